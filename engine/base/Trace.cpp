@@ -1,0 +1,49 @@
+#include "engine/base/Trace.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+double g_clock = 0;
+}
+
+double GameClock::now() { return g_clock; }
+void GameClock::set(double seconds) { g_clock = seconds; }
+
+Trace& Trace::instance() {
+    static Trace trace;
+    return trace;
+}
+
+void Trace::emit(const std::string& ev, Json fields) {
+    Json event = Json::object();
+    event["t"] = std::round(GameClock::now() * 1000.0) / 1000.0;
+    event["ev"] = ev;
+    if (fields.is_object())
+        for (auto& [k, v] : fields.items()) event[k] = v;
+    if (out_) {
+        const std::string line = formatLine(event);
+        std::fputs(line.c_str(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    if (recording_) events_.push_back(std::move(event));
+}
+
+std::string Trace::formatLine(const Json& event) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", event.value("t", 0.0));
+    std::string line = std::string("{\"t\":") + t;
+    for (auto& [k, v] : event.items()) {
+        if (k == "t") continue;
+        line += ",";
+        line += Json(k).dump();
+        line += ":";
+        line += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    line += "}";
+    return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The trace: one JSON object per engine event ("ev") stamped with the game clock ("t").
+// The runner writes it as JSON lines; tests read the recorded events back.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+class Trace {
+public:
+    static Trace& instance();
+
+    // Records an event. `fields` must be a JSON object (or null for no fields).
+    void emit(const std::string& ev, Json fields = nullptr);
+
+    // Where lines go: a file the trace does not own (stdout, an opened file) or nowhere.
+    void setOutput(std::FILE* out) { out_ = out; }
+    // Events are also kept in memory while recording is on (tests, the dump).
+    void setRecording(bool on) { recording_ = on; }
+    const std::vector<Json>& events() const { return events_; }
+    void clear() { events_.clear(); }
+
+    // Formats one event as its trace line (without newline): {"t":1.234,"ev":...,...}.
+    static std::string formatLine(const Json& event);
+
+private:
+    std::FILE* out_ = nullptr;
+    bool recording_ = true;
+    std::vector<Json> events_;
+};
+
+// The game clock in seconds since launch, on which trace times and script times agree.
+// It keeps running while the app is in the background.
+class GameClock {
+public:
+    static double now();
+    static void set(double seconds);
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// Stand-in for the ads plug-in, with a simulated network. While the network is on, a cached
+// placement becomes available 2.0 s of game time after it was cached, and the listener
+// installed at that moment is told it loaded. Showing "gameover" or "rewarded" uses that ad
+// up and caches the placement again. While the network is off nothing becomes available, and
+// turning it off makes every placement unavailable. The banner is 50 dp high at a density of
+// frame width / 360 (150 px on a 1080-px-wide frame). Every call is traced as "ad".
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class AdsListener {
+public:
+    virtual ~AdsListener() = default;
+    virtual void adViewDidReceiveAd(const std::string& name) { (void)name; }
+    virtual void adViewDidFailToReceiveAd(const std::string& name, int error) { (void)name; (void)error; }
+    virtual void adViewWillPresentScreen(const std::string& name) { (void)name; }
+    virtual void adViewDidDismissScreen(const std::string& name) { (void)name; }
+    virtual void reward(const std::string& name, const std::string& currency, double amount) { (void)name; (void)currency; (void)amount; }
+};
+
+class AdsPlugin {
+public:
+    static AdsPlugin& instance();
+
+    void init();
+    void cache(const std::string& placement);
+    void show(const std::string& placement);
+    void hide(const std::string& placement);
+    bool isAvailable(const std::string& placement) const;
+    // Height in pixels of the banner on screen (the placement name is not needed).
+    int getBannerHeight(const std::string& placement = "") const;
+    // The plug-in keeps one listener and does not own it; null removes it.
+    void setListener(AdsListener* listener);
+    AdsListener* getListener() const { return listener_; }
+
+    // The simulated network and the clock it runs on (the runner calls update every step).
+    void setNetwork(bool on);
+    bool isNetworkOn() const { return network_; }
+    void update(double now);
+    // What is on screen, for the front end: the banner while shown and available; a
+    // full-screen ad for a short while after it was shown.
+    bool isBannerVisible() const;
+    bool isFullScreenAdVisible(double now) const;
+    void reset();
+
+private:
+    struct Placement {
+        bool cached = false;
+        bool available = false;
+        double cachedAt = 0;
+        bool shown = false;
+    };
+    std::map<std::string, Placement> placements_;
+    AdsListener* listener_ = nullptr;
+    bool network_ = true;
+    double now_ = 0;
+    double fullScreenUntil_ = -1;
+};
+
+class RatePlugin {
+public:
+    static RatePlugin& instance();
+    // config may be null (the plug-in's own rules then apply).
+    void init(const char* config);
+    void show(bool forced);
+    void reset();
+};
+
+}  // namespace engine

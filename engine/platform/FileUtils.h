@@ -1,0 +1,31 @@
+// Where files live: the read-only asset folder the game loads by name, and the writable folder
+// where captures go.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setAssetDir(const std::string& dir);
+    const std::string& getAssetDir() const { return assetDir_; }
+    // Always ends with '/'.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return writable_; }
+
+    // Full path of an asset name: an absolute path as it is, else the asset folder's file;
+    // empty when the file does not exist.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& path) const;
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+private:
+    std::string assetDir_ = "assets/";
+    std::string writable_ = "./";
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+Texture::Texture(cairo_surface_t* surface, std::string name, bool placeholder)
+    : surface_(surface), name_(std::move(name)), placeholder_(placeholder) {
+    size_ = {float(cairo_image_surface_get_width(surface)), float(cairo_image_surface_get_height(surface))};
+}
+
+Texture::~Texture() { cairo_surface_destroy(surface_); }
+
+static RefPtr<Texture> adopt(cairo_surface_t* s, const std::string& name) {
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_width(s) <= 0) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    // Normalise to ARGB32 so drawing code meets one pixel format.
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
+        cairo_surface_t* c = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(s),
+                                                        cairo_image_surface_get_height(s));
+        cairo_t* cr = cairo_create(c);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        s = c;
+    }
+    return RefPtr<Texture>(new Texture(s, name, false));
+}
+
+RefPtr<Texture> Texture::loadPng(const std::string& path, const std::string& name) {
+    return adopt(cairo_image_surface_create_from_png(path.c_str()), name);
+}
+
+namespace {
+struct PngReader {
+    const unsigned char* data;
+    size_t length, offset;
+};
+cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int n) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->offset + n > r->length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, r->data + r->offset, n);
+    r->offset += n;
+    return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+RefPtr<Texture> Texture::fromPngData(const unsigned char* data, size_t length, const std::string& name) {
+    PngReader r{data, length, 0};
+    return adopt(cairo_image_surface_create_from_png_stream(readChunk, &r), name);
+}
+
+RefPtr<Texture> Texture::placeholder(const std::string& name) {
+    const int w = int(kPlaceholderSize.width), h = int(kPlaceholderSize.height);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 1, 0, 1, 0.25);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_set_line_width(cr, 4);
+    cairo_rectangle(cr, 2, 2, w - 4, h - 4);
+    cairo_move_to(cr, 2, 2);
+    cairo_line_to(cr, w - 2, h - 2);
+    cairo_move_to(cr, w - 2, 2);
+    cairo_line_to(cr, 2, h - 2);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return RefPtr<Texture>(new Texture(s, name, true));
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+RefPtr<Texture> TextureCache::get(const std::string& name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end()) return it->second;
+    RefPtr<Texture> t;
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    if (path.empty()) {
+        engineErrorOnce("missing image: " + name);
+    } else if (!(t = Texture::loadPng(path, name))) {
+        engineErrorOnce("unreadable image: " + name);
+    }
+    if (!t) t = Texture::placeholder(name);
+    cache_[name] = t;
+    return t;
+}
+
+}  // namespace engine

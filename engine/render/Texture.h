@@ -1,0 +1,50 @@
+// Decoded images, shared by name. A missing or unreadable image becomes a visible placeholder
+// (a magenta-outlined box of a fixed size) and is logged once by name; it never stops the game.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <cairo.h>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture : public RefCounted {
+public:
+    // Takes ownership of the surface (an ARGB32 image surface, premultiplied alpha).
+    Texture(cairo_surface_t* surface, std::string name, bool placeholder);
+    ~Texture() override;
+    cairo_surface_t* surface() const { return surface_; }
+    Size size() const { return size_; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    // Decodes a PNG file; null when it cannot be read.
+    static RefPtr<Texture> loadPng(const std::string& path, const std::string& name);
+    static RefPtr<Texture> fromPngData(const unsigned char* data, size_t length, const std::string& name);
+    static RefPtr<Texture> placeholder(const std::string& name);
+    static constexpr Size kPlaceholderSize{64, 64};
+
+private:
+    cairo_surface_t* surface_;
+    Size size_;
+    std::string name_;
+    bool placeholder_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // The image of an asset name (decoded once), or the placeholder.
+    RefPtr<Texture> get(const std::string& name);
+    bool contains(const std::string& name) const { return cache_.count(name) != 0; }
+    void clear() { cache_.clear(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/action/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_arrival = 0;
+}
+
+Node::Node() : arrival_(++g_arrival) {}
+
+RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
+
+Node::~Node() {
+    // Nothing may keep pointing at a destroyed node: its actions, timers and listeners go with it.
+    ActionManager::instance().removeAllFromTarget(this);
+    Scheduler::instance().unscheduleAll(this);
+    EventDispatcher::instance().removeListenersForNode(this);
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ || child == this) return;
+    RefPtr<Node> keep(child);
+    child->localZ_ = localZOrder;
+    child->arrival_ = ++g_arrival;
+    child->parent_ = this;
+    // Insert after every child with a z-order not above the new one: (z, order of adding).
+    auto it = std::upper_bound(children_.begin(), children_.end(), localZOrder,
+                               [](int z, const RefPtr<Node>& n) { return z < n->localZ_; });
+    children_.insert(it, keep);
+    if (running_) child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child) child->tag_ = tag;
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child) child->name_ = name;
+    addChild(child, localZOrder);
+}
+
+void Node::removeChild(Node* child) {
+    if (!child || child->parent_ != this) return;
+    RefPtr<Node> keep(child);  // survive until the exit notifications are done
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const RefPtr<Node>& n) { return n.get() == child; });
+    if (it == children_.end()) return;
+    if (child->running_) child->onExit();
+    child->parent_ = nullptr;
+    children_.erase(std::find_if(children_.begin(), children_.end(),
+                                 [&](const RefPtr<Node>& n) { return n.get() == child; }));
+}
+
+void Node::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void Node::removeAllChildren() {
+    auto old = std::move(children_);
+    children_.clear();
+    for (auto& c : old) {
+        if (c->running_) c->onExit();
+        c->parent_ = nullptr;
+    }
+}
+
+void Node::sortChildren() {
+    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+    });
+}
+
+void Node::setLocalZOrder(int z) {
+    localZ_ = z;
+    if (parent_) parent_->sortChildren();
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (child && child->parent_ == this) child->setLocalZOrder(localZOrder);
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (auto& c : children_)
+        if (c->tag_ == tag) return c.get();
+    return nullptr;
+}
+
+bool Node::isAncestorOf(const Node* n) const {
+    for (; n; n = n->parent_)
+        if (n == this) return true;
+    return false;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const Vec2 anchorPx{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    const Vec2 origin = ignoreAnchorForPosition_ ? position_ + anchorPx : position_;
+    AffineTransform t = AffineTransform::translation(origin.x, origin.y);
+    if (rotation_ != 0) t = t * AffineTransform::rotationClockwise(rotation_);
+    if (scaleX_ != 1 || scaleY_ != 1) t = t * AffineTransform::scaling(scaleX_, scaleY_);
+    if (anchorPx.x != 0 || anchorPx.y != 0) t = t * AffineTransform::translation(-anchorPx.x, -anchorPx.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+void Node::onEnter() {
+    running_ = true;
+    // Copy: a child's onEnter may add or remove siblings.
+    auto kids = children_;
+    for (auto& c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onExit() {
+    auto kids = children_;
+    for (auto& c : kids)
+        if (c->running_) c->onExit();
+    running_ = false;
+    cleanup();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAll();
+    EventDispatcher::instance().removeListenersForNode(this);
+}
+
+Action* Node::runAction(const RefPtr<Action>& action) {
+    if (!action) return nullptr;
+    ActionManager::instance().addAction(action, this);
+    return action.get();
+}
+
+void Node::stopAllActions() { ActionManager::instance().removeAllFromTarget(this); }
+void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action, this); }
+void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
+
+void Node::schedule(const std::string& key, std::function<void(float)> everyFrame) {
+    Scheduler::instance().schedule(this, key, std::move(everyFrame), 0, false);
+}
+void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay) {
+    Scheduler::instance().schedule(this, key, std::move(fn), delay, true);
+}
+void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
+void Node::unscheduleAll() { Scheduler::instance().unscheduleAll(this); }
+bool Node::isScheduled(const std::string& key) const { return Scheduler::instance().isScheduled(this, key); }
+
+void Node::visit(DrawContext& ctx, const AffineTransform& parentToDesign) {
+    if (!visible_) return;
+    const AffineTransform t = parentToDesign * getNodeToParentTransform();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(ctx, t);
+    draw(ctx, t);
+    for (; i < children_.size(); ++i) children_[i]->visit(ctx, t);
+}
+
+void Node::draw(DrawContext&, const AffineTransform&) {}
+
+void Node::forEachInDrawOrder(const std::function<void(Node*)>& fn) {
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->forEachInDrawOrder(fn);
+    fn(this);
+    for (; i < children_.size(); ++i) children_[i]->forEachInDrawOrder(fn);
+}
+
+void Node::dumpExtra(Json&) const {}
+
+Json Node::dump() const {
+    Json j = Json::object();
+    j["name"] = name_;
+    j["type"] = typeName();
+    const std::string img = imageName();
+    j["image"] = img.empty() ? Json(nullptr) : Json(img);
+    j["x"] = position_.x;
+    j["y"] = position_.y;
+    j["anchor"] = {anchor_.x, anchor_.y};
+    j["size"] = {contentSize_.width, contentSize_.height};
+    j["sx"] = scaleX_;
+    j["sy"] = scaleY_;
+    j["rotation"] = rotation_;
+    j["opacity"] = opacity_;
+    j["visible"] = visible_;
+    j["z"] = localZ_;
+    j["tag"] = tag_;
+    j["actions"] = runningActions_;
+    const Rect box = parent_ ? parent_->getNodeToWorldTransform().applyToRect(getBoundingBox()) : getBoundingBox();
+    j["box"] = {box.origin.x, box.origin.y, box.size.width, box.size.height};
+    dumpExtra(j);
+    Json kids = Json::array();
+    for (auto& c : children_) kids.push_back(c->dump());
+    j["children"] = std::move(kids);
+    return j;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/render/DrawContext.h"
+
+namespace engine {
+
+std::string BlendFunc::describe() const {
+    if (*this == NORMAL) return "normal";
+    if (*this == ERASE) return "erase";
+    if (*this == ADDITIVE) return "additive";
+    return std::to_string(int(src)) + "/" + std::to_string(int(dst));
+}
+
+Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
+
+RefPtr<Sprite> Sprite::create() { return RefPtr<Sprite>(new Sprite()); }
+
+RefPtr<Sprite> Sprite::create(const std::string& file) {
+    RefPtr<Sprite> s(new Sprite());
+    s->setTexture(file);
+    return s;
+}
+
+RefPtr<Sprite> Sprite::create(const std::string& file, const Rect& rect) {
+    RefPtr<Sprite> s(new Sprite());
+    s->setTexture(TextureCache::instance().get(file), rect);
+    return s;
+}
+
+RefPtr<Sprite> Sprite::createWithTexture(const RefPtr<Texture>& texture) {
+    RefPtr<Sprite> s(new Sprite());
+    s->setTexture(texture);
+    return s;
+}
+
+RefPtr<Sprite> Sprite::createWithTexture(const RefPtr<Texture>& texture, const Rect& rect) {
+    RefPtr<Sprite> s(new Sprite());
+    s->setTexture(texture, rect);
+    return s;
+}
+
+void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::instance().get(file)); }
+
+void Sprite::setTexture(const RefPtr<Texture>& texture) {
+    const Size s = texture ? texture->size() : Size::ZERO;
+    setTexture(texture, {0, 0, s.width, s.height});
+}
+
+void Sprite::setTexture(const RefPtr<Texture>& texture, const Rect& rect) {
+    texture_ = texture;
+    setTextureRect(rect);
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    rect_ = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::dumpExtra(Json& out) const {
+    out["flipX"] = flippedX_;
+    out["blend"] = blend_.describe();
+}
+
+// Drawing lives with the renderer (engine/render); headless runs without a renderer draw nothing.
+void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawSprite(ctx, *this, nodeToDesign); }
+
+}  // namespace engine

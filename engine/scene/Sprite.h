@@ -1,0 +1,60 @@
+// Sprite: an image (or a sub-rectangle of one) as a node. Its content size is the image's real
+// size; changing the image changes it. Blend: normal, erase (the eraser: zero × source +
+// (1 − source alpha) × destination) or additive.
+#pragma once
+
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+struct BlendFunc {
+    enum Factor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha, SrcColor, OneMinusSrcColor, DstColor, OneMinusDstColor };
+    Factor src = One, dst = OneMinusSrcAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+    static const BlendFunc NORMAL, ADDITIVE, ERASE;
+    // "normal", "erase", "additive", or "src/dst" factor numbers for anything else.
+    std::string describe() const;
+};
+inline constexpr BlendFunc BlendFunc::NORMAL{BlendFunc::One, BlendFunc::OneMinusSrcAlpha};
+inline constexpr BlendFunc BlendFunc::ADDITIVE{BlendFunc::SrcAlpha, BlendFunc::One};
+inline constexpr BlendFunc BlendFunc::ERASE{BlendFunc::Zero, BlendFunc::OneMinusSrcAlpha};
+
+class Sprite : public Node {
+public:
+    static RefPtr<Sprite> create();
+    static RefPtr<Sprite> create(const std::string& file);
+    static RefPtr<Sprite> create(const std::string& file, const Rect& rect);
+    static RefPtr<Sprite> createWithTexture(const RefPtr<Texture>& texture);
+    static RefPtr<Sprite> createWithTexture(const RefPtr<Texture>& texture, const Rect& rect);
+
+    // Image change: the whole image, content size follows.
+    void setTexture(const std::string& file);
+    void setTexture(const RefPtr<Texture>& texture);
+    void setTexture(const RefPtr<Texture>& texture, const Rect& rect);
+    Texture* getTexture() const { return texture_.get(); }
+    void setTextureRect(const Rect& rect);
+    Rect getTextureRect() const { return rect_; }
+    void setFlippedX(bool f) { flippedX_ = f; }
+    bool isFlippedX() const { return flippedX_; }
+    void setFlippedY(bool f) { flippedY_ = f; }
+    bool isFlippedY() const { return flippedY_; }
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    BlendFunc getBlendFunc() const { return blend_; }
+
+    const char* typeName() const override { return "Sprite"; }
+    std::string imageName() const override { return texture_ ? texture_->name() : std::string(); }
+    void dumpExtra(Json& out) const override;
+    void draw(DrawContext& ctx, const AffineTransform& nodeToDesign) override;
+
+protected:
+    Sprite();
+    RefPtr<Texture> texture_;
+    Rect rect_;
+    bool flippedX_ = false, flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::NORMAL;
+};
+
+}  // namespace engine

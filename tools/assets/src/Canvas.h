@@ -1,0 +1,87 @@
+// Small drawing layer over cairo for the asset generator: an ARGB image, the mapping from the game's
+// design space (768 x 1024 points, y up) into an image placed at a design point, and the handful of
+// shapes and text helpers that every piece of art is built from.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace assets {
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 1;
+    Rgba withAlpha(double alpha) const { return {r, g, b, alpha}; }
+    Rgba lighter(double t) const;  // mixed towards white by t (0..1)
+    Rgba darker(double t) const;   // mixed towards black by t (0..1)
+};
+
+// 0xRRGGBB
+Rgba hex(uint32_t rgb, double alpha = 1.0);
+Rgba mix(const Rgba& a, const Rgba& b, double t);
+
+// An ARGB32 image, transparent when created. Owns its cairo surface and context.
+class Image {
+public:
+    Image(int width, int height);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    Image(Image&& other) noexcept;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
+
+    // Sets the user space to design points: the image is a sprite whose centre sits at design point
+    // (cx, cy) at scale 1, so drawing at a design point lands where that point is on screen.
+    void designSpace(double cx, double cy) const;
+    // Pixel space: origin top-left, y down (cairo's own).
+    void pixelSpace() const;
+
+    std::vector<uint8_t> png() const;
+    // True when any pixel on the outermost rows or columns is not fully transparent: art that touches
+    // the edge of an overlay image was probably cut off.
+    bool touchesEdge() const;
+
+private:
+    int width_, height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+// Loads the TrueType font used for every label; call once before drawing text.
+void loadFont(const std::string& path);
+
+// Paths and paint.
+void setColor(cairo_t* cr, const Rgba& c);
+void fillWith(cairo_t* cr, const Rgba& c);                   // fill, keep nothing
+void fillKeep(cairo_t* cr, const Rgba& c);                   // fill, keep the path
+void strokeWith(cairo_t* cr, const Rgba& c, double width);   // stroke, keep nothing
+void fillAndStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double width);
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+void circle(cairo_t* cr, double cx, double cy, double r);
+// Regular star with `points` tips, first tip pointing along `angle` (radians, 0 = +x).
+void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double angle);
+// Heart with its point at the bottom in pixel space (flip the y scale for design space).
+void heart(cairo_t* cr, double cx, double cy, double size);
+// Linear gradient fill of the current path from (x0, y0) to (x1, y1).
+void fillGradient(cairo_t* cr, double x0, double y0, const Rgba& c0, double x1, double y1, const Rgba& c1);
+// Radial gradient fill of the current path, centre colour c0 fading to c1 at radius r.
+void fillRadial(cairo_t* cr, double cx, double cy, double r, const Rgba& c0, const Rgba& c1);
+// Soft round glow: a radial gradient disc fading to transparent.
+void glow(cairo_t* cr, double cx, double cy, double r, const Rgba& c);
+
+// Text, always upright whatever the current transform (design space flips y). (x, y) is the centre of
+// the text's ink box. `size` is in user units. Outline width 0 draws no outline.
+void text(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color,
+          const Rgba& outline = {}, double outlineWidth = 0);
+// Largest size at most `size` at which `s` fits into `maxWidth` user units.
+double fitText(cairo_t* cr, std::string_view s, double size, double maxWidth);
+
+}  // namespace assets

@@ -1,0 +1,56 @@
+// What the asset pack is made of: image specs (drawn with cairo) and file specs (bytes made some other
+// way: particle descriptions, sounds, the font). Each art module adds its own specs.
+#pragma once
+
+#include "Canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+struct ImageSpec {
+    std::string name;
+    int width, height;
+    std::function<void(const Image&)> draw;
+    // Overlays and icons must not touch their edges (a sign of art cut off); full-screen art may.
+    bool mayTouchEdge = false;
+};
+
+struct FileSpec {
+    std::string name;
+    std::function<std::vector<uint8_t>()> make;
+};
+
+struct Tools {
+    std::string espeak;      // the espeak-ng program
+    std::string font;        // the TrueType font copied as the game's font
+    std::string fontLicence; // its licence text
+};
+
+struct Pack {
+    std::vector<ImageSpec> images;
+    std::vector<FileSpec> files;
+
+    void image(std::string name, int w, int h, std::function<void(const Image&)> draw, bool mayTouchEdge = false) {
+        images.push_back({std::move(name), w, h, std::move(draw), mayTouchEdge});
+    }
+    void file(std::string name, std::function<std::vector<uint8_t>()> make) {
+        files.push_back({std::move(name), std::move(make)});
+    }
+};
+
+// The art modules.
+void addScreenArt(Pack& pack);    // title, level selection, ad-loading screen, overlay buttons
+void addSpaArt(Pack& pack);
+void addMakeupArt(Pack& pack);
+void addDressUpArt(Pack& pack);
+void addParticles(Pack& pack);
+void addSounds(Pack& pack, const Tools& tools);
+void addFont(Pack& pack, const Tools& tools);
+
+std::vector<uint8_t> readFile(const std::string& path);
+
+}  // namespace assets
