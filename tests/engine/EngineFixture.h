@@ -1,0 +1,38 @@
+// A fresh engine per test: one running scene, frame steps of 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/action/ActionManager.h"
+#include "engine/action/Scheduler.h"
+#include "engine/base/Trace.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace enginetest {
+
+inline constexpr float kDt = 1.0f / 60;
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::instance().reset();
+        engine::Trace::instance().clear();
+        scene = engine::Scene::create();
+        engine::Director::instance().runWithScene(scene);
+    }
+    void TearDown() override {
+        scene.reset();
+        engine::Director::instance().reset();
+        engine::Trace::instance().clear();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::instance().step(kDt);
+    }
+    template <class T>
+    T* add(const engine::RefPtr<T>& n, int z = 0) { return scene->addChild(n, z); }
+
+    engine::RefPtr<engine::Scene> scene;
+};
+
+}  // namespace enginetest

@@ -1,0 +1,128 @@
+// Touch and key delivery: order, claiming, swallowing, the app-wide switch.
+#include <string>
+#include <vector>
+
+#include "engine/input/EventDispatcher.h"
+#include "EngineFixture.h"
+
+using namespace engine;
+using enginetest::EngineFixture;
+
+class Dispatch : public EngineFixture {
+protected:
+    // A node with a listener that logs "<name>:<phase>" and claims/swallows as told.
+    Node* listen(const std::string& name, int z, bool claim, bool swallow, Node* parent = nullptr) {
+        auto n = Node::create();
+        n->setName(name);
+        Node* raw = (parent ? parent : scene.get())->addChild(n, z);
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [=, this](Touch* t, Event*) { log.push_back(name + ":began" + std::to_string(t->getId())); return claim; };
+        l->onTouchMoved = [=, this](Touch*, Event*) { log.push_back(name + ":moved"); };
+        l->onTouchEnded = [=, this](Touch*, Event*) { log.push_back(name + ":ended"); };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, raw);
+        return raw;
+    }
+    void touch(TouchPhase p, Vec2 design, int id = 0) {
+        Director::instance().queueTouch(p, id, Director::instance().convertToUI(design));
+        steps(1);
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(Dispatch, OfferedFromTheNodeDrawnLastAndSwallowingStopsTheOffer) {
+    listen("back", 0, true, false);
+    Node* mid = listen("mid", 1, false, false);
+    listen("child-below", -1, true, false, mid);  // drawn before its parent
+    listen("front", 5, true, true);
+    touch(TouchPhase::Began, {10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began0"}));
+
+    log.clear();
+    touch(TouchPhase::Ended, {10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"front:ended"}));
+}
+
+TEST_F(Dispatch, ClaimersReceiveMovesAndTheEndOthersDoNot) {
+    listen("a", 0, true, false);
+    listen("b", 1, false, false);
+    Node* mid = listen("c", 2, true, false);
+    listen("c-under", -1, true, false, mid);
+    touch(TouchPhase::Began, {1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"c:began0", "c-under:began0", "b:began0", "a:began0"}));
+    log.clear();
+    touch(TouchPhase::Moved, {2, 2});
+    touch(TouchPhase::Ended, {2, 2});
+    EXPECT_EQ(log, (std::vector<std::string>{"c:moved", "c-under:moved", "a:moved", "c:ended", "c-under:ended", "a:ended"}));
+}
+
+TEST_F(Dispatch, EachTouchIdIsDispatchedOnItsOwn) {
+    listen("a", 0, true, true);
+    touch(TouchPhase::Began, {1, 1}, 0);
+    touch(TouchPhase::Began, {5, 5}, 1);
+    touch(TouchPhase::Ended, {5, 5}, 1);
+    touch(TouchPhase::Moved, {2, 2}, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began0", "a:began1", "a:ended", "a:moved"}));
+}
+
+TEST_F(Dispatch, TheSwitchDropsEventsIncludingTheEndOfATouchThatBeganWhileOn) {
+    listen("a", 0, true, true);
+    touch(TouchPhase::Began, {1, 1});
+    EventDispatcher::instance().setEnabled(false);
+    touch(TouchPhase::Moved, {2, 2});
+    touch(TouchPhase::Ended, {2, 2});
+    touch(TouchPhase::Began, {3, 3});
+    EventDispatcher::instance().setEnabled(true);
+    touch(TouchPhase::Ended, {3, 3});  // its begin was dropped: nobody hears its end
+    EXPECT_EQ(log, (std::vector<std::string>{"a:began0"}));
+    touch(TouchPhase::Began, {4, 4});
+    EXPECT_EQ(log.back(), "a:began0");
+    // Only changes of the switch are traced.
+    EventDispatcher::instance().setEnabled(true);
+    int traced = 0;
+    for (auto& e : Trace::instance().events())
+        if (e["ev"] == "dispatch") ++traced;
+    EXPECT_EQ(traced, 2);
+}
+
+TEST_F(Dispatch, ListenersLiveOnlyWhileTheirNodeRunsAndGoWithIt) {
+    auto loose = Node::create();
+    auto l = EventListenerTouchOneByOne::create();
+    int began = 0;
+    l->onTouchBegan = [&](Touch*, Event*) { ++began; return true; };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, loose.get());
+    touch(TouchPhase::Began, {1, 1});
+    touch(TouchPhase::Ended, {1, 1});
+    EXPECT_EQ(began, 0);
+    scene->addChild(loose);
+    // Registered before the node entered: live now.
+    touch(TouchPhase::Began, {1, 1});
+    EXPECT_EQ(began, 1);
+    // The node leaves mid-touch (and is destroyed): its end reaches nobody, nothing crashes.
+    loose->removeFromParent();
+    loose.reset();
+    touch(TouchPhase::Ended, {1, 1});
+    EXPECT_EQ(EventDispatcher::instance().touchListenerCount(), 0u);
+}
+
+class KeyLayer : public Layer {
+public:
+    std::vector<KeyCode> released;
+    void onKeyReleased(KeyCode k, Event*) override { released.push_back(k); }
+};
+
+TEST_F(Dispatch, KeyReleasedReachesLayersWithKeyHandlingOn) {
+    auto layer = makeRef<KeyLayer>();
+    layer->init();
+    scene->addChild(layer);
+    Director::instance().queueKey(KeyCode::Back, false);
+    steps(1);
+    EXPECT_TRUE(layer->released.empty());
+    layer->setKeyboardEnabled(true);
+    Director::instance().queueKey(KeyCode::Back, false);
+    steps(1);
+    EventDispatcher::instance().setEnabled(false);
+    Director::instance().queueKey(KeyCode::Back, false);
+    steps(1);
+    EXPECT_EQ(layer->released, (std::vector<KeyCode>{KeyCode::Back}));
+}
