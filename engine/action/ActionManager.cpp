@@ -9,8 +9,9 @@
 namespace engine {
 
 ActionManager& ActionManager::instance() {
-    static ActionManager manager;
-    return manager;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static ActionManager* manager = new ActionManager();
+    return *manager;
 }
 
 void ActionManager::addAction(const RefPtr<Action>& action, Node* target) {

@@ -8,8 +8,9 @@
 namespace engine {
 
 Scheduler& Scheduler::instance() {
-    static Scheduler scheduler;
-    return scheduler;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static Scheduler* scheduler = new Scheduler();
+    return *scheduler;
 }
 
 void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> fn, float delay, bool once) {

@@ -12,8 +12,9 @@ double GameClock::now() { return g_clock; }
 void GameClock::set(double seconds) { g_clock = seconds; }
 
 Trace& Trace::instance() {
-    static Trace trace;
-    return trace;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static Trace* trace = new Trace();
+    return *trace;
 }
 
 void Trace::emit(const std::string& ev, Json fields) {

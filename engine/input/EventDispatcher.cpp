@@ -14,8 +14,9 @@ Vec2 Touch::getPreviousLocation() const { return Director::instance().convertToG
 Vec2 Touch::getStartLocation() const { return Director::instance().convertToGL(start_); }
 
 EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static EventDispatcher* dispatcher = new EventDispatcher();
+    return *dispatcher;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const RefPtr<EventListenerTouchOneByOne>& l, Node* node) {

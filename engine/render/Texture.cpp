@@ -75,8 +75,9 @@ RefPtr<Texture> Texture::placeholder(const std::string& name) {
 }
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
 }
 
 RefPtr<Texture> TextureCache::get(const std::string& name) {

@@ -13,8 +13,9 @@ constexpr Size kDefaultDesign{768, 1024};
 }
 
 Director& Director::instance() {
-    static Director director;
-    return director;
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static Director* director = new Director();
+    return *director;
 }
 
 void Director::setOpenGLView(const RefPtr<GLView>& view) { view_ = view; }
