@@ -63,6 +63,9 @@ public:
         inner_->addChild(static_cast<Node*>(child.get()), localZOrder);
         return child.get();
     }
+    // Removal works on the content (the inner container stays).
+    void removeChild(Node* child) { inner_->removeChild(child); }
+    void removeAllChildren() { inner_->removeAllChildren(); }
 
     // Timed scrolls; a time of 0 or less jumps. A touch on the list stops them.
     void scrollToBottom(float seconds, bool attenuated);

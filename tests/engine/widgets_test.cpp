@@ -340,6 +340,11 @@ TEST_F(ScrollWidgets, StartsAtTheTopAndHoldsItsChildrenInTheInnerContainer) {
     EXPECT_EQ(d["type"], "ScrollList");
     EXPECT_EQ(d["offset"], Json::array({0.0, -600.0}));
     EXPECT_EQ(d["x"], 100);
+
+    RefPtr<Node> keep(b);
+    list->removeChild(b);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_TRUE(list->getInnerContainer()->getChildren().empty());
 }
 
 TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) {
