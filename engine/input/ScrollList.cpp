@@ -131,8 +131,9 @@ void ScrollList::startAuto(bool toBottom, float seconds, bool attenuated) {
         toBottom ? jumpToBottom() : jumpToTop();
         return;
     }
-    // A finger on the list keeps it; the scroll is not queued behind the drag.
-    if (mode_ == Mode::Dragging) return;
+    // The game's request wins over a finger dragging the list: the rest of that drag is ignored.
+    touch_.reset();
+    samples_.clear();
     mode_ = Mode::Auto;
     autoToBottom_ = toBottom;
     attenuated_ = attenuated;

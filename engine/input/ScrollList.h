@@ -67,7 +67,8 @@ public:
     void removeChild(Node* child) { inner_->removeChild(child); }
     void removeAllChildren() { inner_->removeAllChildren(); }
 
-    // Timed scrolls; a time of 0 or less jumps. A touch on the list stops them.
+    // Timed scrolls; a time of 0 or less jumps. A new touch on the list stops them; one asked
+    // for during a drag takes the list from the finger.
     void scrollToBottom(float seconds, bool attenuated);
     void scrollToTop(float seconds, bool attenuated);
     void jumpToBottom();

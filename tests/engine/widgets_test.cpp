@@ -464,6 +464,16 @@ TEST_F(ScrollWidgets, ScrollToBottomReachesItAtTheStatedTime) {
     list->scrollToTop(0.5f, false);
     steps(30);
     EXPECT_FLOAT_EQ(offset(), -700);
+
+    // Asked for during a drag, the scroll takes the list from the finger.
+    touch(TouchPhase::Began, {150, 500});
+    slide({150, 500}, {150, 550}, 5);
+    list->scrollToBottom(0.5f, true);
+    slide({150, 550}, {150, 450}, 10);
+    steps(20);
+    touch(TouchPhase::Ended, {150, 450});
+    EXPECT_FLOAT_EQ(offset(), 0);
+    EXPECT_FALSE(list->isMoving());
 }
 
 TEST_F(ScrollWidgets, AScrollAskedForBeforeTheListEntersStartsWhenItEnters) {
