@@ -6,6 +6,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/action/Scheduler.h"
 #include "engine/base/Trace.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         engine::Director::instance().reset();
         engine::Trace::instance().clear();
+        engine::TextureCache::instance().clear();
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
     }
