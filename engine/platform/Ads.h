@@ -4,10 +4,12 @@
 // up and caches the placement again. While the network is off nothing becomes available, and
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
 // frame width / 360 (150 px on a 1080-px-wide frame). Every call is traced as "ad".
+// A request that was outstanding while the network was off is retried when it comes back, the
+// way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
 #pragma once
 
-#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,20 +46,37 @@ public:
     // full-screen ad for a short while after it was shown.
     bool isBannerVisible() const;
     bool isFullScreenAdVisible(double now) const;
+    // The full-screen placement on screen ("gameover", "rewarded"), empty when none.
+    std::string fullScreenPlacement(double now) const;
     void reset();
 
+    static constexpr double kLoadSeconds = 2.0;        // cache → available, network on
+    static constexpr double kFullScreenSeconds = 1.5;  // how long a shown full-screen ad stays up
+    static constexpr int kBannerDp = 50;
+
 private:
+    enum class Kind { Banner, FullScreen, Unknown };
     struct Placement {
-        bool cached = false;
+        std::string name;
+        Kind kind = Kind::Unknown;
+        bool requested = false;  // cached, waiting for the network
         bool available = false;
         double cachedAt = 0;
-        bool shown = false;
+        bool shown = false;      // banners: asked to show and not hidden since
     };
-    std::map<std::string, Placement> placements_;
+    static Kind kindOf(const std::string& name);
+    Placement& placement(const std::string& name);
+    const Placement* find(const std::string& name) const;
+    void request(Placement& p);
+
+    // In the order first named, so that placements ready at the same moment load in cache order.
+    std::vector<Placement> placements_;
     AdsListener* listener_ = nullptr;
     bool network_ = true;
+    double networkOnSince_ = 0;
     double now_ = 0;
     double fullScreenUntil_ = -1;
+    std::string fullScreenName_;
 };
 
 class RatePlugin {

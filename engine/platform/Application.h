@@ -3,6 +3,7 @@
 // background or comes back. Exactly one exists at a time: the newest one constructed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -24,5 +25,10 @@ public:
 
 // A message box: a dialog in the window, traced as "messagebox".
 void messageBox(const std::string& text, const std::string& title);
+
+// How a front end shows what the platform offers: the window installs these (a dialog, the
+// desktop browser); headless runs leave them empty, so both calls are only traced.
+void setMessageBoxHandler(std::function<void(const std::string& title, const std::string& text)> handler);
+void setOpenURLHandler(std::function<bool(const std::string& url)> handler);
 
 }  // namespace engine

@@ -18,7 +18,9 @@ public:
     static HostEnvironment& instance();
 
     void registerStaticMethod(const std::string& cls, const std::string& method, const std::string& signature, Method fn);
+    // Removes the method of that name from every class (all signatures).
     void removeStaticMethod(const std::string& method);
+    bool hasStaticMethod(const std::string& cls, const std::string& method, const std::string& signature) const;
     void clear();
 
     // Looks the method up and, if found, calls it with the argument (null for "()V" methods).

@@ -1,0 +1,198 @@
+#include "engine/platform/Ads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+Json placementField(const std::string& name) { return name.empty() ? Json(nullptr) : Json(name); }
+
+void traceCall(const char* op, const std::string& placement) {
+    Trace::instance().emit("ad", {{"op", op}, {"placement", placementField(placement)}});
+}
+
+}  // namespace
+
+AdsPlugin& AdsPlugin::instance() {
+    static AdsPlugin plugin;
+    return plugin;
+}
+
+// The plug-in's own configuration: which placement is which kind of ad.
+AdsPlugin::Kind AdsPlugin::kindOf(const std::string& name) {
+    if (name == "home") return Kind::Banner;
+    if (name == "gameover" || name == "rewarded") return Kind::FullScreen;
+    return Kind::Unknown;
+}
+
+AdsPlugin::Placement& AdsPlugin::placement(const std::string& name) {
+    for (Placement& p : placements_)
+        if (p.name == name) return p;
+    Placement p;
+    p.name = name;
+    p.kind = kindOf(name);
+    placements_.push_back(p);
+    return placements_.back();
+}
+
+const AdsPlugin::Placement* AdsPlugin::find(const std::string& name) const {
+    for (const Placement& p : placements_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// Timestamps come from the later of the plug-in's last update and the game clock, so that a call
+// made between two steps (a script's network switch) is stamped with its own time.
+static double clockNow(double lastUpdate) { return std::max(lastUpdate, GameClock::now()); }
+
+void AdsPlugin::request(Placement& p) {
+    if (p.available) return;  // already loaded: nothing to fetch
+    if (p.requested) return;  // already on its way: a second request does not delay it
+    p.requested = true;
+    p.cachedAt = clockNow(now_);
+}
+
+void AdsPlugin::init() { traceCall("init", ""); }
+
+void AdsPlugin::cache(const std::string& name) {
+    traceCall("cache", name);
+    Placement& p = placement(name);
+    if (p.kind == Kind::Unknown) {
+        engineErrorOnce("ads: no placement named \"" + name + "\" is configured");
+        return;
+    }
+    request(p);
+}
+
+void AdsPlugin::show(const std::string& name) {
+    traceCall("show", name);
+    Placement& p = placement(name);
+    switch (p.kind) {
+        case Kind::Banner:
+            // The banner appears once it is (or becomes) available.
+            p.shown = true;
+            break;
+        case Kind::FullScreen:
+            if (!p.available) break;  // nothing loaded: nothing to show
+            p.available = false;      // used up, and fetched again for the next time
+            fullScreenUntil_ = clockNow(now_) + kFullScreenSeconds;
+            fullScreenName_ = name;
+            request(p);
+            break;
+        case Kind::Unknown:
+            break;
+    }
+}
+
+void AdsPlugin::hide(const std::string& name) {
+    traceCall("hide", name);
+    Placement& p = placement(name);
+    p.shown = false;
+    if (p.kind == Kind::FullScreen && fullScreenName_ == name) fullScreenUntil_ = -1;
+}
+
+bool AdsPlugin::isAvailable(const std::string& name) const {
+    const Placement* p = find(name);
+    return network_ && p && p->available;
+}
+
+int AdsPlugin::getBannerHeight(const std::string&) const {
+    // 50 dp at a density of frame width / 360 dp.
+    const double density = Director::instance().getFrameSize().width / 360.0;
+    return int(std::lround(kBannerDp * density));
+}
+
+void AdsPlugin::setListener(AdsListener* listener) {
+    traceCall("listener", "");
+    listener_ = listener;
+}
+
+void AdsPlugin::setNetwork(bool on) {
+    if (on == network_) return;
+    network_ = on;
+    if (on) {
+        networkOnSince_ = clockNow(now_);
+        return;
+    }
+    // Whatever was loaded is gone; outstanding and used-up requests wait for the network.
+    for (Placement& p : placements_) {
+        if (p.available) {
+            p.available = false;
+            p.requested = true;
+        }
+    }
+    fullScreenUntil_ = -1;
+}
+
+void AdsPlugin::update(double now) {
+    now_ = std::max(now_, now);
+    if (!network_) return;
+    struct Ready {
+        double at;
+        size_t order;
+        std::string name;
+    };
+    std::vector<Ready> ready;
+    for (size_t i = 0; i < placements_.size(); ++i) {
+        const Placement& p = placements_[i];
+        if (!p.requested || p.available) continue;
+        const double at = std::max(p.cachedAt, networkOnSince_) + kLoadSeconds;
+        if (now_ + 1e-9 >= at) ready.push_back({at, i, p.name});
+    }
+    std::sort(ready.begin(), ready.end(),
+              [](const Ready& a, const Ready& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+    for (const Ready& r : ready) {
+        // Looked up again: a listener call-back may have added placements.
+        Placement& p = placement(r.name);
+        if (!p.requested || p.available || !network_) continue;
+        p.requested = false;
+        p.available = true;
+        Trace::instance().emit("ad-event", {{"op", "loaded"}, {"placement", r.name}});
+        // The listener installed at this moment; the plug-in does not own it.
+        if (listener_) listener_->adViewDidReceiveAd(r.name);
+    }
+}
+
+bool AdsPlugin::isBannerVisible() const {
+    if (!network_) return false;
+    for (const Placement& p : placements_)
+        if (p.kind == Kind::Banner && p.shown && p.available) return true;
+    return false;
+}
+
+bool AdsPlugin::isFullScreenAdVisible(double now) const { return now < fullScreenUntil_; }
+
+std::string AdsPlugin::fullScreenPlacement(double now) const {
+    return isFullScreenAdVisible(now) ? fullScreenName_ : std::string();
+}
+
+void AdsPlugin::reset() {
+    placements_.clear();
+    listener_ = nullptr;
+    network_ = true;
+    networkOnSince_ = 0;
+    now_ = 0;
+    fullScreenUntil_ = -1;
+    fullScreenName_.clear();
+}
+
+RatePlugin& RatePlugin::instance() {
+    static RatePlugin plugin;
+    return plugin;
+}
+
+void RatePlugin::init(const char* config) {
+    Trace::instance().emit("rate", {{"op", "init"}, {"forced", nullptr}, {"config", config ? Json(config) : Json(nullptr)}});
+}
+
+void RatePlugin::show(bool forced) { Trace::instance().emit("rate", {{"op", "show"}, {"forced", forced}}); }
+
+void RatePlugin::reset() {}
+
+}  // namespace engine
