@@ -1,13 +1,303 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
-// Placeholder until the cairo renderer lands.
-void drawSprite(DrawContext&, const Sprite&, const AffineTransform&) {}
+// ---------------------------------------------------------------------------------------------
+// DrawContext
 
-}  // namespace engine
+DrawContext::DrawContext(cairo_surface_t* surface)
+    : cr_(cairo_create(surface)),
+      width_(cairo_image_surface_get_width(surface)),
+      height_(cairo_image_surface_get_height(surface)),
+      clip_(0, 0, float(width_), float(height_)) {}
 
-namespace engine {
-void pushClip(DrawContext&, const Rect&, const AffineTransform&) {}
-void popClip(DrawContext&) {}
+DrawContext::~DrawContext() {
+    cairo_destroy(cr_);
+}
+
+cairo_matrix_t DrawContext::deviceMatrix(const AffineTransform& t) const {
+    // Design y-up to surface y-down: y' = height − y.
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, -t.b, t.c, -t.d, t.tx, double(height_) - t.ty);
+    return m;
+}
+
+bool DrawContext::isDrawable(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    return std::isfinite(det) && std::fabs(det) > 1e-12 && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+namespace {
+
+Rect deviceBounds(const cairo_matrix_t& m, double w, double h) {
+    double xs[4] = {0, w, 0, w}, ys[4] = {0, 0, h, h};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_matrix_transform_point(&m, &x, &y);
+        x0 = std::min(x0, x); x1 = std::max(x1, x);
+        y0 = std::min(y0, y); y1 = std::max(y1, y);
+    }
+    return {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isEmpty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
+
+bool drawable(const cairo_matrix_t& m) { return DrawContext::isDrawable(m); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+cairo_operator_t operatorFor(const BlendFunc& blend) {
+    using F = BlendFunc;
+    if (blend.src == F::Zero && blend.dst == F::OneMinusSrcAlpha) return CAIRO_OPERATOR_DEST_OUT;
+    if (blend.dst == F::One) return blend.src == F::Zero ? CAIRO_OPERATOR_DEST : CAIRO_OPERATOR_ADD;
+    if ((blend.src == F::DstColor && blend.dst == F::Zero) || (blend.src == F::Zero && blend.dst == F::SrcColor))
+        return CAIRO_OPERATOR_MULTIPLY;
+    if (blend.src == F::One && blend.dst == F::OneMinusSrcColor) return CAIRO_OPERATOR_SCREEN;
+    if (blend.dst == F::Zero && (blend.src == F::One || blend.src == F::SrcAlpha)) return CAIRO_OPERATOR_SOURCE;
+    // Images are premultiplied, so both (one, 1 − src alpha) and (src alpha, 1 − src alpha)
+    // mean ordinary "over".
+    return CAIRO_OPERATOR_OVER;
+}
+
+void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
+    const Rect& src = im.source;
+    if (!im.surface || im.alpha <= 0.0f || src.size.width <= 0 || src.size.height <= 0 || im.size.width <= 0 ||
+        im.size.height <= 0 || im.op == CAIRO_OPERATOR_DEST)
+        return;
+    // A render target drawn into itself (its sprite inside the drawn subtree) is left out.
+    if (im.surface == cairo_get_target(ctx.cairo())) return;
+    // Image pixels (s, t), y down, over the node's content rectangle, y up.
+    const float kx = im.size.width / src.size.width, ky = im.size.height / src.size.height;
+    const AffineTransform imageToNode{im.flipX ? -kx : kx, 0, 0, im.flipY ? ky : -ky,
+                                      im.flipX ? im.size.width : 0, im.flipY ? 0 : im.size.height};
+    cairo_matrix_t m = ctx.deviceMatrix(nodeToDesign * imageToNode);
+
+    if (!drawable(m) || isEmpty(intersection(deviceBounds(m, src.size.width, src.size.height), ctx.clipBounds()))) {
+        ++ctx.culled;
+        return;
+    }
+    ++ctx.drawn;
+
+    // Unit scale without rotation (a translation, possibly mirrored): snap to whole pixels and
+    // sample nearest, so pixman copies rows instead of filtering every pixel.
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+    if (near(m.yx, 0) && near(m.xy, 0) && near(std::fabs(m.xx), 1) && near(std::fabs(m.yy), 1)) {
+        m.xx = m.xx < 0 ? -1 : 1;
+        m.yy = m.yy < 0 ? -1 : 1;
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+        filter = CAIRO_FILTER_NEAREST;
+    }
+
+    cairo_t* cr = ctx.cairo();
+    const bool whole = src.origin.x == 0 && src.origin.y == 0 &&
+                       src.size.width == cairo_image_surface_get_width(im.surface) &&
+                       src.size.height == cairo_image_surface_get_height(im.surface);
+    if (!whole) cairo_save(cr);
+    cairo_set_matrix(cr, &m);
+    if (!whole) {
+        cairo_rectangle(cr, 0, 0, src.size.width, src.size.height);
+        cairo_clip(cr);
+    }
+    cairo_set_source_surface(cr, im.surface, -src.origin.x, -src.origin.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_set_operator(cr, im.op);
+    if (im.alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, im.alpha);
+    if (!whole) cairo_restore(cr);
+}
+
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign) {
+    const Texture* tex = sprite.getTexture();
+    if (!tex) return;
+    ImageDraw im;
+    im.surface = tex->surface();
+    im.source = sprite.getTextureRect();
+    im.size = sprite.getContentSize();
+    im.flipX = sprite.isFlippedX();
+    im.flipY = sprite.isFlippedY();
+    im.alpha = sprite.getOpacity() / 255.0f;
+    im.op = operatorFor(sprite.getBlendFunc());
+    drawImage(ctx, im, nodeToDesign);
+}
+
+void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,
+                   size_t count, cairo_operator_t op) {
+    if (!image || count == 0 || op == CAIRO_OPERATOR_DEST) return;
+    cairo_t* cr = ctx.cairo();
+    const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask ? mask : image);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, op);
+    const Rect clip = ctx.clipBounds();
+    for (size_t i = 0; i < count; ++i) {
+        const ParticleQuad& q = quads[i];
+        if (q.alpha <= 0) continue;
+        // Image pixels (y down) → centred, y up → design → surface.
+        const AffineTransform t{q.a, q.b, q.c, q.d, q.x, q.y};
+        const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
+        const cairo_matrix_t m = ctx.deviceMatrix(t * centred);
+        if (!drawable(m) || isEmpty(intersection(deviceBounds(m, w, h), clip))) {
+            ++ctx.culled;
+            continue;
+        }
+        ++ctx.drawn;
+        cairo_set_matrix(cr, &m);
+        if (mask) {
+            cairo_set_source_rgba(cr, q.r, q.g, q.bl, q.alpha);
+            cairo_mask(cr, pattern);
+        } else {
+            cairo_set_source(cr, pattern);
+            cairo_paint_with_alpha(cr, q.alpha);
+        }
+    }
+    cairo_pattern_destroy(pattern);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipping
+
+void pushClip(DrawContext& ctx, const Rect& rect, const AffineTransform& nodeToDesign) {
+    cairo_t* cr = ctx.cairo();
+    ctx.clipStack_.push_back(ctx.clip_);
+    cairo_save(cr);
+    const AffineTransform t = nodeToDesign * AffineTransform::translation(rect.origin.x, rect.origin.y);
+    const cairo_matrix_t m = ctx.deviceMatrix(t);
+    if (!drawable(m) || !(rect.size.width > 0) || !(rect.size.height > 0)) {
+        // A collapsed clip shows nothing.
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, 0, 0, 0, 0);
+        cairo_clip(cr);
+        ctx.clip_ = {0, 0, 0, 0};
+        return;
+    }
+    cairo_set_matrix(cr, &m);
+    cairo_rectangle(cr, 0, 0, rect.size.width, rect.size.height);
+    cairo_clip(cr);
+    ctx.clip_ = intersection(ctx.clip_, deviceBounds(m, rect.size.width, rect.size.height));
+}
+
+void popClip(DrawContext& ctx) {
+    if (ctx.clipStack_.empty()) return;
+    cairo_restore(ctx.cairo());
+    ctx.clip_ = ctx.clipStack_.back();
+    ctx.clipStack_.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renderer
+
+Renderer& Renderer::instance() {
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static Renderer* renderer = new Renderer();
+    return *renderer;
+}
+
+void Renderer::drawSubtree(DrawContext& ctx, Node* node) {
+    if (!node) return;
+    const Node* parent = node->getParent();
+    node->visit(ctx, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+}
+
+cairo_surface_t* Renderer::renderFrame() {
+    const Size visible = Director::instance().getVisibleSize();
+    const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
+    if (!frame_ || cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
+        if (frame_) cairo_surface_destroy(frame_);
+        frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    }
+
+    Scene* scene = Director::instance().getRunningScene();
+    double veil = 0;
+    const Director::Fade fade = Director::instance().currentFade();
+    if (fade.incoming && fade.duration > 0) {
+        const double half = fade.duration / 2;
+        if (fade.elapsed < half) {
+            scene = fade.outgoing;
+            veil = fade.elapsed / half;
+        } else {
+            scene = fade.incoming;
+            veil = 1 - (fade.elapsed - half) / half;
+        }
+        veil = std::clamp(veil, 0.0, 1.0);
+    }
+
+    DrawContext ctx(frame_);
+    cairo_t* cr = ctx.cairo();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (scene && veil < 1) scene->visit(ctx, AffineTransform::identity());
+    if (veil > 0) {
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgba(cr, 0, 0, 0, veil);
+        cairo_paint(cr);
+    }
+    cairo_surface_flush(frame_);
+    return frame_;
+}
+
+void Renderer::present(cairo_t* cr, int width, int height) {
+    if (!frame_) renderFrame();
+    if (!cr || width <= 0 || height <= 0) return;
+    const int fw = cairo_image_surface_get_width(frame_), fh = cairo_image_surface_get_height(frame_);
+    cairo_save(cr);
+    cairo_scale(cr, double(width) / fw, double(height) / fh);
+    cairo_set_source_surface(cr, frame_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), width == fw && height == fh ? CAIRO_FILTER_NEAREST
+                                                                              : CAIRO_FILTER_BILINEAR);
+    // Pad, so the bilinear filter does not fade the outermost pixels into transparency.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, 0, 0, fw, fh);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Renderer::queueSave(const RefPtr<Texture>& image, const std::string& fullPath, bool withAlpha) {
+    if (!image) return;
+    // A second save of the same file before the frame replaces the first.
+    std::erase_if(saves_, [&](const PendingSave& s) { return s.path == fullPath; });
+    saves_.push_back({image, fullPath, withAlpha});
+}
+
+void Renderer::afterFrame() {
+    auto saves = std::move(saves_);
+    saves_.clear();
+    for (const PendingSave& s : saves) {
+        if (s.image->savePng(s.path, s.withAlpha)) Trace::instance().emit("file", {{"path", s.path}});
+        else engineError("cannot write image: " + s.path);
+    }
+}
+
+void Renderer::reset() {
+    saves_.clear();
+    if (frame_) cairo_surface_destroy(frame_);
+    frame_ = nullptr;
+}
+
 }  // namespace engine

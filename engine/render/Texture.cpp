@@ -74,6 +74,37 @@ RefPtr<Texture> Texture::placeholder(const std::string& name) {
     return RefPtr<Texture>(new Texture(s, name, true));
 }
 
+RefPtr<Texture> Texture::createBlank(int width, int height, const std::string& name) {
+    // Beyond this cairo refuses the surface (and nothing on screen needs more).
+    constexpr int kMaxSide = 32767;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return RefPtr<Texture>(new Texture(s, name, false));
+}
+
+bool Texture::savePng(const std::string& path, bool withAlpha) const {
+    cairo_surface_flush(surface_);
+    cairo_status_t status;
+    if (withAlpha) {
+        status = cairo_surface_write_to_png(surface_, path.c_str());
+    } else {
+        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(size_.width), int(size_.height));
+        cairo_t* cr = cairo_create(flat);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        status = cairo_surface_write_to_png(flat, path.c_str());
+        cairo_surface_destroy(flat);
+    }
+    return status == CAIRO_STATUS_SUCCESS;
+}
+
 TextureCache& TextureCache::instance() {
     // Never destroyed: nodes held by other statics may still call in during exit.
     static TextureCache* cache = new TextureCache();

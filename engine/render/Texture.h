@@ -27,6 +27,12 @@ public:
     static RefPtr<Texture> fromPngData(const unsigned char* data, size_t length, const std::string& name);
     static RefPtr<Texture> placeholder(const std::string& name);
     static constexpr Size kPlaceholderSize{64, 64};
+    // A blank (fully transparent) image to draw into; null when the size is not drawable.
+    static RefPtr<Texture> createBlank(int width, int height, const std::string& name);
+
+    // Writes the image as PNG: with alpha, or flattened onto black without it. False (and
+    // nothing written) when the file cannot be written.
+    bool savePng(const std::string& path, bool withAlpha) const;
 
 private:
     cairo_surface_t* surface_;
@@ -41,6 +47,8 @@ public:
     // The image of an asset name (decoded once), or the placeholder.
     RefPtr<Texture> get(const std::string& name);
     bool contains(const std::string& name) const { return cache_.count(name) != 0; }
+    // Registers an image decoded elsewhere (embedded particle textures) under a name.
+    void add(const std::string& name, const RefPtr<Texture>& texture) { cache_[name] = texture; }
     void clear() { cache_.clear(); }
 
 private:

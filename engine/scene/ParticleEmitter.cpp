@@ -1,0 +1,244 @@
+#include "engine/scene/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/DrawContext.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t fnv1a(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+std::uint32_t g_created = 0;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+constexpr float kDegToRad = float(M_PI / 180.0);
+
+}  // namespace
+
+ParticleEmitter::ParticleEmitter(const ParticleConfig& config, const std::string& file)
+    : config_(config), file_(file), random_(fnv1a(file) ^ (++g_created * 0x9E3779B9u)) {
+    anchor_ = {0.5f, 0.5f};
+    particles_.reserve(size_t(std::max(0, config_.maxParticles)));
+}
+
+ParticleEmitter::~ParticleEmitter() {
+    if (mask_) cairo_surface_destroy(mask_);
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
+    std::optional<ParticleConfig> config;
+    if (auto text = FileUtils::instance().getStringFromFile(plistFile)) {
+        std::string why;
+        config = ParticleConfig::parse(*text, &why);
+        if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using a default effect)");
+    } else {
+        engineErrorOnce("missing particle description: " + plistFile + " (using a default effect)");
+    }
+    RefPtr<ParticleEmitter> e(new ParticleEmitter(config ? *config : ParticleConfig::fallback(), plistFile));
+    e->texture_ = config ? loadParticleTexture(*config, plistFile) : defaultParticleTexture();
+    e->prepareMask();
+    return e;
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const ParticleConfig& config, const std::string& name) {
+    RefPtr<ParticleEmitter> e(new ParticleEmitter(config, name));
+    e->texture_ = loadParticleTexture(config, name);
+    e->prepareMask();
+    return e;
+}
+
+void ParticleEmitter::prepareMask() {
+    if (mask_) cairo_surface_destroy(mask_);
+    mask_ = nullptr;
+    if (!texture_ || texture_->isPlaceholder()) return;
+    cairo_surface_t* src = texture_->surface();
+    cairo_surface_flush(src);
+    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    const int stride = cairo_image_surface_get_stride(src);
+    const unsigned char* data = cairo_image_surface_get_data(src);
+    if (!data || w <= 0 || h <= 0) return;
+    // Grey (all channels within a few levels): the tint can multiply it, through a mask of its
+    // brightness. That also keeps black-backed textures meant for additive blending right.
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 8) return;
+        }
+    }
+    mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(mask_);
+    unsigned char* out = cairo_image_surface_get_data(mask_);
+    const int outStride = cairo_image_surface_get_stride(mask_);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+            out[y * outStride + x] = static_cast<unsigned char>((r + g + b) / 3);
+        }
+    }
+    cairo_surface_mark_dirty(mask_);
+}
+
+void ParticleEmitter::onEnter() {
+    Node::onEnter();
+    schedule("particles", [this](float dt) { update(dt); });
+}
+
+void ParticleEmitter::stopSystem() {
+    active_ = false;
+    emitCounter_ = 0;
+}
+
+void ParticleEmitter::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+float ParticleEmitter::random11() { return float(double(random_()) / 4294967295.0 * 2.0 - 1.0); }
+
+void ParticleEmitter::emit() {
+    const ParticleConfig& c = config_;
+    Particle p{};
+    p.timeToLive = std::max(0.0f, c.life + c.lifeVar * random11());
+    const float life = p.timeToLive;
+    const float inv = life > 0 ? 1.0f / life : 0.0f;
+    p.pos = {c.positionVar.x * random11(), c.positionVar.y * random11()};
+    if (positionType_ == PositionType::Free) p.start = getNodeToWorldTransform().apply({0, 0});
+    else if (positionType_ == PositionType::Relative) p.start = position_;
+
+    const Color4F start{clamp01(c.startColor.r + c.startColorVar.r * random11()),
+                        clamp01(c.startColor.g + c.startColorVar.g * random11()),
+                        clamp01(c.startColor.b + c.startColorVar.b * random11()),
+                        clamp01(c.startColor.a + c.startColorVar.a * random11())};
+    const Color4F end{clamp01(c.endColor.r + c.endColorVar.r * random11()),
+                      clamp01(c.endColor.g + c.endColorVar.g * random11()),
+                      clamp01(c.endColor.b + c.endColorVar.b * random11()),
+                      clamp01(c.endColor.a + c.endColorVar.a * random11())};
+    p.color = start;
+    p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv, (end.a - start.a) * inv};
+
+    const float startSize = std::max(0.0f, c.startSize + c.startSizeVar * random11());
+    const float endSize = c.endSize == -1 ? startSize : std::max(0.0f, c.endSize + c.endSizeVar * random11());
+    p.size = startSize;
+    p.deltaSize = (endSize - startSize) * inv;
+
+    const float startSpin = c.startSpin + c.startSpinVar * random11();
+    const float endSpin = c.endSpin + c.endSpinVar * random11();
+    p.rotation = startSpin;
+    p.deltaRotation = (endSpin - startSpin) * inv;
+
+    const float angle = (c.angle + c.angleVar * random11()) * kDegToRad;
+    if (c.mode == ParticleConfig::Mode::Gravity) {
+        const float speed = c.speed + c.speedVar * random11();
+        p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
+        p.radialAccel = c.radialAccel + c.radialAccelVar * random11();
+        p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * random11();
+        if (c.rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+    } else {
+        const float startRadius = c.startRadius + c.startRadiusVar * random11();
+        const float endRadius = c.endRadius + c.endRadiusVar * random11();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) * inv;
+        p.angle = angle;
+        p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * random11()) * kDegToRad;
+        p.pos = Vec2(std::cos(angle), std::sin(angle)) * p.radius;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleEmitter::update(float dt) {
+    if (active_) {
+        const float rate = config_.emissionRate();
+        if (rate > 0 && int(particles_.size()) < config_.maxParticles) {
+            const double interval = 1.0 / rate;
+            emitCounter_ += dt;
+            while (int(particles_.size()) < config_.maxParticles && emitCounter_ > interval) {
+                emit();
+                emitCounter_ -= interval;
+            }
+        }
+        elapsed_ += dt;
+        if (config_.duration >= 0 && elapsed_ + kTimeEpsilon >= config_.duration) stopSystem();
+    }
+
+    const bool gravity = config_.mode == ParticleConfig::Mode::Gravity;
+    size_t alive = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        // The same slack as timers: a 1 s particle is gone after 60 steps of 1/60 s.
+        if (p.timeToLive <= kTimeEpsilon) continue;
+        if (gravity) {
+            Vec2 radial;
+            const float len = p.pos.length();
+            if (len > 0) radial = p.pos / len;
+            const Vec2 tangential{-radial.y, radial.x};
+            const Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + config_.gravity;
+            p.dir += accel * dt;
+            p.pos += p.dir * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius += p.deltaRadius * dt;
+            p.pos = Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        }
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        if (alive != i) particles_[alive] = p;
+        ++alive;
+    }
+    particles_.resize(alive);
+}
+
+void ParticleEmitter::dumpExtra(Json& out) const {
+    out["active"] = active_;
+    out["particles"] = int(particles_.size());
+}
+
+void ParticleEmitter::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
+    if (particles_.empty() || !texture_ || opacity_ == 0) return;
+    const float texW = texture_->size().width;
+    if (texW <= 0) return;
+    const AffineTransform& t = nodeToDesign;
+    const Vec2 origin = t.apply({0, 0});
+    // Where the emitter's origin was at emission, relative to where it is now.
+    AffineTransform parentToDesign;
+    if (positionType_ == PositionType::Relative) parentToDesign = t * getNodeToParentTransform().inverted();
+    const Vec2 parentOrigin = parentToDesign.apply(position_);
+    const float fade = opacity_ / 255.0f;
+
+    std::vector<ParticleQuad> quads;
+    quads.reserve(particles_.size());
+    for (const Particle& p : particles_) {
+        Vec2 at = t.apply(p.pos);
+        if (positionType_ == PositionType::Free) at += p.start - origin;
+        else if (positionType_ == PositionType::Relative) at += parentToDesign.apply(p.start) - parentOrigin;
+        const float s = p.size / texW;
+        AffineTransform l = t;
+        l.tx = l.ty = 0;
+        if (p.rotation != 0) l = l * AffineTransform::rotationClockwise(p.rotation);
+        l = l * AffineTransform::scaling(s, s);
+        quads.push_back({at.x, at.y, l.a, l.b, l.c, l.d, clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b),
+                         clamp01(p.color.a) * fade});
+    }
+    drawParticles(ctx, texture_->surface(), mask_, quads.data(), quads.size(), operatorFor(config_.blend));
+}
+
+}  // namespace engine

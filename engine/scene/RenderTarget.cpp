@@ -1,0 +1,83 @@
+#include "engine/scene/RenderTarget.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+RenderTarget::RenderTarget(int w, int h, const RefPtr<Texture>& texture) : width_(w), height_(h), texture_(texture) {
+    anchor_ = {0.5f, 0.5f};
+    setContentSize({float(w), float(h)});
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(w / 2.0f, h / 2.0f);
+    sprite_ = addChild(sprite);
+}
+
+RenderTarget::~RenderTarget() = default;
+
+RefPtr<RenderTarget> RenderTarget::create(int width, int height) {
+    RefPtr<Texture> t = Texture::createBlank(width, height, "");
+    if (!t) {
+        engineError("cannot create a render target of " + std::to_string(width) + " x " + std::to_string(height));
+        return nullptr;
+    }
+    return RefPtr<RenderTarget>(new RenderTarget(width, height, t));
+}
+
+void RenderTarget::clear(float r, float g, float b, float a) {
+    std::unique_ptr<DrawContext> own;
+    DrawContext* ctx = session_.get();
+    if (!ctx) ctx = (own = std::make_unique<DrawContext>(texture_->surface())).get();
+    cairo_t* cr = ctx->cairo();
+    cairo_save(cr);
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, r, g, b, a);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    if (own) cairo_surface_flush(texture_->surface());
+}
+
+void RenderTarget::begin() {
+    if (!session_) session_ = std::make_unique<DrawContext>(texture_->surface());
+}
+
+void RenderTarget::end() {
+    session_.reset();
+    cairo_surface_flush(texture_->surface());
+}
+
+void RenderTarget::draw(Node* node) {
+    if (!node) return;
+    if (session_) {
+        Renderer::drawSubtree(*session_, node);
+        return;
+    }
+    DrawContext ctx(texture_->surface());
+    Renderer::drawSubtree(ctx, node);
+    cairo_surface_flush(texture_->surface());
+}
+
+bool RenderTarget::saveToFile(const std::string& fileName, bool rgba) {
+    if (fileName.empty()) return false;
+    const std::string path = fileName.front() == '/' ? fileName : FileUtils::instance().getWritablePath() + fileName;
+    Renderer::instance().queueSave(texture_, path, rgba);
+    return true;
+}
+
+Color4B RenderTarget::readPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    cairo_surface_t* s = texture_->surface();
+    cairo_surface_flush(s);
+    const int row = height_ - 1 - y;
+    const auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                           row * cairo_image_surface_get_stride(s)) + x;
+    const unsigned a = *p >> 24;
+    auto un = [a](unsigned v) { return static_cast<unsigned char>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0); };
+    return {un((*p >> 16) & 0xFF), un((*p >> 8) & 0xFF), un(*p & 0xFF), static_cast<unsigned char>(a)};
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// RenderTarget: an image the game draws nodes into (the spa's face snapshot, the share
+// capture). Its pixels are design points: a window-sized target at the window's centre lies
+// exactly over the screen. In the tree it shows as a sprite of its image (its only child),
+// centred on the target's content rectangle.
+//
+// Drawing into it happens at once, when the game calls draw(): what a node looks like at that
+// moment is what the image keeps, whatever happens to the node afterwards.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+class RenderTarget : public Node {
+public:
+    // Null when the size cannot be drawn (zero, negative or huge).
+    static RefPtr<RenderTarget> create(int width, int height);
+    ~RenderTarget() override;
+
+    // Fills the whole image with one colour (components 0..1, not premultiplied).
+    void clear(float r, float g, float b, float a);
+    // Between begin and end, draw() calls share one drawing session; draw() alone opens its own.
+    void begin();
+    void end();
+    bool isDrawing() const { return session_ != nullptr; }
+    // Draws `node`'s subtree with its world transform into the image.
+    void draw(Node* node);
+    using Node::draw;
+    // Writes the image as a PNG (with alpha, or flattened onto black) into the writable folder
+    // after the next frame's draw, then traces "file". False when the name is empty.
+    bool saveToFile(const std::string& fileName, bool rgba = true);
+
+    Sprite* getSprite() const { return sprite_; }
+    Texture* getTexture() const { return texture_.get(); }
+    int getPixelWidth() const { return width_; }
+    int getPixelHeight() const { return height_; }
+    // The colour of one pixel (x right, y up as in design space), not premultiplied.
+    Color4B readPixel(int x, int y) const;
+
+    const char* typeName() const override { return "RenderTarget"; }
+
+protected:
+    RenderTarget(int w, int h, const RefPtr<Texture>& texture);
+    int width_, height_;
+    RefPtr<Texture> texture_;
+    Sprite* sprite_ = nullptr;
+    std::unique_ptr<DrawContext> session_;
+};
+
+}  // namespace engine
