@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -165,6 +166,29 @@ void heart(cairo_t* cr, double cx, double cy, double size) {
     cairo_move_to(cr, cx, cy + s * 0.95);
     cairo_curve_to(cr, cx - s * 1.35, cy + s * 0.05, cx - s * 0.95, cy - s * 1.1, cx, cy - s * 0.45);
     cairo_curve_to(cr, cx + s * 0.95, cy - s * 1.1, cx + s * 1.35, cy + s * 0.05, cx, cy + s * 0.95);
+    cairo_close_path(cr);
+}
+
+void blob(cairo_t* cr, double cx, double cy, double r, double roughness, Rand& rnd) {
+    constexpr int n = 9;
+    double radius[n];
+    for (double& v : radius) v = r * (1 + roughness * rnd.range(-0.5, 0.5));
+    auto pt = [&](int i, double& x, double& y) {
+        const double a = 2 * M_PI * i / n;
+        x = cx + radius[i % n] * std::cos(a);
+        y = cy + radius[i % n] * std::sin(a);
+    };
+    cairo_new_sub_path(cr);
+    double x0, y0, x1, y1;
+    pt(0, x0, y0);
+    pt(1, x1, y1);
+    cairo_move_to(cr, (x0 + x1) / 2, (y0 + y1) / 2);
+    for (int i = 1; i <= n; ++i) {
+        double xa, ya, xb, yb;
+        pt(i, xa, ya);
+        pt(i + 1, xb, yb);
+        cairo_curve_to(cr, xa, ya, xa, ya, (xa + xb) / 2, (ya + yb) / 2);
+    }
     cairo_close_path(cr);
 }
 

@@ -54,8 +54,37 @@ private:
     cairo_t* cr_;
 };
 
+// Small deterministic random numbers for scattered details (the pack must be the same on every run).
+class Rand {
+public:
+    explicit Rand(uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) {}
+    double next() {  // 0..1
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return (s_ & 0xFFFFFF) / double(0x1000000);
+    }
+    double range(double a, double b) { return a + (b - a) * next(); }
+
+private:
+    uint32_t s_;
+};
+
+// Irregular blob around (cx, cy) with mean radius r; `roughness` 0..1.
+void blob(cairo_t* cr, double cx, double cy, double r, double roughness, Rand& rnd);
+
 // Loads the TrueType font used for every label; call once before drawing text.
 void loadFont(const std::string& path);
+
+// Draws `fn` into its own layer and then over what is there: parts that cut holes into themselves
+// (eye openings, a face window in the hair) must not cut through what lies beneath them.
+template <class Fn>
+void layer(cairo_t* cr, Fn&& fn) {
+    cairo_push_group(cr);
+    fn();
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
 
 // Paths and paint.
 void setColor(cairo_t* cr, const Rgba& c);

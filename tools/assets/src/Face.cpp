@@ -140,9 +140,9 @@ void lidLines(cairo_t* cr) {
 
 void nose(cairo_t* cr) {
     // Soft bridge shadow and the tip.
-    cairo_move_to(cr, 424, 600);
-    cairo_curve_to(cr, 428, 570, 432, 540, 430, 520);
-    strokeWith(cr, skinShade().withAlpha(0.9), 5);
+    cairo_move_to(cr, 424, 590);
+    cairo_curve_to(cr, 428, 565, 432, 540, 430, 522);
+    strokeWith(cr, skinShade().withAlpha(0.45), 9);
     cairo_move_to(cr, 386, 512);
     cairo_curve_to(cr, 392, 494, 424, 494, 430, 512);
     strokeWith(cr, skinLine(), 3);

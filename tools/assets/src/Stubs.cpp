@@ -1,0 +1,5 @@
+#include "Pack.h"
+namespace assets {
+void addParticles(Pack&) {}
+void addSounds(Pack&, const Tools&) {}
+}

@@ -1,0 +1,195 @@
+// corvalis-assets: writes the game's placeholder asset pack (images, particle descriptions, sounds and
+// the font) into one folder, and a contact sheet of every image beside it.
+//
+//   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG]
+//
+// The output is deterministic. A file whose bytes did not change is not rewritten, so its time stamp
+// stays; files left over from an earlier pack (a renamed asset) are removed, but only in a folder that
+// this program created (it marks it), never in a folder it did not make.
+
+#include "ContactSheet.h"
+#include "Pack.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace assets;
+
+namespace {
+
+constexpr const char* kMarker = ".corvalis-asset-pack";
+
+struct Options {
+    fs::path out, sheet;
+    Tools tools;
+};
+
+[[noreturn]] void usage(const std::string& why) {
+    std::cerr << "corvalis-assets: " << why << "\n"
+              << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG]\n";
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--out") o.out = value();
+        else if (a == "--sheet") o.sheet = value();
+        else if (a == "--espeak") o.tools.espeak = value();
+        else if (a == "--font") o.tools.font = value();
+        else if (a == "--font-licence") o.tools.fontLicence = value();
+        else usage("unknown argument " + a);
+    }
+    if (o.out.empty()) usage("--out is required");
+    if (o.tools.font.empty() || !fs::exists(o.tools.font))
+        usage("the font " + o.tools.font + " is missing: install the Debian package fonts-dejavu-core (scripts/setup.sh)");
+    if (o.tools.espeak.empty()) usage("--espeak is required (the Debian package espeak-ng)");
+    return o;
+}
+
+// Writes only when the content differs, so unchanged files keep their time stamps.
+bool writeIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && fs::file_size(path, ec) == bytes.size() && readFile(path.string()) == bytes) return false;
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!f) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, path);
+    return true;
+}
+
+// Creates the pack folder (marked as ours) or checks that an existing one is ours.
+bool preparePackFolder(const fs::path& out) {
+    if (!fs::exists(out)) {
+        fs::create_directories(out);
+        std::ofstream(out / kMarker) << "Made by corvalis-assets; files here that it does not make are removed.\n";
+        return true;
+    }
+    if (fs::exists(out / kMarker)) return true;
+    if (fs::is_empty(out)) {
+        std::ofstream(out / kMarker) << "Made by corvalis-assets; files here that it does not make are removed.\n";
+        return true;
+    }
+    std::cerr << "corvalis-assets: " << out << " holds files it did not make; leaving extra files alone\n";
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const Options opt = parse(argc, argv);
+
+    Pack pack;
+    try {
+        loadFont(opt.tools.font);
+        addScreenArt(pack);
+        addSpaArt(pack);
+        addMakeupArt(pack);
+        addDressUpArt(pack);
+        addParticles(pack);
+        addSounds(pack, opt.tools);
+        addFont(pack, opt.tools);
+    } catch (const std::exception& e) {
+        std::cerr << "corvalis-assets: " << e.what() << "\n";
+        return 1;
+    }
+
+    std::set<std::string> names;
+    for (const auto& s : pack.images)
+        if (!names.insert(s.name).second) { std::cerr << "corvalis-assets: duplicate asset " << s.name << "\n"; return 1; }
+    for (const auto& s : pack.files)
+        if (!names.insert(s.name).second) { std::cerr << "corvalis-assets: duplicate asset " << s.name << "\n"; return 1; }
+
+    const bool ours = preparePackFolder(opt.out);
+
+    const size_t jobs = pack.images.size() + pack.files.size();
+    std::vector<SheetCell> cells(pack.images.size());
+    std::atomic<size_t> next{0};
+    std::atomic<int> written{0};
+    std::mutex errorsMutex;
+    std::vector<std::string> errors, warnings;
+
+    auto worker = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs;) {
+            std::string name;
+            try {
+                std::vector<uint8_t> bytes;
+                if (i < pack.images.size()) {
+                    const ImageSpec& spec = pack.images[i];
+                    name = spec.name;
+                    Image img(spec.width, spec.height);
+                    spec.draw(img);
+                    if (cairo_status(img.cr()) != CAIRO_STATUS_SUCCESS)
+                        throw std::runtime_error(cairo_status_to_string(cairo_status(img.cr())));
+                    if (!spec.mayTouchEdge && img.touchesEdge()) {
+                        std::lock_guard lock(errorsMutex);
+                        warnings.push_back(spec.name + ": the art touches the image's edge (cut off?)");
+                    }
+                    bytes = img.png();
+                    if (!opt.sheet.empty()) cells[i] = makeSheetCell(img, spec.name);
+                } else {
+                    const FileSpec& spec = pack.files[i - pack.images.size()];
+                    name = spec.name;
+                    bytes = spec.make();
+                }
+                if (writeIfChanged(opt.out / name, bytes)) ++written;
+            } catch (const std::exception& e) {
+                std::lock_guard lock(errorsMutex);
+                errors.push_back(name + ": " + e.what());
+            }
+        }
+    };
+    const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+
+    for (const auto& w : warnings) std::cerr << "corvalis-assets: warning: " << w << "\n";
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << "corvalis-assets: " << e << "\n";
+        return 1;
+    }
+
+    int removed = 0;
+    if (ours) {
+        for (const auto& entry : fs::directory_iterator(opt.out)) {
+            const std::string n = entry.path().filename().string();
+            if (entry.is_regular_file() && n != kMarker && !names.count(n)) {
+                fs::remove(entry.path());
+                ++removed;
+            }
+        }
+    }
+
+    if (!opt.sheet.empty()) {
+        try {
+            writeIfChanged(opt.sheet, composeSheet(cells));
+        } catch (const std::exception& e) {
+            std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("corvalis-assets: %zu images, %zu other files in %s (%d written, %d removed) in %.1f s\n",
+                pack.images.size(), pack.files.size(), opt.out.string().c_str(), written.load(), removed, secs);
+    return 0;
+}
