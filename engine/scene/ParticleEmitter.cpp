@@ -212,30 +212,52 @@ void ParticleEmitter::dumpExtra(Json& out) const {
     out["particles"] = int(particles_.size());
 }
 
+ParticleEmitter::Placement ParticleEmitter::placement(const AffineTransform& t) const {
+    Placement at;
+    at.nodeToDesign = t;
+    at.origin = t.apply({0, 0});
+    if (positionType_ == PositionType::Relative) {
+        at.parentToDesign = t * getNodeToParentTransform().inverted();
+        at.parentOrigin = at.parentToDesign.apply(position_);
+    }
+    return at;
+}
+
+Vec2 ParticleEmitter::place(const Particle& p, const Placement& at) const {
+    Vec2 pos = at.nodeToDesign.apply(p.pos);
+    // Free and relative particles stay where the emitter (or its place in the parent) was when
+    // they were emitted.
+    if (positionType_ == PositionType::Free) pos += p.start - at.origin;
+    else if (positionType_ == PositionType::Relative) pos += at.parentToDesign.apply(p.start) - at.parentOrigin;
+    return pos;
+}
+
+std::vector<Vec2> ParticleEmitter::getParticlePositions() const {
+    const Placement at = placement(getNodeToWorldTransform());
+    std::vector<Vec2> out;
+    out.reserve(particles_.size());
+    for (const Particle& p : particles_) out.push_back(place(p, at));
+    return out;
+}
+
 void ParticleEmitter::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
     if (particles_.empty() || !texture_ || opacity_ == 0) return;
     const float texW = texture_->size().width;
     if (texW <= 0) return;
     const AffineTransform& t = nodeToDesign;
-    const Vec2 origin = t.apply({0, 0});
-    // Where the emitter's origin was at emission, relative to where it is now.
-    AffineTransform parentToDesign;
-    if (positionType_ == PositionType::Relative) parentToDesign = t * getNodeToParentTransform().inverted();
-    const Vec2 parentOrigin = parentToDesign.apply(position_);
+    const Placement at = placement(t);
     const float fade = opacity_ / 255.0f;
 
-    std::vector<ParticleQuad> quads;
-    quads.reserve(particles_.size());
+    std::vector<ParticleQuad>& quads = quads_;
+    quads.clear();
     for (const Particle& p : particles_) {
-        Vec2 at = t.apply(p.pos);
-        if (positionType_ == PositionType::Free) at += p.start - origin;
-        else if (positionType_ == PositionType::Relative) at += parentToDesign.apply(p.start) - parentOrigin;
+        const Vec2 pos = place(p, at);
         const float s = p.size / texW;
         AffineTransform l = t;
         l.tx = l.ty = 0;
         if (p.rotation != 0) l = l * AffineTransform::rotationClockwise(p.rotation);
         l = l * AffineTransform::scaling(s, s);
-        quads.push_back({at.x, at.y, l.a, l.b, l.c, l.d, clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b),
+        quads.push_back({pos.x, pos.y, l.a, l.b, l.c, l.d, clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b),
                          clamp01(p.color.a) * fade});
     }
     drawParticles(ctx, texture_->surface(), mask_, quads.data(), quads.size(), operatorFor(config_.blend));

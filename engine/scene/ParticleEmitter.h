@@ -18,6 +18,7 @@
 
 #include <cairo.h>
 
+#include "engine/render/DrawContext.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleConfig.h"
 
@@ -50,6 +51,9 @@ public:
     Texture* getTexture() const { return texture_.get(); }
     const std::string& getFile() const { return file_; }
 
+    // Where the live particles are now, in world (design) points, as they are drawn.
+    std::vector<Vec2> getParticlePositions() const;
+
     // One simulation step (the frame timer calls it; tests and benchmarks may too).
     void update(float dt);
 
@@ -79,6 +83,13 @@ protected:
     void emit();
     float random11();  // uniform in [−1, 1]
     void prepareMask();
+    // Maps particle positions to design points under the emitter's node-to-design transform.
+    struct Placement {
+        AffineTransform nodeToDesign, parentToDesign;
+        Vec2 origin, parentOrigin;
+    };
+    Placement placement(const AffineTransform& nodeToDesign) const;
+    Vec2 place(const Particle& p, const Placement& at) const;
 
     ParticleConfig config_;
     std::string file_;
@@ -87,6 +98,7 @@ protected:
     // coloured ones as themselves, faded by the particle's alpha.
     cairo_surface_t* mask_ = nullptr;
     std::vector<Particle> particles_;
+    std::vector<ParticleQuad> quads_;  // reused from frame to frame
     std::mt19937 random_;
     PositionType positionType_ = PositionType::Free;
     bool active_ = true;

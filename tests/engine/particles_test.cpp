@@ -1,0 +1,359 @@
+// Particle emitters: emission and life on the frame clock, stop and restart, position types,
+// descriptions with file or embedded textures, and bad descriptions.
+#include "render_fixture.h"
+
+#include <zlib.h>
+
+#include <map>
+#include <sstream>
+
+#include "engine/scene/ParticleEmitter.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+using Keys = std::map<std::string, std::string>;
+
+// A property-list description; values that look like numbers become <real>.
+std::string plist(const Keys& keys) {
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [k, v] : keys) {
+        s << "  <key>" << k << "</key>\n";
+        if (v == "true" || v == "false") s << "  <" << v << "/>\n";
+        else if (!v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-'))
+            s << "  <real>" << v << "</real>\n";
+        else s << "  <string>" << v << "</string>\n";
+    }
+    s << "</dict>\n</plist>\n";
+    return s.str();
+}
+
+Keys basic() {
+    return {{"maxParticles", "20"},  {"duration", "-1"},         {"particleLifespan", "1"},
+            {"particleLifespanVariance", "0"}, {"angle", "90"}, {"angleVariance", "0"},
+            {"speed", "0"},         {"startParticleSize", "10"}, {"finishParticleSize", "10"},
+            {"startColorRed", "1"}, {"startColorGreen", "1"},    {"startColorBlue", "1"},
+            {"startColorAlpha", "1"}, {"finishColorAlpha", "1"}, {"finishColorRed", "1"},
+            {"finishColorGreen", "1"}, {"finishColorBlue", "1"}, {"emitterType", "0"},
+            {"blendFuncSource", "770"}, {"blendFuncDestination", "771"}};
+}
+
+std::string pngBytes(int w, int h) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string out;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* data, unsigned int n) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &out);
+    cairo_surface_destroy(s);
+    return out;
+}
+
+std::string gzip(const std::string& data) {
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, uLong(data.size())) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+std::string base64(const std::string& data) {
+    static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(data[i]) << 16;
+        if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+        if (i + 2 < data.size()) v |= static_cast<unsigned char>(data[i + 2]);
+        out += a[(v >> 18) & 63];
+        out += a[(v >> 12) & 63];
+        out += i + 1 < data.size() ? a[(v >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? a[v & 63] : '=';
+        if (out.size() % 77 == 76) out += '\n';  // the files wrap their lines
+    }
+    return out;
+}
+
+class Particles : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        writeSolidPng("dot.png", 8, 8, 1, 1, 1);
+    }
+    ParticleEmitter* emitter(Keys keys, Vec2 at = {384, 512}, const std::string& file = "fx.plist") {
+        keys.emplace("textureFileName", "dot.png");
+        writeFile(file, plist(keys));
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(file);
+        e->setPosition(at);
+        return scene->addChild(e);
+    }
+};
+
+TEST_F(Particles, EmitsAtMaximumOverLifeAndNeverMore) {
+    ParticleEmitter* e = emitter(basic());  // 20 per 1 s life: 20 per second
+    steps(30);
+    EXPECT_NEAR(e->getParticleCount(), 10, 1);
+    steps(120);
+    EXPECT_LE(e->getParticleCount(), 20);
+    EXPECT_GE(e->getParticleCount(), 19);
+    EXPECT_TRUE(e->isActive());
+    EXPECT_EQ(e->dump()["particles"], e->getParticleCount());
+    EXPECT_EQ(e->dump()["active"], true);
+}
+
+TEST_F(Particles, NoLiveParticleOneSecondAfterStopWithALifeOfOneSecond) {
+    ParticleEmitter* e = emitter(basic());
+    steps(90);
+    ASSERT_GT(e->getParticleCount(), 0);
+    e->stopSystem();
+    EXPECT_FALSE(e->isActive());
+    EXPECT_FALSE(e->isFinished());
+    steps(30);
+    EXPECT_GT(e->getParticleCount(), 0);  // the rest live on
+    steps(30);
+    EXPECT_EQ(e->getParticleCount(), 0);
+    EXPECT_TRUE(e->isFinished());
+}
+
+TEST_F(Particles, ADurationStopsEmissionByItself) {
+    Keys k = basic();
+    k["duration"] = "0.5";
+    ParticleEmitter* e = emitter(k);
+    steps(29);
+    EXPECT_TRUE(e->isActive());
+    steps(1);
+    EXPECT_FALSE(e->isActive());
+    const int count = e->getParticleCount();
+    EXPECT_NEAR(count, 10, 1);
+    steps(60);
+    EXPECT_TRUE(e->isFinished());
+}
+
+TEST_F(Particles, ResetStartsAgainFromTheBeginning) {
+    ParticleEmitter* e = emitter(basic());
+    e->stopSystem();
+    steps(60);
+    EXPECT_EQ(e->getParticleCount(), 0);
+    e->resetSystem();
+    EXPECT_TRUE(e->isActive());
+    steps(15);
+    EXPECT_NEAR(e->getParticleCount(), 5, 1);
+    e->resetSystem();
+    EXPECT_EQ(e->getParticleCount(), 0);
+}
+
+TEST_F(Particles, SimulatesOnlyWhileInTheRunningScene) {
+    writeFile("fx.plist", plist(basic()));
+    RefPtr<ParticleEmitter> loose = ParticleEmitter::create("fx.plist");
+    steps(30);
+    EXPECT_EQ(loose->getParticleCount(), 0);
+    scene->addChild(loose);
+    steps(30);
+    EXPECT_GT(loose->getParticleCount(), 0);
+    const int count = loose->getParticleCount();
+    loose->removeFromParent();
+    steps(30);
+    EXPECT_EQ(loose->getParticleCount(), count);
+}
+
+struct MoveCase {
+    ParticleEmitter::PositionType type;
+    bool followsEmitter, followsParent;
+};
+
+class PositionTypes : public Particles, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PositionTypes, DecideWhetherParticlesFollowMoves) {
+    const MoveCase c = GetParam();
+    RefPtr<Node> parent = Node::create();
+    scene->addChild(parent);
+    writeFile("fx.plist", plist(basic()));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("fx.plist");
+    e->setPositionType(c.type);
+    e->setPosition(100, 100);
+    parent->addChild(e);
+    steps(10);
+    ASSERT_GT(e->getParticleCount(), 0);
+    e->stopSystem();
+    const Vec2 before = e->getParticlePositions().front();
+    EXPECT_NEAR(before.x, 100, 0.01);
+    EXPECT_NEAR(before.y, 100, 0.01);
+    e->setPosition(200, 100);
+    const Vec2 afterEmitterMove = e->getParticlePositions().front();
+    EXPECT_NEAR(afterEmitterMove.x, c.followsEmitter ? 200 : 100, 0.01);
+    parent->setPosition(0, 300);
+    const Vec2 afterParentMove = e->getParticlePositions().front();
+    EXPECT_NEAR(afterParentMove.y, c.followsParent ? 400 : 100, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PositionTypes,
+                         ::testing::Values(MoveCase{ParticleEmitter::PositionType::Free, false, false},
+                                           MoveCase{ParticleEmitter::PositionType::Relative, false, true},
+                                           MoveCase{ParticleEmitter::PositionType::Grouped, true, true}));
+
+TEST_F(Particles, GravityAndSpeedMoveParticles) {
+    Keys k = basic();
+    k["maxParticles"] = "60";  // one a frame
+    k["gravityy"] = "-100";
+    k["speed"] = "50";
+    k["angle"] = "0";  // to the right
+    ParticleEmitter* e = emitter(k, {300, 600});
+    steps(30);
+    ASSERT_GE(e->getParticleCount(), 28);
+    const Vec2 p = e->getParticlePositions().front();  // the oldest
+    EXPECT_GT(p.x, 300 + 50 * 0.4f);
+    EXPECT_LT(p.y, 600 - 100 * 0.5f * 0.4f * 0.4f);
+}
+
+TEST_F(Particles, RadiusModeKeepsParticlesOnTheirCircle) {
+    Keys k = basic();
+    k["emitterType"] = "1";
+    k["maxRadius"] = "80";
+    k["minRadius"] = "80";
+    k["rotatePerSecond"] = "90";
+    k["angleVariance"] = "180";
+    ParticleEmitter* e = emitter(k, {384, 512});
+    steps(40);
+    ASSERT_GT(e->getParticleCount(), 5);
+    for (Vec2 p : e->getParticlePositions()) EXPECT_NEAR(p.distance({384, 512}), 80, 0.1);
+}
+
+TEST_F(Particles, ScaleAndMirrorOfTheEmitterApplyToItsParticles) {
+    Keys k = basic();
+    k["speed"] = "100";
+    k["angle"] = "0";
+    ParticleEmitter* plain = emitter(k, {384, 512});
+    ParticleEmitter* mirrored = emitter(k, {384, 512});
+    mirrored->setScale(-2, 1);  // mirrored: the spray goes left, twice as far
+    steps(30);
+    ASSERT_FALSE(plain->getParticlePositions().empty());
+    const float reach = plain->getParticlePositions().front().x - 384;
+    EXPECT_GT(reach, 30);
+    EXPECT_NEAR(mirrored->getParticlePositions().front().x, 384 - 2 * reach, 0.01);
+}
+
+TEST_F(Particles, DrawsTintedParticlesOnTheFrame) {
+    Keys k = basic();
+    k["maxParticles"] = "60";
+    k["startParticleSize"] = "40";
+    k["finishParticleSize"] = "40";
+    k["startColorGreen"] = "0";
+    k["startColorBlue"] = "0";
+    k["finishColorGreen"] = "0";
+    k["finishColorBlue"] = "0";
+    emitter(k, {200, 300});
+    steps(2);
+    frame();
+    EXPECT_TRUE(near(framePixel(200, 300), {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(near(framePixel(200, 330), {0, 0, 0, 255}));
+}
+
+TEST_F(Particles, ADescriptionWithEmbeddedTextureDataLoads) {
+    Keys k = basic();
+    k["textureFileName"] = "embedded_star.png";  // not a file: only the data carries it
+    k["textureImageData"] = base64(gzip(pngBytes(12, 6)));
+    writeFile("embedded.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("embedded.plist");
+    ASSERT_TRUE(e->getTexture());
+    EXPECT_FALSE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(e->getTexture()->size(), Size(12, 6));
+    EXPECT_EQ(errorsMentioning(""), 0);
+    // Decoded once: a second emitter shares the image.
+    RefPtr<ParticleEmitter> again = ParticleEmitter::create("embedded.plist");
+    EXPECT_EQ(again->getTexture(), e->getTexture());
+}
+
+TEST_F(Particles, ReadsTheDescriptionsValues) {
+    Keys k = basic();
+    k["blendFuncSource"] = "770";
+    k["blendFuncDestination"] = "1";
+    k["gravityx"] = "3";
+    k["gravityy"] = "-4";
+    k["rotationIsDir"] = "true";
+    k["emitterType"] = "1";
+    k["startColorVarianceAlpha"] = "0.25";
+    writeFile("v.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("v.plist");
+    const ParticleConfig& c = e->getConfig();
+    EXPECT_EQ(c.blend, BlendFunc::ADDITIVE);
+    EXPECT_EQ(c.gravity, Vec2(3, -4));
+    EXPECT_TRUE(c.rotationIsDir);
+    EXPECT_EQ(c.mode, ParticleConfig::Mode::Radius);
+    EXPECT_FLOAT_EQ(c.startColorVar.a, 0.25f);
+    EXPECT_FLOAT_EQ(c.emissionRate(), 20);
+}
+
+TEST_F(Particles, BadDescriptionsGiveASmallDefaultEmitterAndOneLogLine) {
+    Keys noMax = basic();
+    noMax.erase("maxParticles");
+    Keys badNumber = basic();
+    badNumber["speed"] = "fast";
+    const std::pair<std::string, std::string> files[] = {
+        {"garbage.plist", "this is <not xml"},
+        {"nomax.plist", plist(noMax)},
+        {"badnumber.plist", plist(badNumber)},
+        {"nodict.plist", "<plist><array/></plist>"},
+    };
+    for (const auto& [name, text] : files) {
+        writeFile(name, text);
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(name);
+        RefPtr<ParticleEmitter> twice = ParticleEmitter::create(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(errorsMentioning(name), 1) << name;
+        EXPECT_GT(e->getConfig().maxParticles, 0);
+        EXPECT_LE(e->getConfig().maxParticles, 50);
+        e->setPosition(384, 512);
+        scene->addChild(e);
+    }
+    RefPtr<ParticleEmitter> missing = ParticleEmitter::create("absent.plist");
+    EXPECT_EQ(errorsMentioning("absent.plist"), 1);
+    scene->addChild(missing);
+    steps(30);
+    EXPECT_GT(missing->getParticleCount(), 0);
+    frame();
+}
+
+TEST_F(Particles, TextureProblemsAreLoggedByNameAndShownAsPlaceholder) {
+    Keys k = basic();
+    k["textureFileName"] = "gone.png";
+    writeFile("gone.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("gone.plist");
+    EXPECT_TRUE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("gone.png"), 1);
+
+    k["textureFileName"] = "junk.png";
+    k["textureImageData"] = base64("not compressed, not a png");
+    writeFile("junk.plist", plist(k));
+    RefPtr<ParticleEmitter> j = ParticleEmitter::create("junk.plist");
+    EXPECT_TRUE(j->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("junk.plist"), 1);
+}
+
+TEST(ParticleData, Base64AndInflateRoundTrip) {
+    const std::string text = "particle texture bytes \x01\x02\xff";
+    EXPECT_EQ(decodeBase64(base64(text)), text);
+    EXPECT_EQ(inflateData(gzip(text)), text);
+    EXPECT_EQ(inflateData("plain"), "plain");
+    EXPECT_FALSE(decodeBase64("abc$"));
+    std::string corrupt = gzip(text);
+    corrupt[corrupt.size() / 2] ^= 0x5A;
+    corrupt.resize(corrupt.size() - 6);
+    EXPECT_FALSE(inflateData(corrupt));
+}
+
+}  // namespace

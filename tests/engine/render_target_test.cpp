@@ -1,0 +1,176 @@
+// Render targets: the eraser stamp, drawing with world transforms, the deferred PNG save.
+#include "render_fixture.h"
+
+#include "engine/render/DrawContext.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+class TargetRender : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        writeSolidPng("white.png", 768, 1024, 1, 1, 1);
+        writeSolidPng("red.png", 100, 100, 1, 0, 0);
+        // The brush: an opaque disc of diameter 20 on transparency.
+        writePng("dot.png", 20, 20, [](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_arc(cr, 10, 10, 10, 0, 2 * M_PI);
+            cairo_fill(cr);
+        });
+    }
+    RefPtr<RenderTarget> windowTarget() {
+        RefPtr<RenderTarget> t = RenderTarget::create(768, 1024);
+        t->setPosition(384, 512);
+        return t;
+    }
+};
+
+TEST_F(TargetRender, AnEraseStampClearsAlphaUnderTheBrushOnly) {
+    RefPtr<RenderTarget> snap = windowTarget();
+    scene->addChild(snap, 1);
+    snap->clear(0, 0, 1, 1);
+    RefPtr<Sprite> brush = Sprite::create("dot.png");
+    brush->setBlendFunc(BlendFunc::ERASE);
+    scene->addChild(brush, -1);
+    snap->begin();
+    for (int x = 200; x <= 300; x += 5) {
+        brush->setPosition(float(x), 400);
+        snap->draw(brush.get());
+    }
+    snap->end();
+    EXPECT_EQ(snap->readPixel(200, 400).a, 0);
+    EXPECT_EQ(snap->readPixel(250, 400).a, 0);
+    EXPECT_EQ(snap->readPixel(300, 405).a, 0);
+    EXPECT_EQ(snap->readPixel(250, 415).a, 255);  // beyond the brush radius
+    EXPECT_EQ(snap->readPixel(185, 400).a, 255);
+    EXPECT_EQ(snap->readPixel(600, 800).a, 255);
+    // On screen the erased strip shows what lies beneath the snapshot.
+    RefPtr<Sprite> under = Sprite::create("red.png");
+    under->setPosition(250, 400);
+    scene->addChild(under, 0);
+    frame();
+    EXPECT_TRUE(near(framePixel(250, 400), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(250, 430), {0, 0, 255, 255}));
+}
+
+TEST_F(TargetRender, DrawsANodeWithItsWorldTransformAndVisibility) {
+    RefPtr<Node> parent = Node::create();
+    parent->setPosition(100, 200);
+    parent->setScale(2);
+    scene->addChild(parent);
+    RefPtr<Sprite> red = Sprite::create("red.png");
+    red->setPosition(50, 50);  // world box (100..300, 200..400)
+    parent->addChild(red);
+    RefPtr<RenderTarget> t = windowTarget();
+    t->clear(0, 0, 0, 0);
+    t->draw(parent.get());
+    EXPECT_TRUE(near({t->readPixel(110, 210).r, t->readPixel(110, 210).g, t->readPixel(110, 210).b,
+                      t->readPixel(110, 210).a},
+                     {255, 0, 0, 255}));
+    EXPECT_EQ(t->readPixel(290, 390).a, 255);
+    EXPECT_EQ(t->readPixel(310, 300).a, 0);
+    // What the node looks like when drawn is what the image keeps.
+    red->setVisible(false);
+    EXPECT_EQ(t->readPixel(200, 300).a, 255);
+    t->clear(0, 0, 0, 0);
+    t->draw(parent.get());
+    EXPECT_EQ(t->readPixel(200, 300).a, 0);
+}
+
+TEST_F(TargetRender, ShowsInTheTreeAsASpriteOfItsImage) {
+    RefPtr<RenderTarget> t = windowTarget();
+    scene->addChild(t);
+    t->clear(0, 1, 0, 1);
+    const Json d = t->dump();
+    EXPECT_EQ(d["type"], "RenderTarget");
+    ASSERT_EQ(d["children"].size(), 1u);
+    EXPECT_EQ(d["children"][0]["type"], "Sprite");
+    EXPECT_EQ(t->getSprite()->getContentSize(), Size(768, 1024));
+    EXPECT_EQ(d["box"], Json({0.0, 0.0, 768.0, 1024.0}));
+    frame();
+    EXPECT_TRUE(near(framePixel(0, 0), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(framePixel(767, 1023), {0, 255, 0, 255}));
+    // Its sprite takes a blend like any sprite.
+    t->getSprite()->setOpacity(0);
+    frame();
+    EXPECT_TRUE(near(framePixel(10, 10), {0, 0, 0, 255}));
+}
+
+TEST_F(TargetRender, ASavedTargetIsWrittenAfterTheNextFrameAndReadsBackTheSame) {
+    RefPtr<Sprite> bg = Sprite::create("white.png");
+    bg->setPosition(384, 512);
+    scene->addChild(bg);
+    RefPtr<Sprite> red = Sprite::create("red.png");
+    red->setPosition(200, 300);
+    red->setOpacity(128);
+    scene->addChild(red);
+    {
+        RefPtr<RenderTarget> capture = RenderTarget::create(768, 1024);  // not in the tree, gone at once
+        capture->begin();
+        capture->draw(scene.get());
+        capture->end();
+        ASSERT_TRUE(capture->saveToFile("ScreenShot.png", true));
+    }
+    const std::string path = (dir / "out" / "ScreenShot.png").string();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(Renderer::instance().wantsFrame());
+    frame();
+    Renderer::instance().afterFrame();
+    EXPECT_FALSE(Renderer::instance().wantsFrame());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    int fileEvents = 0;
+    for (const auto& e : Trace::instance().events())
+        if (e["ev"] == "file") {
+            ++fileEvents;
+            EXPECT_EQ(e["path"], path);
+        }
+    EXPECT_EQ(fileEvents, 1);
+
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 768);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 1024);
+    EXPECT_TRUE(near(pixelAt(png, 200, 300), {255, 127, 127, 255}, 2));
+    EXPECT_TRUE(near(pixelAt(png, 600, 900), {255, 255, 255, 255}));
+    // Same pixels as the frame that shows the same scene.
+    for (auto [x, y] : {std::pair{200, 300}, std::pair{10, 10}, std::pair{150, 250}, std::pair{700, 1000}})
+        EXPECT_TRUE(near(pixelAt(png, x, y), framePixel(x, y), 1)) << x << "," << y;
+    cairo_surface_destroy(png);
+}
+
+TEST_F(TargetRender, SaveKeepsAlphaOrFlattensWithout) {
+    RefPtr<RenderTarget> t = RenderTarget::create(4, 4);
+    t->clear(1, 0, 0, 0.5f);
+    t->saveToFile("alpha.png", true);
+    t->saveToFile("flat.png", false);
+    Renderer::instance().afterFrame();
+    cairo_surface_t* a = cairo_image_surface_create_from_png((dir / "out" / "alpha.png").c_str());
+    cairo_surface_t* f = cairo_image_surface_create_from_png((dir / "out" / "flat.png").c_str());
+    EXPECT_TRUE(near(pixelAt(a, 1, 1), {255, 0, 0, 128}, 2));
+    EXPECT_TRUE(near(pixelAt(f, 1, 1), {128, 0, 0, 255}, 2));
+    cairo_surface_destroy(a);
+    cairo_surface_destroy(f);
+}
+
+TEST_F(TargetRender, AnUnwritableFolderIsReportedNotFatal) {
+    FileUtils::instance().setWritablePath((dir / "no" / "such" / "folder").string());
+    RefPtr<RenderTarget> t = RenderTarget::create(4, 4);
+    t->saveToFile("x.png");
+    Renderer::instance().afterFrame();
+    EXPECT_EQ(errorsMentioning("x.png"), 1);
+    for (const auto& e : Trace::instance().events()) EXPECT_NE(e["ev"], "file");
+}
+
+TEST_F(TargetRender, ImpossibleSizesGiveNoTarget) {
+    EXPECT_FALSE(RenderTarget::create(0, 10));
+    EXPECT_FALSE(RenderTarget::create(10, -1));
+    EXPECT_FALSE(RenderTarget::create(100000, 10));
+}
+
+}  // namespace
