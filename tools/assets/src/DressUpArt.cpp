@@ -244,8 +244,8 @@ void addDressUpArt(Pack& pack) {
         });
     }
 
-    pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) { panel(img.cr(), 4, 4, 164, 632, palette::lilac()); });
-    pack.image("DV_right_side.png", 172, 624, [](const Image& img) { panel(img.cr(), 4, 4, 164, 616, palette::lilac()); });
+    pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) { panel(img.cr(), 4, 4, 164, 628, palette::lilac()); });
+    pack.image("DV_right_side.png", 172, 624, [](const Image& img) { panel(img.cr(), 4, 4, 164, 612, palette::lilac()); });
 }
 
 }  // namespace assets

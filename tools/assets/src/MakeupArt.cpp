@@ -168,7 +168,7 @@ void addMakeupArt(Pack& pack) {
 
     pack.image("MV_penal.png", 756, 244, [](const Image& img) { panel(img.cr(), 2, 2, 752, 240, hex(0xF6B3CF)); },
                true);
-    pack.image("MV_Side_panel.png", 160, 664, [](const Image& img) { panel(img.cr(), 4, 4, 152, 656, palette::lilac()); });
+    pack.image("MV_Side_panel.png", 160, 664, [](const Image& img) { panel(img.cr(), 4, 4, 152, 652, palette::lilac()); });
     pack.image("Ads_Logo.png", 100, 100, [](const Image& img) {
         // A badge in the thumbnail's top-right corner: the item is unlocked by watching an ad.
         cairo_t* cr = img.cr();

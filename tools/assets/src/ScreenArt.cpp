@@ -137,9 +137,9 @@ void rays(const Image& img) {
 void progressBack(const Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width(), h = img.height();
-    roundRect(cr, 2, 4, w - 4, h - 6, (h - 6) / 2);
+    roundRect(cr, 4, 6, w - 8, h - 10, (h - 10) / 2);
     fillWith(cr, hex(0x3A2050, 0.25));
-    roundRect(cr, 2, 2, w - 4, h - 6, (h - 6) / 2);
+    roundRect(cr, 4, 4, w - 8, h - 10, (h - 10) / 2);
     fillAndStroke(cr, palette::white(), palette::purple(), 4);
     roundRect(cr, 10, 10, w - 20, h - 22, (h - 22) / 2);
     fillWith(cr, palette::lavender().darker(0.06));

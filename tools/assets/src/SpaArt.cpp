@@ -518,7 +518,7 @@ void addSpaArt(Pack& pack) {
         showerHead(img.cr(), 40, 36, 28, 104, 74);
         toolTag(img, "SHOWER");
     });
-    pack.image("Use_shower.png", 200, 200, [](const Image& img) { showerHead(img.cr(), 36, 34, 32, 180, 184); });
+    pack.image("Use_shower.png", 200, 200, [](const Image& img) { showerHead(img.cr(), 37, 38, 32, 170, 174); });
 
     // Page 1: pink mask and its brush.
     pack.image("Panal_Pink_mask.png", 120, 90, [](const Image& img) {
@@ -535,11 +535,11 @@ void addSpaArt(Pack& pack) {
     });
     pack.image("Panal_Pink_Stick.png", 50, 96, [](const Image& img) {
         cairo_t* cr = img.cr();
-        cairo_move_to(cr, 14, 18);
-        cairo_line_to(cr, 42, 88);
+        cairo_move_to(cr, 17, 24);
+        cairo_line_to(cr, 40, 86);
         strokeWith(cr, hex(0x8E5BC9), 8);
         cairo_save(cr);
-        cairo_translate(cr, 11, 12);
+        cairo_translate(cr, 15, 17);
         cairo_rotate(cr, 1.19);
         roundRect(cr, -12, -9, 24, 18, 6);
         fillAndStroke(cr, hex(0xE882AE), hex(0xB83A76), 2);
@@ -570,14 +570,14 @@ void addSpaArt(Pack& pack) {
         cottonBud(img.cr(), 18, 24, 106, 24);
         toolTag(img, "COTTON");
     });
-    pack.image("SV_Panalusse.png", 90, 60, [](const Image& img) { cottonBud(img.cr(), 16, 12, 78, 50); });
+    pack.image("SV_Panalusse.png", 90, 60, [](const Image& img) { cottonBud(img.cr(), 18, 14, 74, 46); });
 
     // Page 3: eye masks, eyebrow clipper, nose strip.
     pack.image("Panal_EyeMask_L.png", 116, 56, [](const Image& img) { eyePatch(img.cr(), 58, 28, 108, 44); });
     pack.image("Panal_Eyebro_Cliper.png", 150, 64, [](const Image& img) {
         cairo_t* cr = img.cr();
         cairo_save(cr);
-        cairo_translate(cr, 0, -6);
+        cairo_translate(cr, 0, 0);
         Image arms(150, 56);
         tweezers(arms, false);
         cairo_set_source_surface(cr, arms.surface(), 0, 0);
@@ -613,7 +613,7 @@ void addSpaArt(Pack& pack) {
         sprayBottle(img.cr(), 6, 14, 0.72);
         toolTag(img, "SPRAY");
     });
-    pack.image("SV_spreyUse.png", 110, 180, [](const Image& img) { sprayBottle(img.cr(), 20, 35, 1.0); });
+    pack.image("SV_spreyUse.png", 118, 180, [](const Image& img) { sprayBottle(img.cr(), 20, 35, 1.0); });
 
     // Helpers: the probe and coverage dot, the eraser brush, water drops, the hint arrow.
     pack.image("CloseNormal.png", 40, 40, [](const Image& img) {
@@ -635,7 +635,7 @@ void addSpaArt(Pack& pack) {
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-    });
+    }, true);
     pack.image("Water_Drop.png", 26, 36, [](const Image& img) {
         cairo_t* cr = img.cr();
         cairo_move_to(cr, 13, 2);
@@ -654,7 +654,7 @@ void addSpaArt(Pack& pack) {
     });
     pack.image("HInt_arrow.png", 160, 80, [](const Image& img) {
         cairo_t* cr = img.cr();
-        cairo_move_to(cr, 3, 40);
+        cairo_move_to(cr, 5, 40);
         cairo_line_to(cr, 58, 6);
         cairo_line_to(cr, 58, 24);
         cairo_line_to(cr, 152, 24);
