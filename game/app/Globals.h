@@ -1,0 +1,54 @@
+// The game's process-wide state. Scenes are rebuilt from scratch on every entry and never pass
+// data to each other: whatever must outlive a scene lives here. Nothing is saved; every launch
+// starts from the initial values below. Read and written on the engine's main thread only.
+//
+// The game's classes and globals live in the global namespace under the names the game has
+// always used (`isWhichLevel`, `BridgeClass::isAdShowing`, `Neclash`, ...).
+#pragma once
+
+#include "engine/base/Trace.h"
+
+class setting_panel;
+class Hand_Indication;
+
+// Game flow and settings.
+extern int isWhichLevel;   // 1 spa, 2 makeup, 3 dress-up; also the page of level selection
+extern int isSound;        // sound switch: 1 on, 0 off
+extern float ScaleXY;      // extra multiplier on some spa and makeup sizes (stays 1.0)
+// Class of the host activity whose static methods the bridge calls (a build setting).
+extern const char* const AppActivityClassName;
+
+// Screen and advertising (see BridgeClass::scaleMyView).
+extern float heightY;      // frame height in pixels, recorded at start-up
+extern bool adShown;       // the banner has been asked to show
+
+// Activity wiring: non-owning references to children of the running activity's layer. Valid
+// only while that activity runs; overwritten by its next set-up and never cleared.
+extern int how_open;                       // overlay buttons: 0 a row at the top, 1 a column at the left
+extern setting_panel* MackUpSetting;
+extern setting_panel* DressUpSetting;
+extern Hand_Indication* SV_Indication;
+extern Hand_Indication* MV_Indication[2];
+extern Hand_Indication* DV_Indication[2];
+
+// Look choices: 0 nothing chosen, 1..10 the thumbnail chosen in that category.
+extern int EyeBall;
+extern int EyeLash;
+extern int EyeShadow;
+extern int Blush;
+extern int Lips;
+extern int Earing;
+extern int Neclash;
+extern int Tika;
+extern int Nath;
+extern int Hair;
+extern int Breslat;
+extern int Dress;
+extern int Shose;
+
+// Puts every variable back to its launch value (a fresh run in the same process: tests).
+void resetGameGlobals();
+
+// Every variable under its own name, for state dumps; references as the referenced node's
+// name, or null when unset or no longer on screen.
+engine::Json gameGlobalsJson();

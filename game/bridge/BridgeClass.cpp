@@ -1,0 +1,73 @@
+#include "game/bridge/BridgeClass.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Host.h"
+#include "engine/scene/Director.h"
+#include "game/app/AppShell.h"
+#include "game/app/Globals.h"
+
+using engine::AdsPlugin;
+
+bool BridgeClass::isAdShowing = false;
+
+namespace {
+// Held by one manual reference, not by a static smart pointer: a static destructor at exit
+// could run after the engine's managers are gone, and the plug-in still points at it.
+BridgeClass* g_installed = nullptr;
+}
+
+BridgeClass::BridgeClass() { setName("BridgeClass"); }
+
+BridgeClass* BridgeClass::installedListener() { return g_installed; }
+
+float BridgeClass::scaleMyView() {
+    AdsPlugin& ads = AdsPlugin::instance();
+    isAdShowing = ads.isAvailable("home");
+    if (isAdShowing && adShown) {
+        const float B = float(ads.getBannerHeight(""));
+        const float H = engine::Director::instance().getVisibleSize().height;
+        // Single precision, in this order, so every scene gets the very same factor.
+        const float a = B * H;
+        const float b = a / heightY;
+        const float c = b / H;
+        return 1.0f - c;
+    }
+    return 1.0f;
+}
+
+void BridgeClass::scaleAfterAd() {
+    BridgeClass* fresh = new BridgeClass();
+    fresh->retain();
+    AdsPlugin::instance().setListener(fresh);
+    BridgeClass* previous = g_installed;
+    g_installed = fresh;
+    if (previous) previous->release();
+}
+
+void BridgeClass::adViewDidReceiveAd(const std::string& name) {
+    if (name == "home") showAd();
+}
+
+void BridgeClass::showAd() {
+    adShown = true;
+    AdsPlugin::instance().show("home");
+}
+
+void BridgeClass::admobFullAd() { AdsPlugin::instance().show("gameover"); }
+
+void BridgeClass::rewardAd() { AdsPlugin::instance().show("rewarded"); }
+
+void BridgeClass::MoreGame() { engine::Application::openURL(kMoreAppsUrl); }
+
+void BridgeClass::exitGame() {
+    // A host without the method: nothing happens, no message, no retry.
+    hostEnvironment().callStaticVoidMethod(AppActivityClassName, "popup1", "()V");
+}
+
+void BridgeClass::ShareMyImage() {
+    engine::platformLog(engine::LogPriority::Debug, "BridgeClass", "Share Image Android JNI");
+    engine::platformLog(engine::LogPriority::Debug, "BridgeClass", "Share Image Android");
+    hostEnvironment().callStaticVoidMethod(AppActivityClassName, "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
+                                           std::string("ScreenShot.png"));
+}

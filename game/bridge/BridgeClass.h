@@ -1,0 +1,41 @@
+// Every call from the game into the outside world: the ads plug-in (banner "home", full-screen
+// "gameover", rewarded "rewarded"), the store page of the maker's apps, and the host activity's
+// static methods (exit prompt, share of a captured image). It also owns the banner arithmetic
+// that squeezes each scene above the bottom banner. Scenes use the static operations; an object
+// exists only to hear the ads plug-in's call-backs.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Ads.h"
+#include "engine/scene/Scene.h"
+
+class BridgeClass : public engine::Layer, public engine::AdsListener {
+public:
+    // The banner placement is loaded and available; refreshed by every scaleMyView call.
+    static bool isAdShowing;
+
+    // The vertical scale that keeps a scene above the banner: 1 − banner height / frame height
+    // while the banner is shown and available, 1 otherwise.
+    static float scaleMyView();
+    // Installs a fresh listener on the ads plug-in. Only the installed one is kept alive: the
+    // listener it replaces is released, so repeated visits to the title do not pile up objects.
+    static void scaleAfterAd();
+    static void showAd();
+    static void admobFullAd();
+    static void rewardAd();
+    static void MoreGame();
+    static void exitGame();
+    static void ShareMyImage();
+
+    // The listener currently installed by scaleAfterAd (null before the first call).
+    static BridgeClass* installedListener();
+
+    void adViewDidReceiveAd(const std::string& name) override;
+
+private:
+    BridgeClass();
+};
+
+// The store page that lists the maker's other apps.
+inline constexpr const char* kMoreAppsUrl = "https://play.google.com/store/apps/developer?id=Corvalis+Games";

@@ -1,0 +1,81 @@
+#include "game/screens/loading_add.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressBar.h"
+#include "game/app/DesignScale.h"
+#include "game/app/SceneSkeleton.h"
+#include "game/bridge/BridgeClass.h"
+#include "game/screens/Level_Screen.h"
+
+using namespace engine;
+
+RefPtr<Scene> loading_add::createScene() { return skeleton::createSceneWith(RefPtr<loading_add>(new loading_add())); }
+
+bool loading_add::init() {
+    if (!Layer::init()) return false;
+    setName("loading_add");
+    const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
+
+    RefPtr<Sprite> bg = Sprite::create("MS_BG.png");
+    bg->setName("Bg_Sprite");
+    bg->setPosition(DesignScale::centrePoint());
+    bg->setScale(X, Y);
+    Bg_Sprite = addChild(bg, 0);
+
+    RefPtr<Sprite> title = Sprite::create("MS_Title.png");
+    title->setName("Title_Sprite");
+    title->setPosition(DesignScale::point(384, 900));
+    title->setScale(X, Y);
+    Title_Sprite = addChild(title, 0);
+
+    RefPtr<Label> label = Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50, Size::ZERO,
+                                               TextHAlignment::LEFT, TextVAlignment::TOP);
+    label->setName("Loading_Label");
+    label->setPosition(DesignScale::point(390, 137));
+    label->setScale(X, Y);
+    label->setTextColor(Color4B{0, 0, 0, 255});
+    Loading_Label = addChild(label, 20);
+
+    RefPtr<Sprite> back = Sprite::create("Progress_back.png");
+    back->setName("Progress_Back");
+    back->setPosition(DesignScale::point(384, 234));
+    back->setScale(X, Y);
+    Progress_Back = addChild(back, 2);
+
+    // Grows horizontally from its left edge; its scale stays 1.
+    RefPtr<ProgressBar> bar = ProgressBar::create(Sprite::create("Progress_bar.png"));
+    bar->setName("Progress_Bar");
+    bar->setType(ProgressBar::Type::Bar);
+    bar->setPosition(DesignScale::point(384, 234));
+    bar->setPercentage(0);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    Progress_Bar = addChild(bar, 3);
+    Progress_Bar->runAction(ProgressTo::create(5.0f, 100));
+
+    // Banner squeeze and the touch listener only: no back key, and the input switch is left
+    // alone (a fade switches it on when it ends; the overlay's menu leaves it as it was).
+    skeleton::startBannerScaling(this);
+    skeleton::registerTouchListener(this);
+
+    scheduleOnce("Full_Add", [this](float) { Full_Add(); }, 2.0f);
+    scheduleOnce("ReplaceScene", [this](float) { ReplaceScene(); }, 5.0f);
+    return true;
+}
+
+void loading_add::storeTouch(Touch* touch) { Touch_Pos = skeleton::touchPoint(this, touch); }
+
+bool loading_add::onTouchBegan(Touch* touch, Event*) {
+    storeTouch(touch);
+    return true;
+}
+void loading_add::onTouchMoved(Touch* touch, Event*) { storeTouch(touch); }
+void loading_add::onTouchEnded(Touch* touch, Event*) { storeTouch(touch); }
+
+// Key handling is never switched on here; the handler only exists to make that explicit.
+void loading_add::onKeyReleased(KeyCode, Event*) {}
+
+void loading_add::Full_Add() { BridgeClass::admobFullAd(); }
+void loading_add::ReplaceScene() { Director::instance().replaceSceneWithFade(Level_Screen::createScene(), 1.0f); }
+void loading_add::viewScale() { skeleton::viewScale(this); }
