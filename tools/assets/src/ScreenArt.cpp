@@ -176,7 +176,7 @@ void addScreenArt(Pack& pack) {
     pack.image("MS_character.png", 330, 710, [](const Image& img) {
         fitDesignRect(img.cr(), 170, 78, 400, 890, 4, 4, 322, 702, [](cairo_t* cr) { drawDressScene(cr, brideLook()); });
     });
-    pack.image("MS_Title.png", 600, 200, title);
+    pack.image("MS_Title.png", 560, 200, title);
     pack.image("MS_Play_Button.png", 250, 130, [](const Image& img) {
         cairo_t* cr = img.cr();
         pillButton(cr, 6, 6, 238, 116, hex(0x58C98A));
