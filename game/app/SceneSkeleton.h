@@ -67,11 +67,24 @@ void scheduleKeyBackOn(L* layer) {
     layer->scheduleOnce("KeyBackOn", [layer](float) { layer->KeyBackOn(); }, 2.0f);
 }
 
+// The activities' Scale_View and Scale_Full, around a screen capture: the squeeze now and every
+// frame again, or cancelled with the full height.
+template <class L>
+void scaleView(L* layer) {
+    layer->viewScale();
+    layer->schedule("viewScale", [layer](float) { layer->viewScale(); });
+}
+
+template <class L>
+void scaleFull(L* layer) {
+    layer->unschedule("viewScale");
+    layer->setScaleY(1.0f);
+}
+
 template <class L>
 void startBannerScaling(L* layer) {
     layer->setAnchorPoint({0.5f, 1.0f});
-    layer->viewScale();
-    layer->schedule("viewScale", [layer](float) { layer->viewScale(); });
+    scaleView(layer);
 }
 
 template <class L>
