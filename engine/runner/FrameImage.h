@@ -1,0 +1,24 @@
+// The frame as the player sees it: the renderer's frame stretched to the device frame, with what
+// the ads plug-in puts over it (the banner at the bottom, a full-screen ad for a moment).
+#pragma once
+
+#include <string>
+
+#include <cairo.h>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+// Draws the last rendered frame and the ad overlays onto `cr`, whose user space is frame pixels
+// (0, 0)–(frame.width, frame.height), y down. `now` is the game clock.
+void drawFrameAsShown(cairo_t* cr, Size frame, double now);
+// Renders a fresh frame and writes it as shown, at frame size, as a PNG. On failure returns
+// false and says why in `error`.
+bool writeFramePng(const std::string& path, Size frame, double now, std::string* error);
+
+// The face the runner writes its own text with (ad overlays, dialogs): a system TrueType font
+// loaded through the font cache, so that no font configuration library is involved.
+cairo_font_face_t* overlayFontFace();
+
+}  // namespace engine

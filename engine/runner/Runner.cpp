@@ -1,0 +1,442 @@
+#include "engine/runner/Runner.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/runner/DemoScene.h"
+#include "engine/runner/Script.h"
+#include "engine/runner/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDefaultRunSeconds = 60;   // headless, without a script
+constexpr double kMaxWindowStep = 1.0 / 20; // the window's measured dt is clamped to this
+constexpr int kMaxFrameSide = 16384;
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+    if (errno || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseFrame(const std::string& s, Size& out) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    unsigned long long w = 0, h = 0;
+    if (!parseUnsigned(s.substr(0, x), kMaxFrameSide, w) || !parseUnsigned(s.substr(x + 1), kMaxFrameSide, h)) return false;
+    if (w == 0 || h == 0) return false;
+    out = {float(w), float(h)};
+    return true;
+}
+
+bool parseOnOff(const std::string& s, bool& out) {
+    if (s == "on") out = true;
+    else if (s == "off") out = false;
+    else return false;
+    return true;
+}
+
+// A folder the run may read (assets): an empty string when it is fine, else what is wrong.
+std::string checkReadableDir(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return "does not exist";
+    if (!fs::is_directory(dir, ec)) return "is not a folder";
+    if (access(dir.c_str(), R_OK | X_OK) != 0) return std::string("cannot be read (") + std::strerror(errno) + ")";
+    return {};
+}
+
+// A folder the run may write (created if missing): empty when fine, else what is wrong.
+std::string prepareWritableDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot be created (" + ec.message() + ")";
+    if (!fs::is_directory(dir, ec)) return "is not a folder";
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
+    return {};
+}
+
+bool writeDump(Harness& h, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << h.dump().dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (!out) {
+        engineError("dump " + path + ": cannot write the file (" + std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+// Carries out one script line; false when it could not be done (the run goes on).
+bool execute(const ScriptCommand& c, Harness& h) {
+    using V = ScriptCommand::Verb;
+    switch (c.verb) {
+        case V::Tap: h.tap(c.point, c.id); break;
+        case V::Down: h.down(c.point, c.id); break;
+        case V::Move: h.move(c.point, c.id); break;
+        case V::Up: h.up(c.point, c.id); break;
+        case V::Drag: h.beginDrag(c.point, c.to, c.duration, c.id); break;
+        case V::Back: h.back(); break;
+        case V::Background: h.background(); break;
+        case V::Foreground: h.foreground(); break;
+        case V::Network: h.network(c.on); break;
+        case V::Shot: return h.shot(c.file);
+        case V::Dump: return writeDump(h, c.file);
+        case V::Quit: break;
+    }
+    return true;
+}
+
+struct Run {
+    const RunOptions& options;
+    const Script& script;
+    double until;  // < 0: no limit (the window without a script)
+    bool failed = false;
+    bool quit = false;
+};
+
+void runHeadless(Run& run, Harness& h) {
+    const Director& director = Director::instance();
+    for (const ScriptCommand& c : run.script.commands) {
+        if (run.until >= 0 && c.t > run.until + 1e-9) break;
+        // Input acts in the first frame at or after its time; a shot, a dump or quit sees every
+        // frame up to and including its time.
+        if (c.observes()) h.advanceTo(c.t);
+        else h.advanceBefore(c.t);
+        if (director.isQuitRequested()) return;
+        if (c.verb == ScriptCommand::Verb::Quit) return;
+        if (!execute(c, h)) run.failed = true;
+    }
+    h.advanceTo(run.until);
+}
+
+void runWindow(Run& run, Harness& h, Window& window) {
+    const Director& director = Director::instance();
+    const auto& commands = run.script.commands;
+    size_t next = 0;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    h.setRenderEveryFrame(true);
+    while (!window.isQuitRequested() && !director.isQuitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        window.processEvents(h);
+        if (window.isQuitRequested()) break;
+        const double dt = std::min(kMaxWindowStep, double(frameStart - last) / frequency);
+        last = frameStart;
+        const double stepTime = h.now() + dt;
+        while (next < commands.size() && !commands[next].observes() && commands[next].t <= stepTime) {
+            if (!execute(commands[next], h)) run.failed = true;
+            ++next;
+        }
+        h.stepRealTime(dt);
+        bool quitLine = false;
+        while (next < commands.size() && commands[next].observes() && commands[next].t <= h.now()) {
+            if (commands[next].verb == ScriptCommand::Verb::Quit) quitLine = true;
+            else if (!execute(commands[next], h)) run.failed = true;
+            ++next;
+        }
+        if (quitLine || (run.until >= 0 && h.now() >= run.until)) break;
+        window.draw(h.now());
+        // 60 frames a second; a slow frame is not made up for (dt is measured and clamped).
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        const double rest = 1.0 / 60 - spent;
+        if (rest > 0.001) SDL_Delay(Uint32(rest * 1000));
+    }
+}
+
+// True when SDL can show a window here (a real video driver, not a placeholder one).
+bool haveDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
+           "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
+           "                [--until T] [--assets DIR] [--writable DIR]\n"
+           "\n"
+           "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
+           "as fast as the machine allows) when there is no display or --headless is given.\n"
+           "\n"
+           "  --headless               no window, even with a display\n"
+           "  --frame WxH              device frame in pixels (default 1080x1920)\n"
+           "  --window-scale F         window size as a fraction of the frame (default 0.45)\n"
+           "  --seed N                 seed of the shared random engine (default: the random device)\n"
+           "  --network on|off         the simulated ad network (default on)\n"
+           "  --sound on|off           real audio output (default on in the window, off headless)\n"
+           "  --without-host-method NAME  leave a host method out, so that its lookup fails\n"
+           "  --script FILE            commands to run: one 'T VERB ARGS' a line, # comments\n"
+           "                           tap X Y | down/move/up X Y [id N] | drag X1 Y1 X2 Y2 D | back |\n"
+           "                           background | foreground | network on|off | shot FILE | dump FILE | quit\n"
+           "  --trace FILE|-           write the trace as JSON lines (- for standard output)\n"
+           "  --until T                stop at game time T (default: 1 s after the script's last line;\n"
+           "                           60 s headless without a script; the window without a script runs\n"
+           "                           until it is closed)\n"
+           "  --assets DIR             asset folder (default <exe dir>/../assets, then\n"
+           "                           <exe dir>/../share/corvalis/assets)\n"
+           "  --writable DIR           writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
+           "                           ~/.local/share/corvalis, else a new folder in the temporary folder)\n";
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i], value;
+        bool inlineValue = false;
+        if (opt.rfind("--", 0) == 0) {
+            const size_t eq = opt.find('=');
+            if (eq != std::string::npos) {
+                value = opt.substr(eq + 1);
+                opt = opt.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        auto needValue = [&](const char* what) -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = opt + " needs " + what;
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& expected) {
+            error = opt + ": bad value '" + value + "' (expected " + expected + ")";
+            return false;
+        };
+        auto noValue = [&]() {
+            if (!inlineValue) return true;
+            error = opt + " takes no value";
+            return false;
+        };
+
+        if (opt == "--help" || opt == "-h") {
+            if (!noValue()) return false;
+            o.help = true;
+        } else if (opt == "--headless") {
+            if (!noValue()) return false;
+            o.headless = true;
+        } else if (opt == "--frame") {
+            if (!needValue("a size WxH")) return false;
+            if (!parseFrame(value, o.frame)) return bad("a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384");
+        } else if (opt == "--window-scale") {
+            if (!needValue("a scale F")) return false;
+            if (!parseDouble(value, o.windowScale) || o.windowScale <= 0 || o.windowScale > 8)
+                return bad("a number above 0 and at most 8, e.g. 0.45");
+        } else if (opt == "--seed") {
+            if (!needValue("a number N")) return false;
+            unsigned long long s = 0;
+            if (!parseUnsigned(value, 0xffffffffULL, s)) return bad("a whole number from 0 to 4294967295");
+            o.seed = std::uint32_t(s);
+        } else if (opt == "--network") {
+            if (!needValue("on or off")) return false;
+            if (!parseOnOff(value, o.network)) return bad("on or off");
+        } else if (opt == "--sound") {
+            if (!needValue("on or off")) return false;
+            bool on = false;
+            if (!parseOnOff(value, on)) return bad("on or off");
+            o.sound = on;
+        } else if (opt == "--without-host-method") {
+            if (!needValue("a method NAME")) return false;
+            if (value.empty()) return bad("a method name, e.g. popup1");
+            o.withoutHostMethods.push_back(value);
+        } else if (opt == "--script") {
+            if (!needValue("a FILE")) return false;
+            if (value.empty()) return bad("a file name");
+            o.script = value;
+        } else if (opt == "--trace") {
+            if (!needValue("a FILE or -")) return false;
+            if (value.empty()) return bad("a file name or -");
+            o.trace = value;
+        } else if (opt == "--until") {
+            if (!needValue("a time T")) return false;
+            double t = 0;
+            if (!parseDouble(value, t) || t < 0) return bad("seconds of game time, 0 or more");
+            o.until = t;
+        } else if (opt == "--assets") {
+            if (!needValue("a folder DIR")) return false;
+            if (value.empty()) return bad("a folder");
+            o.assets = value;
+        } else if (opt == "--writable") {
+            if (!needValue("a folder DIR")) return false;
+            if (value.empty()) return bad("a folder");
+            o.writable = value;
+        } else {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string defaultWritableDir() {
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    if (!base.empty()) {
+        const std::string dir = base + "/corvalis";
+        if (prepareWritableDir(dir).empty()) return dir;
+    }
+    std::error_code ec;
+    std::string templ = (fs::temp_directory_path(ec) / "corvalis-XXXXXX").string();
+    if (ec || !mkdtemp(templ.data())) return {};
+    return templ;
+}
+
+int runMain(int argc, char** argv, NativeStartEntry entry) { return runMain(argc, argv, entry, RunnerConfig{}); }
+
+int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& config) {
+    auto fail = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return 2;
+    };
+    RunOptions o;
+    std::string error;
+    if (!parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), o, error))
+        return fail("corvalis: " + error);
+    if (o.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+
+    Script script;
+    if (!o.script.empty()) {
+        script = loadScript(o.script);
+        if (!script.ok()) return fail(script.error);
+    }
+
+    const std::string assets = o.assets.empty() ? defaultAssetDir() : o.assets;
+    if (assets.empty())
+        return fail("corvalis: no asset folder found (looked in " + executableDir() + "/../assets and " +
+                    executableDir() + "/../share/corvalis/assets); build the project or pass --assets DIR");
+    if (const std::string why = checkReadableDir(assets); !why.empty())
+        return fail("corvalis: --assets " + assets + ": the asset folder " + why);
+
+    std::string writable = o.writable;
+    if (!writable.empty()) {
+        if (const std::string why = prepareWritableDir(writable); !why.empty())
+            return fail("corvalis: --writable " + writable + ": the folder " + why);
+    } else {
+        writable = defaultWritableDir();
+        if (writable.empty()) return fail("corvalis: no writable folder could be made; pass --writable DIR");
+    }
+
+    std::FILE* traceFile = nullptr;
+    if (o.trace == "-") {
+        traceFile = stdout;
+    } else if (!o.trace.empty()) {
+        traceFile = std::fopen(o.trace.c_str(), "w");
+        if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
+    }
+
+    // The window when there is a display to put it on.
+    bool windowed = !o.headless && haveDisplay();
+    if (!o.headless && !windowed) {
+        std::fprintf(stderr, "corvalis: no display, running headless\n");
+        o.headless = true;
+    }
+
+    double until = -1;
+    if (o.until) until = *o.until;
+    else if (!o.script.empty()) until = script.defaultUntil();
+    else if (!windowed) until = kDefaultRunSeconds;
+
+    int status = 0;
+    {
+        std::unique_ptr<Window> window;
+        if (windowed) {
+            std::string why;
+            window = Window::open(o.frame, o.windowScale, &why);
+            if (!window) {
+                std::fprintf(stderr, "corvalis: %s; running headless\n", why.c_str());
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                windowed = false;
+                if (!o.until && o.script.empty()) until = kDefaultRunSeconds;
+            }
+        }
+
+        HarnessOptions ho;
+        ho.frame = o.frame;
+        ho.network = o.network;
+        ho.seed = o.seed ? *o.seed : std::random_device{}();
+        ho.assets = assets;
+        ho.writable = writable;
+        ho.withoutHostMethods = o.withoutHostMethods;
+        // Sound is on by default only where a player listens: the window. Headless runs are silent.
+        ho.sound = o.sound.value_or(windowed);
+        ho.hostClass = config.hostClass;
+        Harness harness(ho);
+        Trace::instance().setOutput(traceFile);
+        Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
+
+        if (window) {
+            Window* w = window.get();
+            harness.setExitPromptHandler([w] {
+                w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
+            });
+            harness.setShareHandler([](const std::string& path) {
+                std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
+            });
+            setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
+            setOpenURLHandler([](const std::string& url) {
+                std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
+                return SDL_OpenURL(url.c_str()) == 0;
+            });
+        }
+
+        if (entry) harness.start(entry);
+        else harness.runScene(createDemoScene());
+
+        Run run{o, script, until};
+        if (window) runWindow(run, harness, *window);
+        else runHeadless(run, harness);
+        if (run.failed) status = 1;
+
+        harness.setExitPromptHandler(nullptr);
+        harness.setShareHandler(nullptr);
+        setMessageBoxHandler(nullptr);
+        setOpenURLHandler(nullptr);
+        window.reset();
+    }
+    if (windowed) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Trace::instance().setOutput(nullptr);
+    if (traceFile && traceFile != stdout) std::fclose(traceFile);
+    else if (traceFile) std::fflush(stdout);
+    return status;
+}
+
+}  // namespace engine

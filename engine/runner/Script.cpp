@@ -1,0 +1,267 @@
+#include "engine/runner/Script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+using Verb = ScriptCommand::Verb;
+
+struct VerbInfo {
+    const char* name;
+    Verb verb;
+    const char* usage;
+};
+
+constexpr VerbInfo kVerbs[] = {
+    {"tap", Verb::Tap, "tap X Y [id N]"},
+    {"down", Verb::Down, "down X Y [id N]"},
+    {"move", Verb::Move, "move X Y [id N]"},
+    {"up", Verb::Up, "up X Y [id N]"},
+    {"drag", Verb::Drag, "drag X1 Y1 X2 Y2 D"},
+    {"back", Verb::Back, "back"},
+    {"background", Verb::Background, "background"},
+    {"foreground", Verb::Foreground, "foreground"},
+    {"network", Verb::Network, "network on|off"},
+    {"shot", Verb::Shot, "shot FILE"},
+    {"dump", Verb::Dump, "dump FILE"},
+    {"quit", Verb::Quit, "quit"},
+};
+
+const VerbInfo* findVerb(const std::string& word) {
+    for (const VerbInfo& v : kVerbs)
+        if (word == v.name) return &v;
+    return nullptr;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseCount(const std::string& s, int& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), nullptr, 10);
+    if (errno != 0 || v > INT_MAX) return false;
+    out = int(v);
+    return true;
+}
+
+std::string formatTime(double t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", t);
+    return buf;
+}
+
+class LineParser {
+public:
+    LineParser(std::vector<std::string> words, const VerbInfo& verb) : words_(std::move(words)), verb_(verb) {}
+
+    // Words after the time and the verb.
+    size_t count() const { return words_.size(); }
+    const std::string& word(size_t i) const { return words_[i]; }
+
+    bool number(size_t i, const char* what, double& out, std::string& error) const {
+        if (i >= words_.size()) {
+            error = std::string(verb_.name) + " needs " + argsOf() + " (missing " + what + ")";
+            return false;
+        }
+        if (!parseNumber(words_[i], out)) {
+            error = "bad number '" + words_[i] + "' for " + what + " in " + verb_.usage;
+            return false;
+        }
+        return true;
+    }
+
+    bool noMore(size_t from, std::string& error) const {
+        if (from < words_.size()) {
+            error = "unexpected '" + words_[from] + "' after " + verb_.usage;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string argsOf() const {
+        const char* space = std::strchr(verb_.usage, ' ');
+        return space ? space + 1 : "";
+    }
+    std::vector<std::string> words_;
+    const VerbInfo& verb_;
+};
+
+std::string verbList() {
+    std::string s;
+    const size_t n = sizeof kVerbs / sizeof kVerbs[0];
+    for (size_t i = 0; i < n; ++i) {
+        if (i) s += i + 1 == n ? " or " : ", ";
+        s += kVerbs[i].name;
+    }
+    return s;
+}
+
+// Parses the words after the time; fills `cmd` or says what is wrong.
+bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, const std::string& rest,
+                    ScriptCommand& cmd, std::string& error) {
+    LineParser p(args, info);
+    double x = 0, y = 0;
+    switch (info.verb) {
+        case Verb::Tap:
+        case Verb::Down:
+        case Verb::Move:
+        case Verb::Up: {
+            if (!p.number(0, "X", x, error) || !p.number(1, "Y", y, error)) return false;
+            cmd.point = {float(x), float(y)};
+            size_t next = 2;
+            if (p.count() > 2 && p.word(2) == "id") {
+                if (p.count() < 4) {
+                    error = std::string("'id' needs a touch number in ") + info.usage;
+                    return false;
+                }
+                if (!parseCount(p.word(3), cmd.id)) {
+                    error = "bad touch id '" + p.word(3) + "' (expected a whole number 0 or more)";
+                    return false;
+                }
+                next = 4;
+            }
+            return p.noMore(next, error);
+        }
+        case Verb::Drag: {
+            double x2 = 0, y2 = 0, d = 0;
+            if (!p.number(0, "X1", x, error) || !p.number(1, "Y1", y, error) || !p.number(2, "X2", x2, error) ||
+                !p.number(3, "Y2", y2, error) || !p.number(4, "D", d, error))
+                return false;
+            if (d < 0) {
+                error = "drag duration D must not be negative (got " + p.word(4) + ")";
+                return false;
+            }
+            cmd.point = {float(x), float(y)};
+            cmd.to = {float(x2), float(y2)};
+            cmd.duration = d;
+            return p.noMore(5, error);
+        }
+        case Verb::Network:
+            if (p.count() == 0) {
+                error = "network needs on or off";
+                return false;
+            }
+            if (p.word(0) != "on" && p.word(0) != "off") {
+                error = "network needs on or off, not '" + p.word(0) + "'";
+                return false;
+            }
+            cmd.on = p.word(0) == "on";
+            return p.noMore(1, error);
+        case Verb::Shot:
+        case Verb::Dump:
+            // The rest of the line is the file name, so that names may hold spaces.
+            if (rest.empty()) {
+                error = std::string(info.name) + " needs a FILE";
+                return false;
+            }
+            cmd.file = rest;
+            return true;
+        case Verb::Back:
+        case Verb::Background:
+        case Verb::Foreground:
+        case Verb::Quit:
+            return p.noMore(0, error);
+    }
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    const size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+const char* verbName(ScriptCommand::Verb v) {
+    for (const VerbInfo& info : kVerbs)
+        if (info.verb == v) return info.name;
+    return "?";
+}
+
+double Script::defaultUntil() const {
+    double last = 0;
+    for (const ScriptCommand& c : commands) last = std::max(last, c.endTime());
+    return last + 1.0;
+}
+
+Script parseScript(const std::string& text, const std::string& name) {
+    Script script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    double previous = 0;
+    bool havePrevious = false;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            script.error = name + ":" + std::to_string(lineNo) + ": " + what;
+            script.commands.clear();
+            return script;
+        };
+
+        std::istringstream words(line);
+        std::string timeWord, verbWord;
+        words >> timeWord >> verbWord;
+        double t = 0;
+        if (!parseNumber(timeWord, t)) return fail("bad time '" + timeWord + "' (expected seconds since launch, e.g. 2.5)");
+        if (t < 0) return fail("time " + timeWord + " is negative");
+        if (havePrevious && t < previous)
+            return fail("time " + formatTime(t) + " is before the previous line's " + formatTime(previous) +
+                        " (times must not decrease)");
+        if (verbWord.empty()) return fail("missing verb after the time (expected " + verbList() + ")");
+        const VerbInfo* info = findVerb(verbWord);
+        if (!info) return fail("unknown verb '" + verbWord + "' (expected " + verbList() + ")");
+
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        // What follows the verb, as written (a file name).
+        const size_t verbEnd = line.find(verbWord, timeWord.size()) + verbWord.size();
+        const std::string rest = trim(line.substr(verbEnd));
+
+        ScriptCommand cmd;
+        cmd.t = t;
+        cmd.verb = info->verb;
+        cmd.line = lineNo;
+        std::string error;
+        if (!parseArguments(*info, args, rest, cmd, error)) return fail(error);
+        script.commands.push_back(std::move(cmd));
+        previous = t;
+        havePrevious = true;
+    }
+    return script;
+}
+
+Script loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Script s;
+        s.error = path + ": cannot read the script (" + std::strerror(errno) + ")";
+        return s;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), path);
+}
+
+}  // namespace engine

@@ -1,0 +1,328 @@
+#include "engine/runner/Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include <cairo.h>
+
+#include "engine/platform/Ads.h"
+#include "engine/runner/FrameImage.h"
+#include "engine/runner/Harness.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+
+void textAt(cairo_t* cr, const std::string& text, double x, double baseline) {
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, text.c_str());
+}
+
+double textWidth(cairo_t* cr, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    return e.x_advance;
+}
+
+// Greedy word wrap at `width` with the current font.
+std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string word, line;
+    while (words >> word) {
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(cr, candidate) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius) {
+    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+    radius = std::min({radius, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+bool inside(const Rect& r, Vec2 p) {
+    return r.size.width > 0 && p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* error) {
+    std::unique_ptr<Window> w(new Window());
+    w->frame_ = frame;
+    const int width = std::max(1, int(std::lround(frame.width * scale)));
+    const int height = std::max(1, int(std::lround(frame.height * scale)));
+    w->window_ = SDL_CreateWindow("Corvalis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 1, 1);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return w;
+}
+
+Window::~Window() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+Vec2 Window::toDrawable(Vec2 p) const {
+    // Mouse positions are in window coordinates; on high-density screens the drawable has more
+    // pixels than the window has coordinates.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    if (ww <= 0 || wh <= 0) return p;
+    return {p.x * float(dw) / float(ww), p.y * float(dh) / float(wh)};
+}
+
+Rect Window::frameRect() const {
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    if (dw <= 0 || dh <= 0 || frame_.width <= 0 || frame_.height <= 0) return Rect::ZERO;
+    const double s = std::min(dw / double(frame_.width), dh / double(frame_.height));
+    const double w = frame_.width * s, h = frame_.height * s;
+    return Rect(float((dw - w) / 2), float((dh - h) / 2), float(w), float(h));
+}
+
+bool Window::windowToFrame(Vec2 windowPoint, Vec2& framePoint, bool clampToFrame) const {
+    const Rect r = frameRect();
+    if (r.size.width <= 0 || r.size.height <= 0) return false;
+    const Vec2 d = toDrawable(windowPoint);
+    Vec2 f{(d.x - r.origin.x) * frame_.width / r.size.width, (d.y - r.origin.y) * frame_.height / r.size.height};
+    const bool in = f.x >= 0 && f.y >= 0 && f.x <= frame_.width && f.y <= frame_.height;
+    if (clampToFrame) {
+        f.x = std::clamp(f.x, 0.0f, frame_.width);
+        f.y = std::clamp(f.y, 0.0f, frame_.height);
+    }
+    framePoint = f;
+    return in || clampToFrame;
+}
+
+void Window::processEvents(Harness& harness) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e, harness);
+}
+
+void Window::handleEvent(const SDL_Event& e, Harness& h) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != windowId()) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    if (!h.isInBackground()) {
+                        touchDown_ = false;
+                        h.background();
+                        backgroundByMinimise_ = true;
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    if (backgroundByMinimise_) {
+                        backgroundByMinimise_ = false;
+                        h.foreground();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) mouseDown({float(e.button.x), float(e.button.y)}, h);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) mouseMove({float(e.motion.x), float(e.motion.y)}, h);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) mouseUp({float(e.button.x), float(e.button.y)}, h);
+            break;
+        case SDL_KEYUP: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (isDialogOpen()) {
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_y) closeDialog(true);
+                else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_n) closeDialog(false);
+                break;
+            }
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) h.back();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Window::mouseDown(Vec2 p, Harness& h) {
+    if (isDialogOpen()) {
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        const DialogLayout l = dialogLayout(dw, dh);
+        const Vec2 d = toDrawable(p);
+        if (inside(l.yes, d)) closeDialog(true);
+        else if (inside(l.no, d)) closeDialog(false);
+        return;
+    }
+    // A full-screen ad covers the game and takes the clicks meant for it.
+    if (AdsPlugin::instance().isFullScreenAdVisible(h.now())) return;
+    Vec2 f;
+    if (touchDown_ || !windowToFrame(p, f, false)) return;  // the bars beside the frame are not the screen
+    touchDown_ = true;
+    h.down(Director::instance().convertToGL(f), 0);
+}
+
+void Window::mouseMove(Vec2 p, Harness& h) {
+    Vec2 f;
+    if (!touchDown_ || !windowToFrame(p, f, true)) return;
+    h.move(Director::instance().convertToGL(f), 0);
+}
+
+void Window::mouseUp(Vec2 p, Harness& h) {
+    Vec2 f;
+    if (!touchDown_) return;
+    touchDown_ = false;
+    if (!windowToFrame(p, f, true)) return;
+    h.up(Director::instance().convertToGL(f), 0);
+}
+
+void Window::showMessage(const std::string& title, const std::string& text) {
+    dialogs_.push_back({title, text, false, nullptr});
+}
+
+void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
+    dialogs_.push_back({title, text, true, std::move(onYes)});
+}
+
+void Window::closeDialog(bool yes) {
+    if (dialogs_.empty()) return;
+    Dialog d = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    if (yes && d.yesNo && d.onYes) d.onYes();
+}
+
+Window::DialogLayout Window::dialogLayout(int w, int h) const {
+    DialogLayout l;
+    const float unit = std::max(1.0f, std::min(w, h) / 24.0f);
+    const float bw = std::min(w * 0.86f, unit * 20), bh = std::min(h * 0.6f, unit * 9);
+    l.box = Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
+    const float buttonW = unit * 5, buttonH = unit * 1.8f, y = l.box.getMaxY() - buttonH - unit * 0.8f;
+    if (!dialogs_.empty() && dialogs_.front().yesNo) {
+        l.yes = Rect(l.box.getMidX() - buttonW - unit * 0.5f, y, buttonW, buttonH);
+        l.no = Rect(l.box.getMidX() + unit * 0.5f, y, buttonW, buttonH);
+    } else {
+        l.yes = Rect(l.box.getMidX() - buttonW / 2, y, buttonW, buttonH);
+    }
+    return l;
+}
+
+bool Window::ensureTexture(int w, int h) {
+    if (texture_ && w == textureW_ && h == textureH_) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    textureW_ = texture_ ? w : 0;
+    textureH_ = texture_ ? h : 0;
+    return texture_ != nullptr;
+}
+
+void Window::draw(double now) {
+    if (minimised_) return;
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    if (dw <= 0 || dh <= 0 || !ensureTexture(dw, dh)) return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    // ARGB8888 texels are cairo's native-endian ARGB32 words.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, dw, dh, pitch);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);  // the bars beside the frame
+    cairo_paint(cr);
+
+    const Rect r = frameRect();
+    if (r.size.width >= 1 && r.size.height >= 1) {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_clip(cr);
+        cairo_translate(cr, r.origin.x, r.origin.y);
+        cairo_scale(cr, r.size.width / frame_.width, r.size.height / frame_.height);
+        drawFrameAsShown(cr, frame_, now);
+        cairo_restore(cr);
+    }
+
+    if (!dialogs_.empty()) {
+        const Dialog& d = dialogs_.front();
+        const DialogLayout l = dialogLayout(dw, dh);
+        const double unit = std::max(1.0, std::min(dw, dh) / 24.0);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+        cairo_paint(cr);
+        roundedRect(cr, l.box, unit * 0.6);
+        cairo_set_source_rgb(cr, 0.98, 0.97, 0.95);
+        cairo_fill(cr);
+        cairo_set_font_face(cr, overlayFontFace());
+        cairo_set_font_size(cr, unit * 1.1);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        const double left = l.box.origin.x + unit;
+        textAt(cr, d.title, left, l.box.origin.y + unit * 1.9);
+        cairo_set_font_size(cr, unit * 0.85);
+        double y = l.box.origin.y + unit * 3.4;
+        for (const std::string& line : wrap(cr, d.text, l.box.size.width - 2 * unit)) {
+            if (y > l.yes.origin.y - unit * 0.3) break;
+            textAt(cr, line, left, y);
+            y += unit * 1.15;
+        }
+        auto button = [&](const Rect& b, const char* label, bool primary) {
+            if (b.size.width <= 0) return;
+            roundedRect(cr, b, unit * 0.4);
+            if (primary) cairo_set_source_rgb(cr, 0.85, 0.3, 0.45);
+            else cairo_set_source_rgb(cr, 0.8, 0.8, 0.82);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, primary ? 1 : 0.15, primary ? 1 : 0.15, primary ? 1 : 0.2);
+            cairo_set_font_size(cr, unit * 0.9);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, label, &e);
+            textAt(cr, label, b.getMidX() - e.x_advance / 2, b.getMidY() - e.y_bearing / 2);
+        };
+        button(l.yes, d.yesNo ? "Yes" : "OK", true);
+        button(l.no, "No", false);
+    }
+
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    SDL_UnlockTexture(texture_);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// The headless clock driver: frame timing, touches at design points arriving where the game's
+// convertToGL puts them, drags, the back key, the background and the state dump.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runner/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Seen {
+    std::string phase;
+    int id;
+    Vec2 design, view;
+    std::uint64_t frame;
+};
+
+// A layer that claims every touch and records it, and hears the back key.
+class Recorder : public Layer {
+public:
+    static RefPtr<Recorder> create() {
+        RefPtr<Recorder> r(new Recorder());
+        r->init();
+        return r;
+    }
+    bool init() override {
+        Layer::init();
+        setName("Recorder");
+        auto l = EventListenerTouchOneByOne::create();
+        auto note = [this](const char* phase, Touch* t) {
+            seen.push_back({phase, t->getId(), t->getLocation(), t->getLocationInView(), Director::instance().frameCount()});
+        };
+        l->onTouchBegan = [note](Touch* t, Event*) { note("began", t); return true; };
+        l->onTouchMoved = [note](Touch* t, Event*) { note("moved", t); };
+        l->onTouchEnded = [note](Touch* t, Event*) { note("ended", t); };
+        l->onTouchCancelled = [note](Touch* t, Event*) { note("cancelled", t); };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
+        setKeyboardEnabled(true);
+        return true;
+    }
+    void onKeyReleased(KeyCode k, Event*) override {
+        if (k == KeyCode::Back) backFrames.push_back(Director::instance().frameCount());
+    }
+    std::vector<Seen> seen;
+    std::vector<std::uint64_t> backFrames;
+};
+
+Recorder* startRecorder(Harness& h) {
+    RefPtr<Scene> scene = Scene::create();
+    Recorder* r = scene->addChild(Recorder::create());
+    h.runScene(scene);
+    return r;
+}
+
+}  // namespace
+
+TEST(Harness, FrameIHappensAtIOver60AndTheClockFollowsTheTrace) {
+    Harness h;
+    startRecorder(h);
+    EXPECT_EQ(h.now(), 0.0);
+    h.advance(1.0);
+    EXPECT_EQ(h.frameCount(), 60u);
+    EXPECT_DOUBLE_EQ(GameClock::now(), 1.0);
+    h.advanceTo(2.5);
+    EXPECT_EQ(h.frameCount(), 150u);
+    h.advance(0.001);  // less than a frame: the clock moves, no step is due
+    EXPECT_EQ(h.frameCount(), 150u);
+    EXPECT_DOUBLE_EQ(h.now(), 2.501);
+    h.stepFrames(3);
+    EXPECT_EQ(h.frameCount(), 153u);
+}
+
+TEST(Harness, ATapAtADesignPointArrivesThereAndAtTheMatchingFramePixel) {
+    Harness h;  // 1080 × 1920 frame on the 768 × 1024 design
+    Recorder* r = startRecorder(h);
+    h.advance(1.0);
+    h.tap({100, 200});
+    h.stepFrames(1);
+    ASSERT_EQ(r->seen.size(), 2u);
+    EXPECT_EQ(r->seen[0].phase, "began");
+    EXPECT_EQ(r->seen[1].phase, "ended");
+    EXPECT_EQ(r->seen[0].frame, 61u);  // down and up in the next step
+    EXPECT_EQ(r->seen[1].frame, 61u);
+    EXPECT_NEAR(r->seen[0].design.x, 100, 1e-3);
+    EXPECT_NEAR(r->seen[0].design.y, 200, 1e-3);
+    // View coordinates: frame pixels from the top-left corner.
+    EXPECT_NEAR(r->seen[0].view.x, 100 * 1080.0 / 768, 1e-3);
+    EXPECT_NEAR(r->seen[0].view.y, (1024 - 200) * 1920.0 / 1024, 1e-3);
+}
+
+TEST(Harness, InputWaitingForATimeLandsInTheFirstFrameAtOrAfterIt) {
+    Harness h;
+    Recorder* r = startRecorder(h);
+    h.advanceBefore(3.0);
+    h.tap({10, 10});
+    h.advanceBefore(3.01);
+    h.back();
+    h.advance(0.1);
+    ASSERT_EQ(r->seen.size(), 2u);
+    EXPECT_EQ(r->seen[0].frame, 180u);
+    EXPECT_EQ(r->backFrames, std::vector<std::uint64_t>{181});
+}
+
+TEST(Harness, ADragMovesEveryStepAlongTheLineAndEndsAtItsEnd) {
+    Harness h;
+    Recorder* r = startRecorder(h);
+    h.advance(1.0);
+    h.drag({0, 0}, {600, 300}, 0.5, 4);
+    ASSERT_GE(r->seen.size(), 3u);
+    EXPECT_EQ(r->seen.front().phase, "began");
+    EXPECT_EQ(r->seen.front().id, 4);
+    EXPECT_EQ(r->seen.back().phase, "ended");
+    EXPECT_NEAR(r->seen.back().design.x, 600, 1e-2);
+    EXPECT_NEAR(r->seen.back().design.y, 300, 1e-2);
+    EXPECT_NEAR(h.now(), 1.5, 1e-9);
+    float lastX = -1;
+    int moves = 0;
+    std::uint64_t lastFrame = 0;
+    for (const Seen& s : r->seen) {
+        if (s.phase != "moved") continue;
+        ++moves;
+        EXPECT_GT(s.design.x, lastX);                      // along the line, forwards
+        EXPECT_NEAR(s.design.y, s.design.x / 2, 1e-2);
+        EXPECT_GT(s.frame, lastFrame);                     // one move a step
+        lastX = s.design.x;
+        lastFrame = s.frame;
+    }
+    // Down in frame 61, a move in each of frames 62 to 90, the last one at the end point with the up.
+    EXPECT_EQ(moves, 29);
+    EXPECT_EQ(lastFrame, 90u);
+}
+
+TEST(Harness, TheBackgroundStopsStepsDropsInputAndCancelsATouchInProgress) {
+    Harness h;
+    Recorder* r = startRecorder(h);
+    h.advance(1.0);
+    h.down({50, 50}, 1);
+    h.stepFrames(1);
+    h.background();
+    const std::uint64_t frames = h.frameCount();
+    h.tap({70, 70});
+    h.back();
+    h.advance(2.0);
+    EXPECT_EQ(h.frameCount(), frames);  // no steps
+    EXPECT_NEAR(h.now(), 3.0 + 1.0 / 60, 1e-9);  // but the clock ran
+    h.foreground();
+    h.advance(0.5);
+    ASSERT_EQ(r->seen.size(), 2u);
+    EXPECT_EQ(r->seen[0].phase, "began");
+    EXPECT_EQ(r->seen[1].phase, "cancelled");
+    EXPECT_EQ(r->seen[1].id, 1);
+    EXPECT_TRUE(r->backFrames.empty());
+    const std::vector<Json> anim = h.events("animation");
+    ASSERT_EQ(anim.size(), 2u);
+    EXPECT_EQ(anim[0]["running"], false);
+    EXPECT_EQ(anim[1]["running"], true);
+}
+
+TEST(Harness, DumpHoldsTheTimeTheGlobalsAndTheSceneOnScreen) {
+    setGlobalsProvider([] { return Json{{"isWhichLevel", 2}, {"Shose", 0}}; });
+    Harness h;
+    startRecorder(h);
+    h.advance(0.5);
+    const Json d = h.dump();
+    EXPECT_EQ(d["t"], 0.5);
+    EXPECT_EQ(d["globals"]["isWhichLevel"], 2);
+    EXPECT_EQ(d["scene"]["type"], "Scene");
+    EXPECT_EQ(d["scene"]["children"][0]["name"], "Recorder");
+    setGlobalsProvider(nullptr);
+    EXPECT_EQ(h.dump()["globals"], Json::object());
+}
+
+TEST(Harness, EachHarnessStartsFresh) {
+    std::string writable;
+    {
+        HarnessOptions o;
+        o.frame = {720, 1280};
+        Harness h(o);
+        startRecorder(h);
+        h.advance(1);
+        h.host().removeStaticMethod("popup1");
+        writable = FileUtils::instance().getWritablePath();
+        EXPECT_TRUE(std::filesystem::is_directory(writable));
+    }
+    EXPECT_FALSE(std::filesystem::exists(writable));  // a temporary writable folder goes with its harness
+    Harness h;
+    EXPECT_TRUE(h.trace().empty());
+    EXPECT_EQ(h.now(), 0.0);
+    EXPECT_EQ(h.frameCount(), 0u);
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    EXPECT_EQ(Director::instance().getFrameSize(), Size(1080, 1920));
+    EXPECT_TRUE(h.host().hasStaticMethod(kDefaultHostClass, "popup1", "()V"));
+    EXPECT_NE(FileUtils::instance().getWritablePath(), writable);
+}
+
+TEST(Harness, AShotIsTheFrameAtFrameSizeWithTheBannerAtTheBottom) {
+    HarnessOptions o;
+    o.frame = {360, 640};  // banner: 50 px
+    Harness h(o);
+    startRecorder(h);
+    AdsPlugin::instance().cache("home");
+    AdsPlugin::instance().show("home");
+    h.advance(2.0);
+    const std::string png = FileUtils::instance().getWritablePath() + "shot.png";
+    ASSERT_TRUE(h.shot(png));
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(s), 360);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 640);
+    auto rgb = [&](int x, int y) {
+        const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    };
+    // The empty scene is black; the banner's light bar covers the bottom 50 rows and no more.
+    EXPECT_EQ(rgb(180, 100), 0u);
+    EXPECT_EQ(rgb(300, 640 - 51), 0u);
+    EXPECT_GT(rgb(300, 640 - 25) & 0xFF, 200u);
+    cairo_surface_destroy(s);
+    EXPECT_FALSE(h.shot("/no/such/folder/shot.png"));
+}

@@ -1,0 +1,218 @@
+// The platform stand-ins as the game meets them through the headless clock: the simulated ad
+// network, the host's static methods, the application object, open-URL and the message box.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Ads.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Host.h"
+#include "engine/runner/Harness.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct RecordingListener : AdsListener {
+    std::vector<std::pair<double, std::string>> loaded;
+    void adViewDidReceiveAd(const std::string& name) override { loaded.push_back({GameClock::now(), name}); }
+};
+
+void startEmpty(Harness& h) { h.runScene(Scene::create()); }
+
+}  // namespace
+
+TEST(SimulatedAds, ACachedPlacementLoadsTwoSecondsLaterAndTheListenerOfThatMomentIsTold) {
+    Harness h;
+    startEmpty(h);
+    AdsPlugin& ads = AdsPlugin::instance();
+    RecordingListener early, late;
+    ads.setListener(&early);
+    ads.cache("home");
+    ads.cache("gameover");
+    h.advance(1.0);
+    ads.setListener(&late);  // the plug-in keeps one listener: the newest
+    h.advanceTo(2.0 - 1.0 / 60);
+    EXPECT_FALSE(ads.isAvailable("home"));
+    h.advanceTo(2.0);
+    EXPECT_TRUE(ads.isAvailable("home"));
+    EXPECT_TRUE(ads.isAvailable("gameover"));
+    EXPECT_TRUE(early.loaded.empty());
+    ASSERT_EQ(late.loaded.size(), 2u);
+    EXPECT_EQ(late.loaded[0], (std::pair<double, std::string>{2.0, "home"}));
+    EXPECT_EQ(late.loaded[1].second, "gameover");
+
+    const std::vector<Json> ev = h.events("ad-event");
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]["op"], "loaded");
+    EXPECT_EQ(ev[0]["placement"], "home");
+    EXPECT_EQ(ev[0]["t"], 2.0);
+    const std::vector<Json> calls = h.events("ad");
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0]["op"], "listener");
+    EXPECT_EQ(calls[1]["op"], "cache");
+    EXPECT_EQ(calls[1]["placement"], "home");
+    ads.setListener(nullptr);
+}
+
+TEST(SimulatedAds, ShowingAFullScreenAdUsesItUpAndFetchesItAgain) {
+    Harness h;
+    startEmpty(h);
+    AdsPlugin& ads = AdsPlugin::instance();
+    ads.cache("rewarded");
+    h.advance(2.0);
+    ASSERT_TRUE(ads.isAvailable("rewarded"));
+    ads.show("rewarded");
+    EXPECT_FALSE(ads.isAvailable("rewarded"));
+    EXPECT_TRUE(ads.isFullScreenAdVisible(h.now()));
+    EXPECT_EQ(ads.fullScreenPlacement(h.now()), "rewarded");
+    h.advance(1.5);
+    EXPECT_FALSE(ads.isFullScreenAdVisible(h.now()));
+    h.advanceTo(4.0 - 1.0 / 60);
+    EXPECT_FALSE(ads.isAvailable("rewarded"));
+    h.advanceTo(4.0);
+    EXPECT_TRUE(ads.isAvailable("rewarded"));
+    // Showing what is not loaded shows nothing.
+    ads.cache("gameover");
+    ads.show("gameover");
+    EXPECT_FALSE(ads.isFullScreenAdVisible(h.now()));
+}
+
+TEST(SimulatedAds, WithoutNetworkNothingLoadsAndTurningItOffUnloadsEverything) {
+    HarnessOptions o;
+    o.network = false;
+    Harness h(o);
+    startEmpty(h);
+    AdsPlugin& ads = AdsPlugin::instance();
+    RecordingListener l;
+    ads.setListener(&l);
+    ads.cache("home");
+    ads.show("home");
+    h.advance(10);
+    EXPECT_FALSE(ads.isAvailable("home"));
+    EXPECT_FALSE(ads.isBannerVisible());
+    EXPECT_TRUE(l.loaded.empty());
+
+    // The network comes back: the outstanding request loads 2.0 s later.
+    h.network(true);
+    h.advance(2.0);
+    EXPECT_TRUE(ads.isAvailable("home"));
+    EXPECT_TRUE(ads.isBannerVisible());
+    ASSERT_EQ(l.loaded.size(), 1u);
+    EXPECT_DOUBLE_EQ(l.loaded[0].first, 12.0);
+
+    h.network(false);
+    EXPECT_FALSE(ads.isAvailable("home"));
+    EXPECT_FALSE(ads.isBannerVisible());
+    ads.setListener(nullptr);
+}
+
+TEST(SimulatedAds, TheListenerIsNotOwnedByThePlugin) {
+    Harness h;
+    startEmpty(h);
+    {
+        auto l = std::make_unique<RecordingListener>();
+        AdsPlugin::instance().setListener(l.get());
+        AdsPlugin::instance().setListener(nullptr);
+    }  // deleted by its owner; the plug-in must not touch it again
+    AdsPlugin::instance().cache("home");
+    h.advance(3);
+    EXPECT_TRUE(AdsPlugin::instance().isAvailable("home"));
+}
+
+TEST(SimulatedAds, TheBannerIsFiftyDpAtFrameWidthOver360) {
+    struct Case {
+        Size frame;
+        int height;
+    } cases[] = {{{1080, 1920}, 150}, {{720, 1280}, 100}, {{1440, 2560}, 200}, {{768, 1024}, 107}};
+    for (const Case& c : cases) {
+        HarnessOptions o;
+        o.frame = c.frame;
+        Harness h(o);
+        startEmpty(h);
+        EXPECT_EQ(AdsPlugin::instance().getBannerHeight(), c.height) << c.frame.width;
+    }
+}
+
+TEST(HostCalls, ALookupIsTracedWithItsArgumentAndAMissingMethodIsNotFound) {
+    HarnessOptions o;
+    o.withoutHostMethods = {"popup1"};
+    Harness h(o);
+    std::vector<std::string> shared;
+    h.setShareHandler([&](const std::string& path) { shared.push_back(path); });
+    HostEnvironment& env = h.host();
+    const std::string cls = kDefaultHostClass;
+    EXPECT_FALSE(env.callStaticVoidMethod(cls, "popup1", "()V"));
+    EXPECT_TRUE(env.callStaticVoidMethod(cls, "ShareImageAndroidJNI", "(Ljava/lang/String;)V", std::string("ScreenShot.png")));
+    // Wrong signature or class: the lookup fails.
+    EXPECT_FALSE(env.callStaticVoidMethod(cls, "ShareImageAndroidJNI", "()V"));
+    EXPECT_FALSE(env.callStaticVoidMethod("org/other/Activity", "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
+                                          std::string("x")));
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0], FileUtils::instance().getWritablePath() + "ScreenShot.png");
+
+    const std::vector<Json> ev = h.events("host");
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(Trace::formatLine(ev[0]), R"({"t":0.000,"ev":"host","class":"org/corvalis/game/AppActivity",)"
+                                        R"("method":"popup1","signature":"()V","arg":null,"found":false})");
+    EXPECT_EQ(ev[1]["arg"], "ScreenShot.png");
+    EXPECT_EQ(ev[1]["found"], true);
+    EXPECT_EQ(ev[2]["found"], false);
+}
+
+TEST(HostCalls, TheHostClassIsASetting) {
+    HarnessOptions o;
+    o.hostClass = "com/example/Main";
+    Harness h(o);
+    EXPECT_TRUE(h.host().hasStaticMethod("com/example/Main", "popup1", "()V"));
+    EXPECT_FALSE(h.host().hasStaticMethod(kDefaultHostClass, "popup1", "()V"));
+}
+
+namespace {
+struct TestApp : Application {
+    bool applicationDidFinishLaunching() override { return true; }
+};
+}  // namespace
+
+TEST(ApplicationObject, TheNewestIsTheInstanceAndAnOlderOneDyingLeavesItAlone) {
+    auto first = std::make_unique<TestApp>();
+    EXPECT_EQ(Application::getInstance(), first.get());
+    auto second = std::make_unique<TestApp>();
+    EXPECT_EQ(Application::getInstance(), second.get());
+    first.reset();
+    EXPECT_EQ(Application::getInstance(), second.get());
+    second.reset();
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST(ApplicationObject, OpenUrlAndMessageBoxAreTraced) {
+    Harness h;
+    std::vector<std::string> shown;
+    setMessageBoxHandler([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
+    EXPECT_TRUE(Application::openURL("https://example.org/apps"));
+    messageBox("Saved.", "Share");
+    const std::vector<Json> url = h.events("url");
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_EQ(url[0]["url"], "https://example.org/apps");
+    const std::vector<Json> box = h.events("messagebox");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0]["title"], "Share");
+    EXPECT_EQ(box[0]["text"], "Saved.");
+    EXPECT_EQ(shown, std::vector<std::string>{"Share|Saved."});
+    setMessageBoxHandler(nullptr);
+}
+
+TEST(RatePrompt, InitAndShowAreTraced) {
+    Harness h;
+    RatePlugin::instance().init(nullptr);
+    RatePlugin::instance().show(true);
+    const std::vector<Json> ev = h.events("rate");
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0]["op"], "init");
+    EXPECT_EQ(ev[1]["op"], "show");
+    EXPECT_EQ(ev[1]["forced"], true);
+}

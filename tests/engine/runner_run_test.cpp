@@ -1,0 +1,199 @@
+// Whole headless runs of the program: trace lines, script timing, shots and dumps.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/base/Trace.h"
+#include "engine/runner/Runner.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunnerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir = fs::temp_directory_path() / ("corvalis-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "corvalis");
+        args.insert(args.end(), {"--assets", CORVALIS_ASSET_DIR, "--writable", path("writable")});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        const int status = runMain(int(argv.size()), argv.data(), nullptr);
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::vector<Json> readTrace(const std::string& file) const {
+        std::vector<Json> events;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+        return events;
+    }
+
+    std::vector<std::string> readLines(const std::string& file) const {
+        std::vector<std::string> lines;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+// The demo scene logs where its touches land: "touch began ID at X Y".
+std::vector<Json> demoTouches(const std::vector<Json>& events) {
+    std::vector<Json> out;
+    for (const Json& e : events)
+        if (e["ev"] == "log" && e["tag"] == "demo") out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
+TEST(TraceLine, TimeHasThreeDecimalsAndComesFirstThenTheEventAndItsFields) {
+    Json e = Json::object();
+    e["t"] = 2.0;
+    e["ev"] = "host";
+    e["class"] = "a/B";
+    e["arg"] = nullptr;
+    e["found"] = false;
+    EXPECT_EQ(Trace::formatLine(e), R"({"t":2.000,"ev":"host","class":"a/B","arg":null,"found":false})");
+    e["t"] = 0.0166667;
+    EXPECT_EQ(Trace::formatLine(e).substr(0, 10), R"({"t":0.017)");
+}
+
+TEST_F(RunnerRun, HeadlessRunWritesOneJsonLinePerEventUntilTheGivenTime) {
+    ASSERT_EQ(run({"--headless", "--until", "2", "--trace", path("t.jsonl")}), 0) << err;
+    const std::vector<std::string> lines = readLines(path("t.jsonl"));
+    ASSERT_FALSE(lines.empty());
+    const std::regex shape(R"(^\{"t":\d+\.\d{3},"ev":"[a-z-]+".*\}$)");
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(std::regex_match(line, shape)) << line;
+        const Json e = Json::parse(line);
+        EXPECT_LE(e["t"].get<double>(), 2.0);
+    }
+    // The runner's own scene entered at t = 0.
+    const Json first = Json::parse(lines.front());
+    bool entered = false;
+    for (const std::string& line : lines) {
+        const Json e = Json::parse(line);
+        if (e["ev"] == "scene" && e["phase"] == "running") entered = e["t"] == 0.0;
+    }
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(first["t"], 0.0);
+}
+
+TEST_F(RunnerRun, ScriptInputLandsInTheFirstFrameAtOrAfterItsTime) {
+    std::ofstream(path("s.script")) << "# touches at design points\n"
+                                       "3.0 tap 100 200\n"
+                                       "3.01 tap 300 400 id 2\n"
+                                       "4 drag 10 20 110 220 0.5\n";
+    ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
+    const std::vector<Json> touches = demoTouches(readTrace(path("t.jsonl")));
+    ASSERT_EQ(touches.size(), 6u);
+    // 3.0 s is frame 180; 3.01 s falls between frames 180 and 181 and so lands in 181 (3.017 s).
+    EXPECT_EQ(touches[0]["t"], 3.0);
+    EXPECT_EQ(touches[0]["text"], "touch began 0 at 100.0 200.0");
+    EXPECT_EQ(touches[1]["text"], "touch ended 0 at 100.0 200.0");
+    EXPECT_EQ(touches[2]["t"], 3.017);
+    EXPECT_EQ(touches[2]["text"], "touch began 2 at 300.0 400.0");
+    // The drag: down at 4.0, up at its end point at 4.5.
+    EXPECT_EQ(touches[4]["t"], 4.0);
+    EXPECT_EQ(touches[4]["text"], "touch began 0 at 10.0 20.0");
+    EXPECT_EQ(touches[5]["t"], 4.5);
+    EXPECT_EQ(touches[5]["text"], "touch ended 0 at 110.0 220.0");
+    // The run ends 1 s after the script's last line (the drag's end).
+    const std::vector<Json> all = readTrace(path("t.jsonl"));
+    EXPECT_LE(all.back()["t"].get<double>(), 5.5);
+}
+
+TEST_F(RunnerRun, InputDuringTheBackgroundIsDroppedAndTheClockRunsOn) {
+    std::ofstream(path("s.script")) << "1 background\n"
+                                       "1.5 tap 100 100\n"
+                                       "2 foreground\n"
+                                       "2.5 tap 200 200\n"
+                                       "2.5 quit\n";
+    ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
+    const std::vector<Json> events = readTrace(path("t.jsonl"));
+    std::vector<Json> animation;
+    for (const Json& e : events)
+        if (e["ev"] == "animation") animation.push_back(e);
+    ASSERT_EQ(animation.size(), 2u);
+    EXPECT_EQ(animation[0]["t"], 1.0);
+    EXPECT_EQ(animation[0]["running"], false);
+    EXPECT_EQ(animation[1]["t"], 2.0);
+    EXPECT_EQ(animation[1]["running"], true);
+    const std::vector<Json> touches = demoTouches(events);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0]["t"], 2.5);
+    EXPECT_EQ(touches[0]["text"], "touch began 0 at 200.0 200.0");
+}
+
+TEST_F(RunnerRun, ShotAndDumpShowTheFrameAndTheSceneAtTheirTime) {
+    std::ofstream(path("s.script")) << "1 tap 700 900\n"
+                                       "1 shot " + path("frame.png") + "\n"
+                                       "1 dump " + path("state.json") + "\n";
+    ASSERT_EQ(run({"--headless", "--frame", "720x1280", "--script", path("s.script")}), 0) << err;
+
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path("frame.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 720);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 1280);
+    cairo_surface_destroy(png);
+
+    std::ifstream in(path("state.json"));
+    const Json dump = Json::parse(in);
+    EXPECT_EQ(dump["t"], 1.0);
+    EXPECT_TRUE(dump["globals"].is_object());
+    const Json& scene = dump["scene"];
+    EXPECT_EQ(scene["type"], "Scene");
+    ASSERT_EQ(scene["children"].size(), 1u);
+    const Json& layer = scene["children"][0];
+    EXPECT_EQ(layer["name"], "DemoLayer");
+    for (const char* key : {"name", "type", "image", "x", "y", "anchor", "size", "sx", "sy", "rotation", "opacity",
+                            "visible", "z", "tag", "actions", "box", "children"})
+        EXPECT_TRUE(layer.contains(key)) << key;
+    // The tap moved the marker to the tapped design point before the dump.
+    bool found = false;
+    for (const Json& child : layer["children"]) {
+        if (child["name"] != "Marker") continue;
+        found = true;
+        EXPECT_EQ(child["x"], 700.0);
+        EXPECT_EQ(child["y"], 900.0);
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(RunnerRun, AShotThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    std::ofstream(path("s.script")) << "0.5 shot " + path("no/such/folder/x.png") + "\n"
+                                       "1.0 shot " + path("ok.png") + "\n";
+    EXPECT_EQ(run({"--headless", "--script", path("s.script")}), 1);
+    EXPECT_NE(err.find("no/such/folder/x.png"), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(path("ok.png")));
+}
+
+TEST_F(RunnerRun, QuitEndsTheRunAtItsTime) {
+    std::ofstream(path("s.script")) << "0.5 quit\n5 tap 1 1\n";
+    ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
+    for (const Json& e : readTrace(path("t.jsonl"))) EXPECT_LE(e["t"].get<double>(), 0.5);
+}

@@ -1,0 +1,191 @@
+// The runner's script and command line: what they accept, and bad input stopping the run before
+// it starts with one line that names the input and what is wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/runner/Runner.h"
+#include "engine/runner/Script.h"
+
+using namespace engine;
+using Verb = ScriptCommand::Verb;
+
+namespace {
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("corvalis-runner-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    const std::string path = tempPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+RunResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), "corvalis");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const int status = runMain(int(argv.size()), argv.data(), nullptr);
+    return {status, testing::internal::GetCapturedStderr()};
+}
+
+}  // namespace
+
+TEST(RunnerScript, ParsesEveryVerbWithItsArguments) {
+    const Script s = parseScript(
+        "# a comment line\n"
+        "0.5 tap 100 200\n"
+        "1 down 10.5 -20 id 3   # trailing comment\n"
+        "1 move 11 21 id 3\n"
+        "1.25 up 12 22\n"
+        "\n"
+        "2 drag 1 2 3 4 0.5\n"
+        "3 back\n"
+        "3 background\n"
+        "4 foreground\n"
+        "5 network off\n"
+        "5 network on\n"
+        "6 shot out dir/frame one.png\n"
+        "6 dump state.json\n"
+        "7 quit\n",
+        "s.script");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 13u);
+    const ScriptCommand& tap = s.commands[0];
+    EXPECT_EQ(tap.verb, Verb::Tap);
+    EXPECT_DOUBLE_EQ(tap.t, 0.5);
+    EXPECT_EQ(tap.point, Vec2(100, 200));
+    EXPECT_EQ(tap.id, 0);
+    EXPECT_EQ(tap.line, 2);
+    EXPECT_EQ(s.commands[1].verb, Verb::Down);
+    EXPECT_EQ(s.commands[1].point, Vec2(10.5f, -20));
+    EXPECT_EQ(s.commands[1].id, 3);
+    EXPECT_EQ(s.commands[3].verb, Verb::Up);
+    const ScriptCommand& drag = s.commands[4];
+    EXPECT_EQ(drag.verb, Verb::Drag);
+    EXPECT_EQ(drag.point, Vec2(1, 2));
+    EXPECT_EQ(drag.to, Vec2(3, 4));
+    EXPECT_DOUBLE_EQ(drag.duration, 0.5);
+    EXPECT_EQ(drag.line, 7);
+    EXPECT_FALSE(s.commands[8].on);
+    EXPECT_TRUE(s.commands[9].on);
+    EXPECT_EQ(s.commands[10].file, "out dir/frame one.png");
+    EXPECT_EQ(s.commands[11].file, "state.json");
+    EXPECT_EQ(s.commands[12].verb, Verb::Quit);
+    EXPECT_DOUBLE_EQ(s.defaultUntil(), 8.0);
+}
+
+TEST(RunnerScript, DefaultEndIsOneSecondAfterTheLastLineIncludingADragsLength) {
+    EXPECT_DOUBLE_EQ(parseScript("1 tap 0 0\n2 drag 0 0 1 1 3\n", "s").defaultUntil(), 6.0);
+    EXPECT_DOUBLE_EQ(parseScript("# nothing\n", "s").defaultUntil(), 1.0);
+}
+
+TEST(RunnerScript, BadLinesNameTheFileTheLineAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* expected;  // the whole message
+    } cases[] = {
+        {"1 tap 1 2\n2 jump 1 2\n", "s.script:2: unknown verb 'jump' (expected tap, down, move, up, drag, back, "
+                                     "background, foreground, network, shot, dump or quit)"},
+        {"1 tap 1 abc\n", "s.script:1: bad number 'abc' for Y in tap X Y [id N]"},
+        {"x tap 1 2\n", "s.script:1: bad time 'x' (expected seconds since launch, e.g. 2.5)"},
+        {"-1 back\n", "s.script:1: time -1 is negative"},
+        {"2 back\n# fine\n1 back\n", "s.script:3: time 1.000 is before the previous line's 2.000 (times must not decrease)"},
+        {"1 tap 5\n", "s.script:1: tap needs X Y [id N] (missing Y)"},
+        {"1 drag 1 2 3 4\n", "s.script:1: drag needs X1 Y1 X2 Y2 D (missing D)"},
+        {"1 drag 1 2 3 4 -1\n", "s.script:1: drag duration D must not be negative (got -1)"},
+        {"1 tap 1 2 3\n", "s.script:1: unexpected '3' after tap X Y [id N]"},
+        {"1 down 1 2 id\n", "s.script:1: 'id' needs a touch number in down X Y [id N]"},
+        {"1 up 1 2 id -4\n", "s.script:1: bad touch id '-4' (expected a whole number 0 or more)"},
+        {"1 network maybe\n", "s.script:1: network needs on or off, not 'maybe'"},
+        {"1 network\n", "s.script:1: network needs on or off"},
+        {"1 shot\n", "s.script:1: shot needs a FILE"},
+        {"1 back now\n", "s.script:1: unexpected 'now' after back"},
+        {"1\n", "s.script:1: missing verb after the time (expected tap, down, move, up, drag, back, background, "
+                "foreground, network, shot, dump or quit)"},
+        {"1 tap nan 2\n", "s.script:1: bad number 'nan' for X in tap X Y [id N]"},
+    };
+    for (const Case& c : cases) {
+        const Script s = parseScript(c.text, "s.script");
+        EXPECT_EQ(s.error, c.expected) << "script: " << c.text;
+        EXPECT_TRUE(s.commands.empty());
+    }
+}
+
+TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) {
+    const std::string badScript = writeFile("bad.script", "0.5 tap 1 2\n\n# note\n1.0 tpa 3 4\n");
+    const std::string trace = tempPath("never.jsonl");
+    std::filesystem::remove(trace);
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"--headless", "--script", badScript, "--trace", trace}, badScript + ":4: unknown verb 'tpa'"},
+        {{"--headless", "--bogus"}, "corvalis: unknown option '--bogus' (see --help)"},
+        {{"--headless", "--frame", "1080by1920"}, "corvalis: --frame: bad value '1080by1920' (expected a size WxH"},
+        {{"--headless", "--frame", "0x1920"}, "corvalis: --frame: bad value '0x1920'"},
+        {{"--headless", "--frame=1080x"}, "corvalis: --frame: bad value '1080x'"},
+        {{"--headless", "--frame"}, "corvalis: --frame needs a size WxH"},
+        {{"--headless", "--seed", "-3"}, "corvalis: --seed: bad value '-3'"},
+        {{"--headless", "--network", "maybe"}, "corvalis: --network: bad value 'maybe' (expected on or off)"},
+        {{"--headless", "--until", "soon"}, "corvalis: --until: bad value 'soon'"},
+        {{"--headless", "--window-scale", "0"}, "corvalis: --window-scale: bad value '0'"},
+        {{"--headless", "--headless=yes"}, "corvalis: --headless takes no value"},
+        {{"--headless", "--script", tempPath("missing.script")}, tempPath("missing.script") + ": cannot read the script"},
+        {{"--headless", "--assets", tempPath("no-such-assets")},
+         "corvalis: --assets " + tempPath("no-such-assets") + ": the asset folder does not exist"},
+        {{"--headless", "--assets", badScript}, "corvalis: --assets " + badScript + ": the asset folder is not a folder"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.expected;
+        EXPECT_EQ(r.err.rfind(c.expected, 0), 0u) << "got: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "a bad script must stop the run before the trace is opened";
+    std::filesystem::remove(badScript);
+}
+
+TEST(RunnerCommandLine, AcceptsEveryOption) {
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--headless", "--frame", "720x1280", "--window-scale", "0.3", "--seed", "42",
+                                  "--network", "off", "--sound=on", "--without-host-method", "popup1",
+                                  "--without-host-method", "ShareImageAndroidJNI", "--script", "a.script", "--trace",
+                                  "-", "--until", "12.5", "--assets", "A", "--writable", "W"},
+                                 o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frame, Size(720, 1280));
+    EXPECT_DOUBLE_EQ(o.windowScale, 0.3);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_FALSE(o.network);
+    EXPECT_EQ(o.sound, true);
+    EXPECT_EQ(o.withoutHostMethods, (std::vector<std::string>{"popup1", "ShareImageAndroidJNI"}));
+    EXPECT_EQ(o.script, "a.script");
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.until, 12.5);
+    EXPECT_EQ(o.assets, "A");
+    EXPECT_EQ(o.writable, "W");
+
+    RunOptions defaults;
+    ASSERT_TRUE(parseCommandLine({}, defaults, error));
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.frame, Size(1080, 1920));
+    EXPECT_FALSE(defaults.seed.has_value());
+    EXPECT_TRUE(defaults.network);
+    EXPECT_FALSE(defaults.sound.has_value());
+    EXPECT_FALSE(defaults.until.has_value());
+}
