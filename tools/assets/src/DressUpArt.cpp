@@ -197,18 +197,24 @@ void addDressUpArt(Pack& pack) {
         bangles.bangles = i;
         pack.image(formatName("DV_Thumb_%d_%d.png", 1, i), 100, 100,
                    thumbnail(176, 484, 110, 110, i, [bangles](cairo_t* cr) { drawDressScene(cr, bangles); }));
+    }
+    for (int i = 1; i <= 10; ++i) {
         DressLook dress;
         dress.dress = i;
         pack.image(formatName("DV_Thumb_%d_%d.png", 2, i), 100, 100,
                    thumbnail(8, 80, 720, 720, i, [dress](cairo_t* cr) { drawDressScene(cr, dress); }));
+    }
+    for (int i = 1; i <= 10; ++i) {
         MakeupLook hair{};
         hair[7] = i;
         pack.image(formatName("DV_Thumb_%d_%d.png", 3, i), 100, 100,
                    thumbnail(26, 180, 760, 760, i, [hair](cairo_t* cr) { drawMakeupScene(cr, hair); }));
+    }
+    for (int i = 1; i <= 10; ++i) {
         DressLook shoes;
         shoes.shoes = i;
         pack.image(formatName("DV_Thumb_%d_%d.png", 4, i), 100, 100,
-                   thumbnail(300, 40, 170, 170, i, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); }));
+                   thumbnail(290, 60, 190, 190, i, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); }));
     }
 
     // The category icons on the left panel.

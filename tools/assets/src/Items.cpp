@@ -45,12 +45,25 @@ void pearlBead(cairo_t* cr, double x, double y, double r) { gem(cr, x, y, r, pea
 
 // ---- eyes ---------------------------------------------------------------------------------------
 
+struct LashStyle {
+    uint32_t color;
+    int count;
+    double length;
+    bool wing, gems;
+};
+
 void eyeLashes(cairo_t* cr, int v) {
-    const int count = 6 + v % 4;
-    const double length = 10 + (v % 5) * 3.2;
-    const bool wing = v == 3 || v == 6 || v == 10;
-    const Rgba color = v == 7 ? hex(0x2A4FB8) : v == 9 ? hex(0x6A2C9A) : v == 5 ? hex(0x5A3020) : hex(0x1A1014);
-    const double width = 2.2 + (v % 3) * 0.8;
+    static const LashStyle styles[10] = {
+        {0x1A1014, 7, 12, false, false}, {0x1A1014, 10, 24, false, false}, {0x1A1014, 8, 15, true, false},
+        {0x6A3A1E, 8, 17, false, false}, {0x2A62D8, 9, 19, false, false},  {0x7A36B8, 8, 17, true, false},
+        {0xE0408A, 9, 19, false, false}, {0x128C80, 8, 17, false, false},  {0x1A1014, 8, 15, false, true},
+        {0xC8961E, 10, 21, true, false}};
+    const LashStyle& st = styles[v - 1];
+    const int count = st.count;
+    const double length = st.length;
+    const bool wing = st.wing;
+    const Rgba color = hex(st.color);
+    const double width = 2.6 + (v % 3) * 0.6;
     for (int side : {-1, 1}) {
         // Liner along the lid.
         cairo_move_to(cr, upperLid(side, 0).x, upperLid(side, 0).y);
@@ -58,7 +71,12 @@ void eyeLashes(cairo_t* cr, int v) {
             const Pt p = upperLid(side, i / 20.0);
             cairo_line_to(cr, p.x, p.y);
         }
-        strokeWith(cr, color, v % 2 ? 6 : 4);
+        strokeWith(cr, color, 6);
+        if (st.gems)
+            for (int i = 1; i < 6; ++i) {
+                const Pt p = upperLid(side, i / 6.0);
+                gem(cr, p.x, p.y + 1, 3, hex(0xE6F4FF));
+            }
         if (wing) {
             const Pt p = upperLid(side, 0);
             cairo_move_to(cr, p.x + side * 2, p.y - 2);
@@ -154,7 +172,7 @@ void blush(cairo_t* cr, int v) {
         if (v % 4 == 1) cairo_rotate(cr, side * 0.35);
         cairo_scale(cr, rx, ry);
         circle(cr, 0, 0, 1);
-        fillRadial(cr, 0, 0, 1, c.withAlpha(0.75), c.withAlpha(0));
+        fillRadial(cr, 0, 0, 1, c.withAlpha(0.9), c.withAlpha(0));
         cairo_restore(cr);
         if (v == 4 || v == 9) {  // freckles
             Rand rnd(v * 13 + side);
@@ -754,34 +772,37 @@ void dress(cairo_t* cr, int v) {
 }
 
 void shoes(cairo_t* cr, int v) {
+    // Pumps seen from the front: the sole, a rounded toe cap below the ankle, a bow or a jewel, and a
+    // heel showing behind on the high-heeled pairs.
     const Rgba c = palette::variant(v);
     const bool heels = v % 2 == 1;
     for (int side : {-1, 1}) {
-        const double x = side < 0 ? 352 : 410, y = 122;
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, side < 0 ? -1 : 1, 1);
-        // Toe pointing outwards, heel inwards.
-        cairo_move_to(cr, -20, 8);
-        cairo_curve_to(cr, -10, 18, 20, 16, 34, 4);
-        cairo_curve_to(cr, 40, -4, 30, -12, 20, -12);
-        cairo_line_to(cr, -20, -12);
+        const double x = side < 0 ? 342 : 420, y = 122;
+        if (heels) {
+            cairo_move_to(cr, x - side * 20, y + 2);
+            cairo_line_to(cr, x - side * 23, y - 19);
+            strokeWith(cr, c.darker(0.35), 5);
+        }
+        ellipse(cr, x, y - 17, 25, 4);
+        fillWith(cr, c.darker(0.4));
+        cairo_move_to(cr, x - 24, y + 6);
+        cairo_curve_to(cr, x - 28, y - 10, x - 12, y - 18, x, y - 18);
+        cairo_curve_to(cr, x + 12, y - 18, x + 28, y - 10, x + 24, y + 6);
+        cairo_curve_to(cr, x + 10, y - 2, x - 10, y - 2, x - 24, y + 6);
         cairo_close_path(cr);
         fillAndStroke(cr, c, c.darker(0.35), 2);
-        if (heels) {
-            cairo_move_to(cr, -18, -10);
-            cairo_line_to(cr, -16, -30);
-            strokeWith(cr, c.darker(0.3), 6);
-        }
+        ellipse(cr, x - 9, y - 11, 7, 3);
+        fillWith(cr, hex(0xFFFFFF, 0.45));
         if (v % 3 == 0) {  // a bow
-            ellipse(cr, 10, 8, 9, 6);
-            fillWith(cr, palette::white());
-            circle(cr, 10, 8, 3);
+            for (int k : {-1, 1}) {
+                ellipse(cr, x + k * 7, y - 5, 7, 5);
+                fillAndStroke(cr, palette::white(), c.darker(0.2), 1.5);
+            }
+            circle(cr, x, y - 5, 3);
             fillWith(cr, c.darker(0.2));
         } else {
-            gem(cr, 12, 6, 4, palette::white());
+            gem(cr, x, y - 6, 4.5, v % 3 == 1 ? palette::white() : palette::gold());
         }
-        cairo_restore(cr);
     }
 }
 
