@@ -60,7 +60,11 @@ struct ImageDraw {
 // Composites an image under `nodeToDesign`. Axis-aligned unit-scale draws (translations and
 // flips) snap to whole pixels and sample nearest, which keeps cairo on its copy-speed path;
 // any real scale or rotation samples bilinear.
+// A large image drawn at one steady axis-aligned scale (the banner's squeeze) is scaled once
+// and then composited like an unscaled one.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
+// Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.
+void imageChanged(cairo_surface_t* image);
 
 // One particle: its texture centred on `x, y` (design points), its image pixels mapped by the
 // linear part `a b c d` (image x right, y up, into design), tinted by `color`.

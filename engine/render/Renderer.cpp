@@ -67,6 +67,73 @@ bool drawable(const cairo_matrix_t& m) { return DrawContext::isDrawable(m); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Scaled copies
+//
+// Bilinear sampling costs about three times a plain composite, and the banner squeezes whole
+// screens of artwork by a constant factor for as long as it shows. So a large image drawn at the
+// same axis-aligned scale in two requests running gets a copy scaled once, which then composites
+// at copy speed. A scale that changes from request to request (an animation) is drawn directly,
+// so nothing is rebuilt every frame. The copy hangs on the image surface itself and goes with it.
+
+namespace {
+
+const cairo_user_data_key_t kScaledCopyKey{};
+constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to filter anyway
+
+struct ScaledCopy {
+    double requestedX = 0, requestedY = 0;  // the scale last asked for
+    double scaleX = 0, scaleY = 0;          // the scale of `copy`
+    cairo_surface_t* copy = nullptr;
+    ~ScaledCopy() {
+        if (copy) cairo_surface_destroy(copy);
+    }
+};
+
+void destroyScaledCopy(void* p) { delete static_cast<ScaledCopy*>(p); }
+
+bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+// The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
+cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
+    auto* entry = static_cast<ScaledCopy*>(cairo_surface_get_user_data(image, &kScaledCopyKey));
+    if (!entry) {
+        entry = new ScaledCopy();
+        if (cairo_surface_set_user_data(image, &kScaledCopyKey, entry, destroyScaledCopy) != CAIRO_STATUS_SUCCESS) {
+            delete entry;
+            return nullptr;
+        }
+    }
+    if (entry->copy && sameScale(entry->scaleX, sx) && sameScale(entry->scaleY, sy)) return entry->copy;
+    const bool steady = sameScale(entry->requestedX, sx) && sameScale(entry->requestedY, sy);
+    entry->requestedX = sx;
+    entry->requestedY = sy;
+    if (!steady) return nullptr;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
+    if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
+    if (entry->copy) cairo_surface_destroy(entry->copy);
+    entry->copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    entry->scaleX = sx;
+    entry->scaleY = sy;
+    cairo_t* cr = cairo_create(entry->copy);
+    cairo_scale(cr, double(cw) / w, double(ch) / h);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(entry->copy);
+    return entry->copy;
+}
+
+}  // namespace
+
+void imageChanged(cairo_surface_t* image) {
+    if (image && cairo_surface_get_user_data(image, &kScaledCopyKey))
+        cairo_surface_set_user_data(image, &kScaledCopyKey, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Images
 
 cairo_operator_t operatorFor(const BlendFunc& blend) {
@@ -116,13 +183,26 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     const bool whole = src.origin.x == 0 && src.origin.y == 0 &&
                        src.size.width == cairo_image_surface_get_width(im.surface) &&
                        src.size.height == cairo_image_surface_get_height(im.surface);
+    cairo_surface_t* surface = im.surface;
+    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) &&
+        double(src.size.width) * src.size.height >= kMinCopiedArea) {
+        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
+            // The copy is already at device scale: place it on whole pixels, mirrored as asked.
+            surface = copy;
+            m.xx = m.xx < 0 ? -1 : 1;
+            m.yy = m.yy < 0 ? -1 : 1;
+            m.x0 = std::round(m.x0);
+            m.y0 = std::round(m.y0);
+            filter = CAIRO_FILTER_NEAREST;
+        }
+    }
     if (!whole) cairo_save(cr);
     cairo_set_matrix(cr, &m);
     if (!whole) {
         cairo_rectangle(cr, 0, 0, src.size.width, src.size.height);
         cairo_clip(cr);
     }
-    cairo_set_source_surface(cr, im.surface, -src.origin.x, -src.origin.y);
+    cairo_set_source_surface(cr, surface, -src.origin.x, -src.origin.y);
     cairo_pattern_set_filter(cairo_get_source(cr), filter);
     cairo_set_operator(cr, im.op);
     if (im.alpha >= 1.0f) cairo_paint(cr);

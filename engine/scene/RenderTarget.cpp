@@ -27,6 +27,7 @@ RefPtr<RenderTarget> RenderTarget::create(int width, int height) {
 }
 
 void RenderTarget::clear(float r, float g, float b, float a) {
+    imageChanged(texture_->surface());
     std::unique_ptr<DrawContext> own;
     DrawContext* ctx = session_.get();
     if (!ctx) ctx = (own = std::make_unique<DrawContext>(texture_->surface())).get();
@@ -52,6 +53,7 @@ void RenderTarget::end() {
 
 void RenderTarget::draw(Node* node) {
     if (!node) return;
+    imageChanged(texture_->surface());
     if (session_) {
         Renderer::drawSubtree(*session_, node);
         return;
