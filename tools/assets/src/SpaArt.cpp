@@ -141,7 +141,15 @@ void strayHair(const Image& img, int n) {
 // A face mask: the face without the eyes and lips, below the towel's edge.
 void withMaskClip(cairo_t* cr, const DrawFn& fn) {
     cairo_save(cr);
-    cairo_rectangle(cr, 150, 300, 520, 430);  // below the towel's edge
+    // Below the towel's edge, inside the face.
+    cairo_move_to(cr, 150, 300);
+    cairo_line_to(cr, 150, 640);
+    cairo_line_to(cr, 230, 640);
+    cairo_curve_to(cr, 250, 700, 310, 734, 406, 734);
+    cairo_curve_to(cr, 500, 734, 562, 700, 586, 640);
+    cairo_line_to(cr, 670, 640);
+    cairo_line_to(cr, 670, 300);
+    cairo_close_path(cr);
     cairo_clip(cr);
     fn(cr);
     cairo_restore(cr);
@@ -181,6 +189,8 @@ void pinkMask(cairo_t* cr) {
     withMaskClip(cr, [](cairo_t* cr) {
         face::facePath(cr);
         fillRadial(cr, 406, 600, 260, hex(0xF9B4CF), hex(0xE882AE));
+        face::facePath(cr);
+        cairo_clip(cr);
         Rand rnd(37);
         for (int i = 0; i < 120; ++i) {
             circle(cr, rnd.range(260, 552), rnd.range(360, 730), rnd.range(1.5, 3));

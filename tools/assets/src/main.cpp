@@ -57,7 +57,8 @@ Options parse(int argc, char** argv) {
     if (o.out.empty()) usage("--out is required");
     if (o.tools.font.empty() || !fs::exists(o.tools.font))
         usage("the font " + o.tools.font + " is missing: install the Debian package fonts-dejavu-core (scripts/setup.sh)");
-    if (o.tools.espeak.empty()) usage("--espeak is required (the Debian package espeak-ng)");
+    if (o.tools.espeak.empty() || !fs::exists(o.tools.espeak))
+        usage("espeak-ng (" + o.tools.espeak + ") is missing: install the Debian package espeak-ng (scripts/setup.sh)");
     return o;
 }
 
