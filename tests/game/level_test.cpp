@@ -1,0 +1,226 @@
+// Level selection: the cards laid out from isWhichLevel, the arrows, paging, the card tap, home
+// and the back key.
+#include "GameTestSupport.h"
+
+#include "game/app/Globals.h"
+
+using namespace gametest;
+
+namespace {
+
+// The activity each card opens, once it is part of the game ("SpaView", "MackUpView",
+// "DressUpView"). Until then a card's tap keeps the player on level selection.
+const char* const kActivityScene[4] = {nullptr, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+class LevelTest : public GameTest {
+protected:
+    // Plays from the title to level selection, with `level` as the current level when the
+    // screen is built; returns the time its scene entered (input comes on 1.0 s later).
+    double enterLevelSelection(int level, engine::HarnessOptions o = {}) {
+        startGame(o);
+        h->advanceBefore(1.5);
+        tapOn("Play_Btn");
+        h->advanceTo(3.0);  // on the loading screen, before level selection is built
+        isWhichLevel = level;
+        for (int i = 0; i < 60 * 10 && scenes("enter", 3.0).empty(); ++i) h->stepFrames(1);
+        EXPECT_EQ(scenes("enter", 3.0), std::vector<std::string>{"Level_Screen"});
+        return h->now();
+    }
+    float x(const std::string& name) const { return node(name)["x"].get<float>(); }
+    std::string card(int i) const { return "Level_Card[" + std::to_string(i) + "]"; }
+};
+
+TEST_F(LevelTest, EnteredOnTheCurrentLevel) {
+    struct Case {
+        int level;
+        float cardX[4];
+        int pre, next;
+    };
+    const Case cases[] = {
+        {1, {0, 384, 1152, 1152}, 180, 255},
+        {2, {0, -1152, 384, 1152}, 255, 255},
+        {3, {0, -1152, -1152, 384}, 255, 180},
+    };
+    for (const Case& c : cases) {
+        const double entered = enterLevelSelection(c.level);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(x(card(i)), c.cardX[i]) << "level " << c.level << " card " << i;
+            EXPECT_EQ(node(card(i))["y"], 512.0f);
+        }
+        EXPECT_EQ(node("Pre_Btn")["opacity"], c.pre) << "level " << c.level;
+        EXPECT_EQ(node("Next_Btn")["opacity"], c.next) << "level " << c.level;
+        EXPECT_EQ(x("Next_Btn"), 1000.0f) << "the arrows start outside";
+        EXPECT_EQ(x("Pre_Btn"), -100.0f);
+
+        h->advanceTo(entered + 1.0 + 1e-3);
+        EXPECT_NEAR(x("Next_Btn"), 717, 1e-3);
+        EXPECT_NEAR(x("Pre_Btn"), 52, 1e-3);
+        EXPECT_EQ(node("Next_Btn")["actions"], 0);
+        // The rays turn 72° a second, forever.
+        EXPECT_NEAR(std::fmod(node("Rays_Sprite")["rotation"].get<float>(), 360.0f), 72.0f, 0.1f);
+        EXPECT_EQ(node("Burst_Emitter")["active"], false);
+        EXPECT_EQ(globals()["isWhichLevel"], c.level);
+        h.reset();
+    }
+}
+
+TEST_F(LevelTest, NextThenPreviousPagesOutAndBack) {
+    const double entered = enterLevelSelection(1);
+    h->advanceTo(entered + 1.5);
+    double t = h->now();
+    tapOn("Next_Btn");
+    h->advance(0.45);
+    EXPECT_LT(x(card(1)), 384) << "card 1 leaves to the left";
+    EXPECT_GT(x(card(2)), 384) << "card 2 comes from the right";
+    h->advance(0.1);
+    EXPECT_EQ(globals()["isWhichLevel"], 2);
+    EXPECT_NEAR(x(card(1)), -1152, 1e-2);
+    EXPECT_NEAR(x(card(2)), 384, 1e-2);
+    EXPECT_EQ(x(card(3)), 1152);
+    EXPECT_EQ(node("Pre_Btn")["opacity"], 255);
+    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
+    EXPECT_EQ(effects(t), std::vector<std::string>{"tap button.mp3"});
+
+    t = h->now();
+    tapOn("Pre_Btn");
+    h->advance(0.45);
+    EXPECT_LT(x(card(1)), 384) << "card 1 comes back from the left";
+    EXPECT_GT(x(card(2)), 384) << "card 2 leaves to the right";
+    h->advance(0.1);
+    EXPECT_EQ(globals()["isWhichLevel"], 1);
+    EXPECT_NEAR(x(card(1)), 384, 1e-2);
+    EXPECT_NEAR(x(card(2)), 1152, 1e-2);
+    EXPECT_EQ(node("Pre_Btn")["opacity"], 180);
+    EXPECT_TRUE(events("dispatch", entered + 1.5).empty()) << "paging keeps input on";
+    EXPECT_EQ(screen(), "Level_Screen");
+}
+
+TEST_F(LevelTest, ArrowRefusesASecondTapUntilItsPulseEnds) {
+    const double entered = enterLevelSelection(1);
+    h->advanceBefore(entered + 1.5);
+    const double first = h->now();
+    tapOn("Next_Btn");
+    h->advanceBefore(first + 0.1);
+    // Still pulsing: refused. A refused tap goes on to the cards, and card 1 swings out under
+    // the arrow; so tap the arrow's outer edge, which no card covers yet.
+    const Box next = box("Next_Btn");
+    const Vec2 edge(next.x + next.w - 2, next.y + next.h / 2);
+    for (int i = 1; i <= 3; ++i) ASSERT_FALSE(box(card(i)).contains(edge)) << card(i);
+    h->tap(edge);
+    h->advance(0.05);
+    EXPECT_EQ(globals()["isWhichLevel"], 2);
+    EXPECT_EQ(count(effects(first), "tap button.mp3"), 1);
+
+    h->advanceBefore(first + 0.45);  // pulse over, cards still moving
+    EXPECT_GT(node(card(2))["actions"].get<int>(), 0) << "the cards are still moving";
+    EXPECT_EQ(node("Next_Btn")["actions"], 0);
+    tapOn("Next_Btn");
+    h->advance(0.05);
+    EXPECT_EQ(globals()["isWhichLevel"], 3);
+    EXPECT_EQ(count(effects(first), "tap button.mp3"), 2);
+    EXPECT_EQ(node("Next_Btn")["opacity"], 180);
+    h->advance(1.0);
+    EXPECT_NEAR(x(card(3)), 384, 1e-2);
+    EXPECT_LT(x(card(2)), -384) << "card 2 went out to the left";
+    EXPECT_NEAR(x(card(1)), -1152, 1e-2);
+
+    // The dimmed arrow refuses every tap.
+    tapOn("Next_Btn");
+    h->advance(0.1);
+    EXPECT_EQ(globals()["isWhichLevel"], 3);
+}
+
+TEST_F(LevelTest, QuickTurnBackLandsTheCardsWhereTheyBelong) {
+    const double entered = enterLevelSelection(1);
+    h->advanceBefore(entered + 1.5);
+    tapOn("Next_Btn");
+    h->advance(0.1);
+    tapOn("Pre_Btn");  // the other arrow, while the cards are still on their way
+    h->advance(1.0);
+    EXPECT_EQ(globals()["isWhichLevel"], 1);
+    EXPECT_NEAR(x(card(1)), 384, 1e-2);
+    EXPECT_NEAR(x(card(2)), 1152, 1e-2);
+    EXPECT_NEAR(x(card(3)), 1152, 1e-2);
+}
+
+TEST_F(LevelTest, CardTapSetsTheLevelWithSoundBurstAndPulse) {
+    for (int level = 1; level <= 3; ++level) {
+        const double entered = enterLevelSelection(level == 1 ? 1 : level - 1);
+        if (level > 1) {  // page to it first, as a player would
+            h->advanceBefore(entered + 1.5);
+            tapOn("Next_Btn");
+        }
+        h->advanceBefore(entered + 2.2);
+        const double t = h->now();
+        const Vec2 cardCentre = centre(card(level));
+        EXPECT_NEAR(cardCentre.x, 384, 1e-2);
+        h->tap(cardCentre);
+        h->stepFrames(3);
+        EXPECT_EQ(effects(t), (std::vector<std::string>{"tap button.mp3", "tool_particle.mp3"}));
+        EXPECT_EQ(globals()["isWhichLevel"], level);
+        const Json burst = node("Burst_Emitter");
+        EXPECT_EQ(burst["active"], true);
+        EXPECT_NEAR(burst["x"].get<float>(), 384, 1e-2);
+        EXPECT_NEAR(burst["y"].get<float>(), 512, 1e-2);
+        EXPECT_LT(node(card(level))["sx"].get<float>(), 1.0f) << "the card pulses";
+
+        h->advanceTo(t + 0.5);
+        const auto dispatch = events("dispatch", t);
+        ASSERT_GE(dispatch.size(), 1u);
+        EXPECT_EQ(dispatch[0]["enabled"], false);
+        if (kActivityScene[level]) {
+            EXPECT_EQ(scenes("enter", t), std::vector<std::string>{kActivityScene[level]});
+        } else {
+            // The activity is not part of the game yet: input comes back after the pulse and
+            // the player stays on level selection.
+            ASSERT_EQ(dispatch.size(), 2u);
+            EXPECT_EQ(dispatch[1]["enabled"], true);
+            EXPECT_NEAR(dispatch[1]["t"].get<double>() - dispatch[0]["t"].get<double>(), 0.4, 1e-3);
+            EXPECT_TRUE(scenes("enter", t).empty());
+            EXPECT_EQ(screen(), "Level_Screen");
+            EXPECT_FLOAT_EQ(node(card(level))["sx"].get<float>(), 1.0f);
+        }
+        h.reset();
+    }
+}
+
+TEST_F(LevelTest, HomeReturnsToTheTitle) {
+    const double entered = enterLevelSelection(2);
+    h->advanceBefore(entered + 1.5);
+    const double t = h->now();
+    tapOn("Home_Btn");
+    h->advanceTo(t + 0.39);
+    EXPECT_TRUE(scenes("enter", t).empty()) << "after the pulse";
+    h->advanceTo(t + 0.45);
+    EXPECT_EQ(scenes("enter", t), std::vector<std::string>{"Main_Screen"});
+    EXPECT_EQ(effects(t).front(), "tap button.mp3");
+    const auto dispatch = events("dispatch", t);
+    ASSERT_GE(dispatch.size(), 2u);
+    EXPECT_EQ(dispatch[0]["enabled"], false);
+    EXPECT_EQ(dispatch[1]["enabled"], true) << "home gives input back before its fade";
+    EXPECT_EQ(globals()["isWhichLevel"], 1) << "the new title starts a new game";
+}
+
+TEST_F(LevelTest, BackKeyReturnsToTheTitleAfterTwoSeconds) {
+    const double entered = enterLevelSelection(3);
+    h->advanceBefore(entered + 1.5);
+    h->back();
+    h->advanceTo(entered + 1.9);
+    EXPECT_TRUE(scenes("enter", entered + 0.1).empty()) << "not heard before 2.0 s";
+    h->advanceBefore(entered + 2.5);
+    const double t = h->now();
+    h->back();
+    h->advance(0.05);
+    EXPECT_EQ(scenes("enter", t), std::vector<std::string>{"Main_Screen"});
+    const auto dispatch = events("dispatch", t);
+    ASSERT_GE(dispatch.size(), 1u);
+    EXPECT_EQ(dispatch[0]["enabled"], false) << "no pulse, input stays off into the fade";
+    EXPECT_TRUE(effects(t).size() == 1 && effects(t)[0] == "Corvalis.mp3") << "no tap sound, only the new title's voice";
+    EXPECT_EQ(hostCalls("popup1"), 0);
+    // The key went with the press: a second back during the fade does nothing.
+    h->back();
+    h->advance(0.5);
+    EXPECT_EQ(scenes("enter", t).size(), 1u);
+}
