@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-ParticleConfig fiveHundred() {
+ParticleConfig fiveHundred(bool spinning) {
     ParticleConfig c;
     c.maxParticles = 500;
     c.duration = -1;
@@ -30,7 +30,7 @@ ParticleConfig fiveHundred() {
     c.startSizeVar = 8;
     c.endSize = 8;
     c.startSpin = 0;
-    c.endSpin = 360;
+    c.endSpin = spinning ? 360 : 0;
     c.startColor = {1, 0.8f, 0.3f, 1};
     c.endColor = {1, 0.3f, 0.6f, 0};
     c.blend = BlendFunc::ADDITIVE;
@@ -41,9 +41,9 @@ ParticleConfig fiveHundred() {
 struct Live {
     RefPtr<Scene> scene = Scene::create();
     ParticleEmitter* emitter;
-    Live() {
+    explicit Live(bool spinning = true) {
         Director::instance().reset();
-        RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(fiveHundred(), "bench");
+        RefPtr<ParticleEmitter> e = ParticleEmitter::createWithConfig(fiveHundred(spinning), "bench");
         e->setPosition(384, 400);
         emitter = scene->addChild(e);
         Director::instance().runWithScene(scene);
@@ -62,8 +62,9 @@ void BM_ParticlesUpdate500(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdate500)->Unit(benchmark::kMicrosecond);
 
+// Spinning particles (a turn over their life) and particles that do not turn.
 void BM_ParticlesDraw500(benchmark::State& state) {
-    Live live;
+    Live live(state.range(0) != 0);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 768, 1024);
     for (auto _ : state) {
         DrawContext ctx(target);
@@ -74,7 +75,7 @@ void BM_ParticlesDraw500(benchmark::State& state) {
     cairo_surface_destroy(target);
     state.counters["live"] = live.emitter->getParticleCount();
 }
-BENCHMARK(BM_ParticlesDraw500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesDraw500)->ArgName("spinning")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

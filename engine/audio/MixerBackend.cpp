@@ -20,7 +20,10 @@ std::unique_ptr<MixerBackend> MixerBackend::open(std::string* error) {
         if (error) *error = std::string("no audio device (") + SDL_GetError() + ")";
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);
+    // Without the MP3 decoder the device still plays WAV and OGG; the game's MP3 files then
+    // fail one by one (each logged once by name).
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+        engineErrorOnce(std::string("MP3 decoding unavailable: ") + Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         if (error) *error = std::string("no audio device (") + Mix_GetError() + ")";
         Mix_Quit();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -224,30 +226,142 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& n
     drawImage(ctx, im, nodeToDesign);
 }
 
+namespace {
+
+// Particles are small and many, and a rotated or scaled composite takes pixman's slow general
+// path (several times the cost of a plain one). So each particle is drawn from a copy of its
+// texture already scaled to whole pixels and turned to the nearest 5 degrees, composited at a
+// whole-pixel position on the fast path. Copies are kept on the texture's surface and rebuilt
+// only when a size or angle first appears; a cap on their bytes bounds the memory.
+const cairo_user_data_key_t kSizedCopiesKey{};
+constexpr int kMaxSizedSide = 256;
+constexpr size_t kMaxSizedBytes = size_t(8) << 20;
+constexpr int kAngleSteps = 72;
+
+struct SizedCopies {
+    std::unordered_map<std::uint64_t, cairo_surface_t*> byKey;
+    size_t bytes = 0;
+    void clear() {
+        for (auto& [key, s] : byKey) cairo_surface_destroy(s);
+        byKey.clear();
+        bytes = 0;
+    }
+    ~SizedCopies() { clear(); }
+};
+
+void destroySizedCopies(void* p) { delete static_cast<SizedCopies*>(p); }
+
+// The copy of `source` scaled to w × h pixels, mirrored horizontally when asked, then turned by
+// `step` angle steps (counter-clockwise on screen); null when it cannot be had.
+cairo_surface_t* sizedCopy(cairo_surface_t* source, int w, int h, int step, bool mirrored) {
+    auto* copies = static_cast<SizedCopies*>(cairo_surface_get_user_data(source, &kSizedCopiesKey));
+    if (!copies) {
+        copies = new SizedCopies();
+        if (cairo_surface_set_user_data(source, &kSizedCopiesKey, copies, destroySizedCopies) != CAIRO_STATUS_SUCCESS) {
+            delete copies;
+            return nullptr;
+        }
+    }
+    const std::uint64_t key = std::uint64_t(w) << 32 | std::uint64_t(h) << 16 | std::uint64_t(step) << 1 | (mirrored ? 1u : 0u);
+    auto it = copies->byKey.find(key);
+    if (it != copies->byKey.end()) return it->second;
+    const double angle = 2 * M_PI * step / kAngleSteps;
+    const double cs = std::fabs(std::cos(angle)), sn = std::fabs(std::sin(angle));
+    // Unturned copies are exactly w × h; turned ones get the turned box plus a pixel of margin.
+    const int cw = step == 0 ? w : int(std::ceil(cs * w + sn * h)) + 2;
+    const int ch = step == 0 ? h : int(std::ceil(sn * w + cs * h)) + 2;
+    const size_t bytes = size_t(cw) * size_t(ch) * 4;
+    if (copies->bytes + bytes > kMaxSizedBytes) copies->clear();
+    const int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
+    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(source), cw, ch);
+    cairo_t* cr = cairo_create(copy);
+    cairo_translate(cr, cw / 2.0, ch / 2.0);
+    cairo_rotate(cr, -angle);  // surface y runs down: negative is counter-clockwise on screen
+    cairo_scale(cr, (mirrored ? -1.0 : 1.0) * w / sw, double(h) / sh);
+    cairo_translate(cr, -sw / 2.0, -sh / 2.0);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    copies->byKey.emplace(key, copy);
+    copies->bytes += bytes;
+    return copy;
+}
+
+// Splits a device matrix into scale (sx, sy), counter-clockwise screen angle and a horizontal
+// mirror; false when it shears (a non-uniform scale under a rotation), which has no such copy.
+bool decompose(const cairo_matrix_t& m, double& sx, double& sy, double& angle, bool& mirrored) {
+    double xx = m.xx, yx = m.yx;
+    const double xy = m.xy, yy = m.yy;
+    mirrored = xx * yy - xy * yx < 0;
+    if (mirrored) {
+        xx = -xx;
+        yx = -yx;
+    }
+    sx = std::hypot(xx, yx);
+    sy = std::hypot(xy, yy);
+    if (sx <= 0 || sy <= 0) return false;
+    angle = std::atan2(-yx, xx);
+    // The second column must be the first turned by a right angle.
+    const double c = std::cos(angle), s = std::sin(angle);
+    return std::fabs(xy - s * sy) < 1e-3 * sy && std::fabs(yy - c * sy) < 1e-3 * sy;
+}
+
+}  // namespace
+
 void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,
                    size_t count, cairo_operator_t op) {
     if (!image || count == 0 || op == CAIRO_OPERATOR_DEST) return;
     cairo_t* cr = ctx.cairo();
+    cairo_surface_t* source = mask ? mask : image;
     const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask ? mask : image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
     cairo_set_operator(cr, op);
     const Rect clip = ctx.clipBounds();
+    const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
     for (size_t i = 0; i < count; ++i) {
         const ParticleQuad& q = quads[i];
         if (q.alpha <= 0) continue;
         // Image pixels (y down) → centred, y up → design → surface.
         const AffineTransform t{q.a, q.b, q.c, q.d, q.x, q.y};
-        const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
-        const cairo_matrix_t m = ctx.deviceMatrix(t * centred);
-        if (!drawable(m) || isEmpty(intersection(deviceBounds(m, w, h), clip))) {
+        cairo_matrix_t m = ctx.deviceMatrix(t * centred);
+        const Rect box = deviceBounds(m, w, h);
+        if (!drawable(m) || isEmpty(intersection(box, clip))) {
             ++ctx.culled;
             continue;
         }
         ++ctx.drawn;
+        if (mask) cairo_set_source_rgba(cr, q.r, q.g, q.bl, q.alpha);
+        double sx, sy, angle;
+        bool mirrored;
+        if (decompose(m, sx, sy, angle, mirrored)) {
+            const int pw = int(std::lround(sx * w)), ph = int(std::lround(sy * h));
+            int step = int(std::lround(angle / (2 * M_PI) * kAngleSteps)) % kAngleSteps;
+            if (step < 0) step += kAngleSteps;
+            cairo_surface_t* copy = pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide
+                                        ? sizedCopy(source, pw, ph, step, mirrored)
+                                        : nullptr;
+            if (copy) {
+                // Centre the copy on the particle's centre, on whole pixels.
+                double cx = w / 2, cy = h / 2;
+                cairo_matrix_transform_point(&m, &cx, &cy);
+                const double x = std::round(cx - cairo_image_surface_get_width(copy) / 2.0);
+                const double y = std::round(cy - cairo_image_surface_get_height(copy) / 2.0);
+                cairo_identity_matrix(cr);
+                if (mask) {
+                    cairo_mask_surface(cr, copy, x, y);
+                } else {
+                    cairo_set_source_surface(cr, copy, x, y);
+                    cairo_paint_with_alpha(cr, q.alpha);
+                }
+                continue;
+            }
+        }
         cairo_set_matrix(cr, &m);
         if (mask) {
-            cairo_set_source_rgba(cr, q.r, q.g, q.bl, q.alpha);
             cairo_mask(cr, pattern);
         } else {
             cairo_set_source(cr, pattern);

@@ -263,6 +263,36 @@ TEST_F(Particles, DrawsTintedParticlesOnTheFrame) {
     EXPECT_TRUE(near(framePixel(200, 330), {0, 0, 0, 255}));
 }
 
+TEST_F(Particles, TurnedAndMirroredParticlesDrawWhereTheyAre) {
+    writeSolidPng("bar.png", 40, 8, 1, 1, 1);
+    Keys k = basic();
+    k["maxParticles"] = "60";
+    k["textureFileName"] = "bar.png";
+    k["startParticleSize"] = "40";
+    k["finishParticleSize"] = "40";
+    k["rotationStart"] = "90";  // a quarter turn: the bar stands upright
+    k["rotationEnd"] = "90";
+    writeFile("bar.plist", plist(k));
+    RefPtr<ParticleEmitter> upright = ParticleEmitter::create("bar.plist");
+    upright->setPosition(200, 300);
+    scene->addChild(upright);
+    k["rotationStart"] = k["rotationEnd"] = "0";
+    writeFile("flat.plist", plist(k));
+    RefPtr<ParticleEmitter> flat = ParticleEmitter::create("flat.plist");
+    flat->setPosition(500, 300);
+    flat->setScale(-1.5f);  // mirrored both ways and larger: 60 wide
+    scene->addChild(flat);
+    steps(3);
+    frame();
+    EXPECT_TRUE(near(framePixel(200, 315), {255, 255, 255, 255}, 3));
+    EXPECT_TRUE(near(framePixel(200, 285), {255, 255, 255, 255}, 3));
+    EXPECT_TRUE(near(framePixel(215, 300), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(472, 300), {255, 255, 255, 255}, 3));
+    EXPECT_TRUE(near(framePixel(528, 300), {255, 255, 255, 255}, 3));
+    EXPECT_TRUE(near(framePixel(535, 300), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(500, 310), {0, 0, 0, 255}));
+}
+
 TEST_F(Particles, ADescriptionWithEmbeddedTextureDataLoads) {
     Keys k = basic();
     k["textureFileName"] = "embedded_star.png";  // not a file: only the data carries it
