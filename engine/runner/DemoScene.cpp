@@ -58,13 +58,13 @@ public:
         star->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
         marker_ = star.get();
 
-        RefPtr<Label> label = Label::createWithTTF("Engine demo: tap anywhere", "BD_Cartoon_Shout_0.ttf", 40);
+        RefPtr<Label> label = Label::createWithTTF("Engine demo: tap anywhere", "BD_Cartoon_Shout_0.ttf", 36);
         label->setName("Caption");
         label->setTextColor({120, 40, 110, 255});
         label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition(s.width / 2, s.height * 0.27f);
+        label->setPosition(s.width / 2, s.height * 0.95f);
         addChild(label, 5);
-        label->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.5f, {0, 24}), MoveBy::create(1.5f, {0, -24}))));
+        label->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.5f, {0, -16}), MoveBy::create(1.5f, {0, 16}))));
 
         // A touch moves the marker there and says where it landed, in design points.
         auto touch = EventListenerTouchOneByOne::create();

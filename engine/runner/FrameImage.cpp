@@ -91,7 +91,14 @@ bool writeFramePng(const std::string& path, Size frame, double now, std::string*
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     drawFrameAsShown(cr, frame, now);
+    // A drawing error leaves the context unusable and the image blank: say so, write nothing.
+    const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
+    if (drawn != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        if (error) *error = std::string("the frame could not be drawn (") + cairo_status_to_string(drawn) + ")";
+        return false;
+    }
     cairo_surface_flush(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
