@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/runner/DemoScene.h"
@@ -396,12 +397,13 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         ho.assets = assets;
         ho.writable = writable;
         ho.withoutHostMethods = o.withoutHostMethods;
-        // Sound is on by default only where a player listens: the window. Headless runs are silent.
-        ho.sound = o.sound.value_or(windowed);
         ho.hostClass = config.hostClass;
         Harness harness(ho);
         Trace::instance().setOutput(traceFile);
         Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
+        // Sound is on by default only where a player listens: the window. Headless runs are
+        // silent. Switched on after the trace is open, so that a missing audio device is traced.
+        if (o.sound.value_or(windowed)) AudioEngine::instance().useRealOutput(true);
 
         if (window) {
             Window* w = window.get();
