@@ -74,6 +74,12 @@ struct ParticleQuad {
     float r, g, bl, alpha;
 };
 
+// The brightness of a grey image as an A8 mask, made once and kept with the image; null for an
+// image with colour. Grey particle textures are tinted through it (the tint multiplies white,
+// and black-backed textures meant for additive blending come out right); coloured ones are
+// drawn as themselves, faded by the particle's alpha.
+cairo_surface_t* brightnessMask(cairo_surface_t* image);
+
 // Draws particles with one texture. With a `mask` (an A8 image of the texture's brightness) each
 // particle is its colour painted through the mask; without, the image itself faded by alpha.
 void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,

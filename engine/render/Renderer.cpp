@@ -311,6 +311,57 @@ bool decompose(const cairo_matrix_t& m, double& sx, double& sy, double& angle, b
 
 }  // namespace
 
+namespace {
+
+const cairo_user_data_key_t kBrightnessKey{};
+
+struct Brightness {
+    cairo_surface_t* mask = nullptr;  // null: the image has colour
+    ~Brightness() {
+        if (mask) cairo_surface_destroy(mask);
+    }
+};
+
+void destroyBrightness(void* p) { delete static_cast<Brightness*>(p); }
+
+}  // namespace
+
+cairo_surface_t* brightnessMask(cairo_surface_t* image) {
+    if (!image || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) return nullptr;
+    if (auto* b = static_cast<Brightness*>(cairo_surface_get_user_data(image, &kBrightnessKey))) return b->mask;
+    auto* b = new Brightness();
+    if (cairo_surface_set_user_data(image, &kBrightnessKey, b, destroyBrightness) != CAIRO_STATUS_SUCCESS) {
+        delete b;
+        return nullptr;
+    }
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    if (!data || w <= 0 || h <= 0) return nullptr;
+    // Grey: all channels within a few levels of each other.
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, bl = row[x] & 0xFF;
+            if (std::max({r, g, bl}) - std::min({r, g, bl}) > 8) return nullptr;
+        }
+    }
+    b->mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(b->mask);
+    unsigned char* out = cairo_image_surface_get_data(b->mask);
+    const int outStride = cairo_image_surface_get_stride(b->mask);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, bl = row[x] & 0xFF;
+            out[y * outStride + x] = static_cast<unsigned char>((r + g + bl) / 3);
+        }
+    }
+    cairo_surface_mark_dirty(b->mask);
+    return b->mask;
+}
+
 void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,
                    size_t count, cairo_operator_t op) {
     if (!image || count == 0 || op == CAIRO_OPERATOR_DEST) return;

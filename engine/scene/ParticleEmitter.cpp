@@ -32,9 +32,7 @@ ParticleEmitter::ParticleEmitter(const ParticleConfig& config, const std::string
     particles_.reserve(size_t(std::max(0, config_.maxParticles)));
 }
 
-ParticleEmitter::~ParticleEmitter() {
-    if (mask_) cairo_surface_destroy(mask_);
-}
+ParticleEmitter::~ParticleEmitter() = default;
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
     std::optional<ParticleConfig> config;
@@ -47,48 +45,13 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
     }
     RefPtr<ParticleEmitter> e(new ParticleEmitter(config ? *config : ParticleConfig::fallback(), plistFile));
     e->texture_ = config ? loadParticleTexture(*config, plistFile) : defaultParticleTexture();
-    e->prepareMask();
     return e;
 }
 
 RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const ParticleConfig& config, const std::string& name) {
     RefPtr<ParticleEmitter> e(new ParticleEmitter(config, name));
     e->texture_ = loadParticleTexture(config, name);
-    e->prepareMask();
     return e;
-}
-
-void ParticleEmitter::prepareMask() {
-    if (mask_) cairo_surface_destroy(mask_);
-    mask_ = nullptr;
-    if (!texture_ || texture_->isPlaceholder()) return;
-    cairo_surface_t* src = texture_->surface();
-    cairo_surface_flush(src);
-    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
-    const int stride = cairo_image_surface_get_stride(src);
-    const unsigned char* data = cairo_image_surface_get_data(src);
-    if (!data || w <= 0 || h <= 0) return;
-    // Grey (all channels within a few levels): the tint can multiply it, through a mask of its
-    // brightness. That also keeps black-backed textures meant for additive blending right.
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 8) return;
-        }
-    }
-    mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_surface_flush(mask_);
-    unsigned char* out = cairo_image_surface_get_data(mask_);
-    const int outStride = cairo_image_surface_get_stride(mask_);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
-            out[y * outStride + x] = static_cast<unsigned char>((r + g + b) / 3);
-        }
-    }
-    cairo_surface_mark_dirty(mask_);
 }
 
 void ParticleEmitter::onEnter() {
@@ -260,7 +223,8 @@ void ParticleEmitter::draw(DrawContext& ctx, const AffineTransform& nodeToDesign
         quads.push_back({pos.x, pos.y, l.a, l.b, l.c, l.d, clamp01(p.color.r), clamp01(p.color.g), clamp01(p.color.b),
                          clamp01(p.color.a) * fade});
     }
-    drawParticles(ctx, texture_->surface(), mask_, quads.data(), quads.size(), operatorFor(config_.blend));
+    cairo_surface_t* mask = texture_->isPlaceholder() ? nullptr : brightnessMask(texture_->surface());
+    drawParticles(ctx, texture_->surface(), mask, quads.data(), quads.size(), operatorFor(config_.blend));
 }
 
 }  // namespace engine

@@ -82,7 +82,6 @@ protected:
 
     void emit();
     float random11();  // uniform in [−1, 1]
-    void prepareMask();
     // Maps particle positions to design points under the emitter's node-to-design transform.
     struct Placement {
         AffineTransform nodeToDesign, parentToDesign;
@@ -94,9 +93,6 @@ protected:
     ParticleConfig config_;
     std::string file_;
     RefPtr<Texture> texture_;
-    // Grey textures are drawn as a mask in the particle's colour (the tint multiplies white);
-    // coloured ones as themselves, faded by the particle's alpha.
-    cairo_surface_t* mask_ = nullptr;
     std::vector<Particle> particles_;
     std::vector<ParticleQuad> quads_;  // reused from frame to frame
     std::mt19937 random_;
