@@ -44,9 +44,17 @@ void engineError(const std::string& text) {
     std::fprintf(stderr, "corvalis: %s\n", text.c_str());
 }
 
-void engineErrorOnce(const std::string& text) {
-    static std::set<std::string> seen;
-    if (seen.insert(text).second) engineError(text);
+namespace {
+std::set<std::string>& errorsSeen() {
+    static std::set<std::string>* seen = new std::set<std::string>();
+    return *seen;
 }
+}  // namespace
+
+void engineErrorOnce(const std::string& text) {
+    if (errorsSeen().insert(text).second) engineError(text);
+}
+
+void resetEngineErrorsOnce() { errorsSeen().clear(); }
 
 }  // namespace engine

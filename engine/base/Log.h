@@ -16,6 +16,8 @@ void platformLogf(LogPriority priority, const char* tag, const char* format, ...
 void engineError(const std::string& text);
 // Same, but only the first time this exact text comes up.
 void engineErrorOnce(const std::string& text);
+// Forgets which errors were logged once (a fresh run or test logs them again).
+void resetEngineErrorsOnce();
 
 void setLogToStderr(bool on);
 const char* priorityName(LogPriority p);

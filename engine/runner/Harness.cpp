@@ -104,6 +104,7 @@ Harness::Harness(HarnessOptions o) : options_(std::move(o)) {
     AudioEngine::instance().reset();
     AudioEngine::instance().useRealOutput(options_.sound);
     TextureCache::instance().clear();
+    resetEngineErrorsOnce();
 
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(options_.assets.empty() ? defaultAssetDir() : options_.assets);

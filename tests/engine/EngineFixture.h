@@ -5,6 +5,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/action/Scheduler.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -20,6 +21,7 @@ protected:
         engine::Director::instance().reset();
         engine::Trace::instance().clear();
         engine::TextureCache::instance().clear();
+        engine::resetEngineErrorsOnce();
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
     }
