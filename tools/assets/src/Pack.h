@@ -1,5 +1,5 @@
-// What the asset pack is made of: image specs (drawn with cairo) and file specs (bytes made some other
-// way: particle descriptions, sounds, the font). Each art module adds its own specs.
+// What the asset pack is made of: image items (drawn with cairo) and file items (bytes made some other
+// way: particle descriptions, sounds, the font). Each art module adds its own items.
 #pragma once
 
 #include "Canvas.h"
@@ -11,7 +11,7 @@
 
 namespace assets {
 
-struct ImageSpec {
+struct ImageRecipe {
     std::string name;
     int width, height;
     std::function<void(const Image&)> draw;
@@ -19,7 +19,7 @@ struct ImageSpec {
     bool mayTouchEdge = false;
 };
 
-struct FileSpec {
+struct FileRecipe {
     std::string name;
     std::function<std::vector<uint8_t>()> make;
 };
@@ -31,8 +31,8 @@ struct Tools {
 };
 
 struct Pack {
-    std::vector<ImageSpec> images;
-    std::vector<FileSpec> files;
+    std::vector<ImageRecipe> images;
+    std::vector<FileRecipe> files;
 
     void image(std::string name, int w, int h, std::function<void(const Image&)> draw, bool mayTouchEdge = false) {
         images.push_back({std::move(name), w, h, std::move(draw), mayTouchEdge});

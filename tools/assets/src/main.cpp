@@ -134,22 +134,22 @@ int main(int argc, char** argv) {
             try {
                 std::vector<uint8_t> bytes;
                 if (i < pack.images.size()) {
-                    const ImageSpec& spec = pack.images[i];
-                    name = spec.name;
-                    Image img(spec.width, spec.height);
-                    spec.draw(img);
+                    const ImageRecipe& item = pack.images[i];
+                    name = item.name;
+                    Image img(item.width, item.height);
+                    item.draw(img);
                     if (cairo_status(img.cr()) != CAIRO_STATUS_SUCCESS)
                         throw std::runtime_error(cairo_status_to_string(cairo_status(img.cr())));
-                    if (!spec.mayTouchEdge && img.touchesEdge()) {
+                    if (!item.mayTouchEdge && img.touchesEdge()) {
                         std::lock_guard lock(errorsMutex);
-                        warnings.push_back(spec.name + ": the art touches the image's edge (cut off?)");
+                        warnings.push_back(item.name + ": the art touches the image's edge (cut off?)");
                     }
                     bytes = img.png();
-                    if (!opt.sheet.empty()) cells[i] = makeSheetCell(img, spec.name);
+                    if (!opt.sheet.empty()) cells[i] = makeSheetCell(img, item.name);
                 } else {
-                    const FileSpec& spec = pack.files[i - pack.images.size()];
-                    name = spec.name;
-                    bytes = spec.make();
+                    const FileRecipe& item = pack.files[i - pack.images.size()];
+                    name = item.name;
+                    bytes = item.make();
                 }
                 if (writeIfChanged(opt.out / name, bytes)) ++written;
             } catch (const std::exception& e) {
