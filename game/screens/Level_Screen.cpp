@@ -167,7 +167,13 @@ void Level_Screen::Replace_PlayArea() {
     if (isWhichLevel < 1 || isWhichLevel > 3) return;
     RefPtr<Scene> activity = createActivityScene(isWhichLevel);
     if (!activity) {
-        // This level's activity is not part of the game yet: give input back and stay here.
+        // This level's activity is not part of the game yet: stay here with the chosen card in
+        // view. A card tapped while a page turn slid it away would otherwise leave the page and
+        // the arrows out of step with isWhichLevel. Then give input back.
+        for (int i = 1; i <= 3; ++i)
+            if (Level_Card[i]->getPosition() != cardPosition(i)) moveCard(i, cardPosition(i));
+        Next_Btn->setOpacity(isWhichLevel > 2 ? kArrowDimmed : kArrowEnabled);
+        Pre_Btn->setOpacity(isWhichLevel < 2 ? kArrowDimmed : kArrowEnabled);
         Touch_Enable();
         return;
     }

@@ -145,6 +145,28 @@ TEST_F(LevelTest, QuickTurnBackLandsTheCardsWhereTheyBelong) {
     EXPECT_NEAR(x(card(3)), 1152, 1e-2);
 }
 
+TEST_F(LevelTest, CardTappedWhileSlidingAwayIsTheOneInViewAfterwards) {
+    if (kActivityScene[1]) GTEST_SKIP() << "the tap opens the spa";
+    const double entered = enterLevelSelection(1);
+    h->advanceBefore(entered + 1.5);
+    tapOn("Next_Btn");
+    h->advance(0.1);
+    // Card 1 has barely started to leave: the tap chooses it.
+    h->tap({384, 600});
+    h->advance(1.5);
+    EXPECT_EQ(globals()["isWhichLevel"], 1);
+    EXPECT_NEAR(x(card(1)), 384, 1e-2) << "the chosen card is the one in view";
+    EXPECT_NEAR(x(card(2)), 1152, 1e-2);
+    EXPECT_EQ(node("Pre_Btn")["opacity"], 180) << "the arrows follow the level";
+    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
+
+    tapOn("Next_Btn");
+    h->advance(1.0);
+    EXPECT_EQ(globals()["isWhichLevel"], 2);
+    EXPECT_NEAR(x(card(2)), 384, 1e-2);
+    EXPECT_NEAR(x(card(1)), -1152, 1e-2);
+}
+
 TEST_F(LevelTest, CardTapSetsTheLevelWithSoundBurstAndPulse) {
     for (int level = 1; level <= 3; ++level) {
         const double entered = enterLevelSelection(level == 1 ? 1 : level - 1);
