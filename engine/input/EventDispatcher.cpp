@@ -99,6 +99,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
         RefPtr<Touch> touch = a.touch;
         for (auto& l : orderedTouchListeners()) {
             if (!l->registered_ || !l->enabled_ || !l->node_->isRunning() || !l->onTouchBegan) continue;
+            RefPtr<Node> keepNode(l->node_);  // the handler may take its node out of the scene
             Event ev(EventType::Touch);
             const bool claimed = l->onTouchBegan(touch.get(), &ev);
             auto it = active_.find(id);
@@ -119,6 +120,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     if (phase != TouchPhase::Moved) active_.erase(it);
     for (auto& l : claimed) {
         if (!l->registered_ || !l->node_->isRunning()) continue;
+        RefPtr<Node> keepNode(l->node_);
         Event ev(EventType::Touch);
         if (phase == TouchPhase::Moved) {
             if (l->onTouchMoved) l->onTouchMoved(touch.get(), &ev);
@@ -153,6 +155,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_) return;
     for (auto& l : frontToBack(keys_)) {
         if (!l->registered_ || !l->node_->isRunning()) continue;
+        RefPtr<Node> keepNode(l->node_);
         Event ev(EventType::Keyboard);
         auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (fn) fn(key, &ev);

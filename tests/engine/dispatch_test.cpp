@@ -126,3 +126,41 @@ TEST_F(Dispatch, KeyReleasedReachesLayersWithKeyHandlingOn) {
     steps(1);
     EXPECT_EQ(layer->released, (std::vector<KeyCode>{KeyCode::Back}));
 }
+
+TEST_F(Dispatch, AHandlerMayTakeItsOwnNodeOutOfTheScene) {
+    // The scene holds the only reference: the handler removes the node, then still uses it.
+    struct Case { const char* phase; };
+    for (const Case c : {Case{"began"}, Case{"moved"}, Case{"ended"}, Case{"key"}}) {
+        SCOPED_TRACE(c.phase);
+        const std::string phase = c.phase;
+        auto fresh = makeRef<KeyLayer>();
+        fresh->init();
+        KeyLayer* layer = scene->addChild(fresh);
+        fresh.reset();
+        auto leave = [layer] {
+            layer->removeFromParent();
+            layer->setTag(7);
+        };
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [=](Touch*, Event*) {
+            if (phase == "began") leave();
+            return true;
+        };
+        l->onTouchMoved = [=](Touch*, Event*) { if (phase == "moved") leave(); };
+        l->onTouchEnded = [=](Touch*, Event*) { if (phase == "ended") leave(); };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, layer);
+        auto keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [=](KeyCode, Event*) { if (phase == "key") leave(); };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, layer);
+        l.reset();
+        keys.reset();
+
+        touch(TouchPhase::Began, {1, 1});
+        touch(TouchPhase::Moved, {2, 2});
+        touch(TouchPhase::Ended, {2, 2});
+        Director::instance().queueKey(KeyCode::Back, false);
+        steps(1);
+        EXPECT_TRUE(scene->getChildren().empty());
+        EXPECT_EQ(EventDispatcher::instance().touchListenerCount(), 0u);
+    }
+}
