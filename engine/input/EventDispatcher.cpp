@@ -115,7 +115,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     auto it = active_.find(id);
     if (it == active_.end()) return;  // its begin was dropped or never claimed
     RefPtr<Touch> touch = it->second.touch;
-    if (touch->getLocationInView() != viewPoint) touch->moveTo(viewPoint);
+    // Every report moves the touch on, so a finger held still has no delta.
+    touch->moveTo(viewPoint);
     auto claimed = it->second.claimed;
     if (phase != TouchPhase::Moved) active_.erase(it);
     for (auto& l : claimed) {

@@ -164,3 +164,29 @@ TEST_F(Dispatch, AHandlerMayTakeItsOwnNodeOutOfTheScene) {
         EXPECT_EQ(EventDispatcher::instance().touchListenerCount(), 0u);
     }
 }
+
+TEST_F(Dispatch, EachReportOfATouchSetsItsPreviousPointAndDelta) {
+    auto l = EventListenerTouchOneByOne::create();
+    Vec2 previous, delta;
+    auto note = [&](Touch* t) { previous = t->getPreviousLocation(); delta = t->getDelta(); };
+    l->onTouchBegan = [&](Touch* t, Event*) { note(t); return true; };
+    l->onTouchMoved = [&](Touch* t, Event*) { note(t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note(t); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, scene.get());
+    struct Case { TouchPhase phase; Vec2 at, previous, delta; };
+    const std::vector<Case> cases = {
+        {TouchPhase::Began, {100, 100}, {100, 100}, {0, 0}},
+        {TouchPhase::Moved, {100, 160}, {100, 100}, {0, 60}},
+        {TouchPhase::Moved, {100, 160}, {100, 160}, {0, 0}},  // held still
+        {TouchPhase::Moved, {130, 160}, {100, 160}, {30, 0}},
+        {TouchPhase::Ended, {130, 160}, {130, 160}, {0, 0}},  // lifted where it was
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        touch(cases[i].phase, cases[i].at);
+        EXPECT_NEAR(previous.x, cases[i].previous.x, 1e-3);
+        EXPECT_NEAR(previous.y, cases[i].previous.y, 1e-3);
+        EXPECT_NEAR(delta.x, cases[i].delta.x, 1e-3);
+        EXPECT_NEAR(delta.y, cases[i].delta.y, 1e-3);
+    }
+}
