@@ -57,7 +57,8 @@ void ActionManager::update(float dt, std::uint64_t frame) {
     ++iterating_;
     // Entries added while iterating were started in this frame and wait for the next one.
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].alive || entries_[i].frame >= frame || !entries_[i].target->isRunning()) continue;
+        const Entry& e = entries_[i];
+        if (!e.alive || e.frame >= frame || !e.target->isRunning() || e.target->enteredFrame() >= frame) continue;
         RefPtr<Node> keepTarget(entries_[i].target);
         RefPtr<Action> action = entries_[i].action;
         action->step(dt);

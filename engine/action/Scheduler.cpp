@@ -43,7 +43,7 @@ void Scheduler::update(float dt, std::uint64_t frame) {
     ++iterating_;
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer& t = timers_[i];
-        if (!t.alive || t.frame >= frame || !t.target->isRunning()) continue;
+        if (!t.alive || t.frame >= frame || !t.target->isRunning() || t.target->enteredFrame() >= frame) continue;
         RefPtr<Node> keep(t.target);
         float arg = dt;
         if (t.once) {

@@ -132,6 +132,7 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTran
 
 void Node::onEnter() {
     running_ = true;
+    enteredFrame_ = Scheduler::instance().frame();
     // Copy: a child's onEnter may add or remove siblings.
     auto kids = children_;
     for (auto& c : kids)

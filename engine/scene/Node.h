@@ -89,6 +89,9 @@ public:
 
     // Running state: a node runs while it is in the tree of a scene that has entered.
     bool isRunning() const { return running_; }
+    // The frame step in which the node last entered: what was set up on it before starts then,
+    // and is first advanced in the step after.
+    std::uint64_t enteredFrame() const { return enteredFrame_; }
     virtual void onEnter();
     virtual void onExit();
 
@@ -149,6 +152,7 @@ protected:
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     int runningActions_ = 0;
+    std::uint64_t enteredFrame_ = 0;
 };
 
 }  // namespace engine

@@ -174,3 +174,38 @@ TEST_F(Actions, ActionsOfANodeOutsideTheRunningTreeWaitUntilItEnters) {
     loose->removeFromParent();
     EXPECT_EQ(loose->getNumberOfRunningActions(), 0);
 }
+
+TEST_F(Actions, WhatWasSetUpBeforeANodeEntersStartsInTheStepItEnters) {
+    // The node enters in frame 5 from each part of the step; its action and timer count from
+    // frame 6 on, as if started in frame 5.
+    enum class From { Input, Action, Timer };
+    for (From from : {From::Input, From::Action, From::Timer}) {
+        SCOPED_TRACE(int(from));
+        scene->removeAllChildren();
+        RefPtr<Node> loose = Node::create();
+        const auto start = Director::instance().frameCount();
+        auto enter = [this, loose] { scene->addChild(loose.get()); };
+        if (from == From::Input) {
+            auto l = EventListenerTouchOneByOne::create();
+            l->onTouchBegan = [enter](Touch*, Event*) { enter(); return false; };
+            Node* host = add(Node::create());
+            EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, host);
+        } else if (from == From::Action) {
+            add(Node::create())->runAction(Sequence::create(DelayTime::create(5 * enginetest::kDt), CallFunc::create(enter)));
+        } else {
+            add(Node::create())->scheduleOnce("enter", [enter](float) { enter(); }, 5 * enginetest::kDt);
+        }
+        loose->runAction(MoveBy::create(1.0f, {60, 0}));
+        std::uint64_t firedAt = 0;
+        loose->scheduleOnce("t", [&](float) { firedAt = Director::instance().frameCount() - start; }, 1.0f);
+        steps(4);
+        if (from == From::Input) Director::instance().queueTouch(TouchPhase::Began, 0, {1, 1});
+        steps(1);
+        ASSERT_TRUE(loose->isRunning());
+        EXPECT_FLOAT_EQ(loose->getPositionX(), 0);
+        steps(1);
+        EXPECT_NEAR(loose->getPositionX(), 1, 1e-4);
+        steps(60);
+        EXPECT_EQ(firedAt, 65u);
+    }
+}
