@@ -211,7 +211,9 @@ Json Node::dump() const {
     j["z"] = localZ_;
     j["tag"] = tag_;
     j["actions"] = runningActions_;
-    const Rect box = parent_ ? parent_->getNodeToWorldTransform().applyToRect(getBoundingBox()) : getBoundingBox();
+    // The content rectangle through the whole chain at once: boxing the parent-space box again
+    // would swell it wherever both the node and an ancestor are turned.
+    const Rect box = getNodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
     j["box"] = {box.origin.x, box.origin.y, box.size.width, box.size.height};
     dumpExtra(j);
     Json kids = Json::array();

@@ -81,3 +81,32 @@ TEST_F(Geometry, AMissingImageGetsThePlaceholderSize) {
         if (e["ev"] == "error") ++errors;
     EXPECT_EQ(errors, 1);  // logged once by name
 }
+
+TEST_F(Geometry, DumpBoxIsTheContentRectangleInWorldSpace) {
+    // A 100 × 100 child centred on its parent's origin at (300, 300).
+    struct Case { float parentRotation, parentScale, childRotation; Rect box; };
+    const std::vector<Case> cases = {
+        {0, 1, 0, {250, 250, 100, 100}},
+        {0, 2, 0, {200, 200, 200, 200}},
+        {90, 1, 0, {250, 250, 100, 100}},
+        {45, 1, -45, {250, 250, 100, 100}},  // the turns cancel out: the box does not swell
+        {30, 1, 60, {250, 250, 100, 100}},
+        {45, 1, 0, {229.289f, 229.289f, 141.421f, 141.421f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parentRotation << " x" << c.parentScale << " " << c.childRotation);
+        Node* parent = add(Node::create());
+        parent->setPosition(300, 300);
+        parent->setRotation(c.parentRotation);
+        parent->setScale(c.parentScale);
+        auto child = Node::create();
+        child->setContentSize({100, 100});
+        child->setAnchorPoint({0.5f, 0.5f});
+        child->setRotation(c.childRotation);
+        parent->addChild(child.get());
+        const Json box = child->dump()["box"];
+        expectRect({box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>()},
+                   c.box.origin.x, c.box.origin.y, c.box.size.width, c.box.size.height);
+        parent->removeFromParent();
+    }
+}
