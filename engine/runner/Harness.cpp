@@ -203,16 +203,20 @@ void Harness::setRenderEveryFrame(bool on) { g_renderEveryFrame = on; }
 void Harness::feedDrags(double t) {
     for (auto it = drags_.begin(); it != drags_.end();) {
         Drag& d = *it;
-        if (!d.begun) {
+        const bool first = !d.begun;
+        if (first) {
             queueTouch(int(TouchPhase::Began), d.id, d.from);
             d.begun = true;
-            ++it;
-            continue;
         }
+        // A drag shorter than a step ends in the step it began in.
         if (t + kSlack >= d.start + d.duration) {
             queueTouch(int(TouchPhase::Moved), d.id, d.to);
             queueTouch(int(TouchPhase::Ended), d.id, d.to);
             it = drags_.erase(it);
+            continue;
+        }
+        if (first) {
+            ++it;
             continue;
         }
         const float f = float(d.duration > 0 ? (t - d.start) / d.duration : 1.0);

@@ -141,6 +141,31 @@ TEST(Harness, ADragMovesEveryStepAlongTheLineAndEndsAtItsEnd) {
     EXPECT_EQ(lastFrame, 90u);
 }
 
+TEST(Harness, ADragIsDownInTheFirstStepAtOrAfterItsTimeAndUpInTheFirstAtOrAfterItsEnd) {
+    Harness h;
+    Recorder* r = startRecorder(h);
+    struct Case { double t, duration; std::uint64_t down, up; };
+    const std::vector<Case> cases = {
+        {1.0, 0, 60, 60},        // no length: down and up in one step
+        {2.005, 0.01, 121, 121}, // shorter than a step
+        {3.0, 0.02, 180, 182},
+        {4.0, 0.5, 240, 270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        r->seen.clear();
+        h.advanceBefore(c.t);  // the runner's rule for script input
+        h.beginDrag({10, 10}, {20, 40}, c.duration);
+        h.advance(c.duration + 0.1);
+        ASSERT_GE(r->seen.size(), 2u);
+        EXPECT_EQ(r->seen.front().phase, "began");
+        EXPECT_EQ(r->seen.front().frame, c.down);
+        EXPECT_EQ(r->seen.back().phase, "ended");
+        EXPECT_EQ(r->seen.back().frame, c.up);
+        EXPECT_NEAR(r->seen.back().design.y, 40, 1e-2);
+    }
+}
+
 TEST(Harness, TheBackgroundStopsStepsDropsInputAndCancelsATouchInProgress) {
     Harness h;
     Recorder* r = startRecorder(h);
