@@ -55,9 +55,11 @@ void Node::removeChild(Node* child) {
                            [&](const RefPtr<Node>& n) { return n.get() == child; });
     if (it == children_.end()) return;
     if (child->running_) child->onExit();
+    // An exit call-back may have taken the child out already (or its siblings with it).
+    it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
+    if (it == children_.end()) return;
     child->parent_ = nullptr;
-    children_.erase(std::find_if(children_.begin(), children_.end(),
-                                 [&](const RefPtr<Node>& n) { return n.get() == child; }));
+    children_.erase(it);
 }
 
 void Node::removeFromParent() {

@@ -110,3 +110,42 @@ TEST_F(Geometry, DumpBoxIsTheContentRectangleInWorldSpace) {
         parent->removeFromParent();
     }
 }
+
+namespace {
+// A node that, on leaving, takes itself out again or clears its parent.
+class Leaver : public Node {
+public:
+    bool clearParent = false;
+    void onExit() override {
+        Node::onExit();
+        if (clearParent && getParent()) getParent()->removeAllChildren();
+        else removeFromParent();
+    }
+};
+}  // namespace
+
+TEST_F(Geometry, AnExitCallBackThatRemovesAgainTakesNoOtherChildWithIt) {
+    struct Case { bool clearParent; std::string left; };
+    for (const Case& c : {Case{false, "ab"}, Case{true, ""}}) {
+        SCOPED_TRACE(c.clearParent);
+        Node* p = add(Node::create());
+        auto leaver = makeRef<Leaver>();
+        leaver->clearParent = c.clearParent;
+        for (const char* name : {"a", "L", "b"}) {
+            RefPtr<Node> n = name[0] == 'L' ? RefPtr<Node>(leaver) : Node::create();
+            n->setName(name);
+            p->addChild(n.get());
+        }
+        p->removeChild(leaver.get());
+        std::string left;
+        for (auto& child : p->getChildren()) {
+            left += child->getName();
+            EXPECT_TRUE(child->isRunning());
+            EXPECT_EQ(child->getParent(), p);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(leaver->getParent(), nullptr);
+        EXPECT_FALSE(leaver->isRunning());
+        p->removeFromParent();
+    }
+}
