@@ -25,6 +25,10 @@ float easeOut(double t) { return float(1 - std::pow(1 - t, 3)); }
 
 bool isTouchableAt(const Node* node, Vec2 worldPoint) {
     if (!node || !node->isRunning()) return false;
+    // A node collapsed to nothing (scaled to 0 itself or through a parent) shows nowhere; mapped
+    // back through its transform every screen point would land on its origin.
+    const AffineTransform t = node->getNodeToWorldTransform();
+    if (double(t.a) * t.d - double(t.b) * t.c == 0) return false;
     for (const Node* n = node; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
         if (n == node) continue;

@@ -26,7 +26,8 @@ namespace engine {
 class ScrollList;
 
 // True when a touch at `worldPoint` can reach `node`: the node runs, it and every ancestor are
-// visible, and the point lies inside the window of every scroll list it is inside.
+// visible, it is not scaled to nothing, and the point lies inside the window of every scroll list
+// it is inside.
 bool isTouchableAt(const Node* node, Vec2 worldPoint);
 // The nearest scroll list among the node's ancestors, or null.
 ScrollList* enclosingScrollList(const Node* node);

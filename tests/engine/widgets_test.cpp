@@ -121,6 +121,8 @@ TEST_F(Widgets, MenuClaimsOnlyOverAnEnabledVisibleItemAndCallsBackOnReleaseInsid
         {"group disabled", [](Menu* m, MenuItemImage*) { m->setEnabled(false); }, on, on, false, 0},
         {"group invisible", [](Menu* m, MenuItemImage*) { m->setVisible(false); }, on, on, false, 0},
         {"item scaled up", [](Menu*, MenuItemImage* i) { i->setScale(2); }, {390, 440}, {390, 440}, true, 1},
+        // Collapsed, the group would map every point onto its origin, where the item sits.
+        {"group scaled to nothing", [](Menu* m, MenuItemImage*) { m->setScale(0); }, off, off, false, 0},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +227,11 @@ TEST_F(Widgets, PushButtonReportsBeganMovedEndedAndCancelsWhenReleasedOutside) {
         {"disabled", [](PushButton* b) { b->setEnabled(false); }, {{300, 300}, {300, 300}}, {}},
         {"invisible", [](PushButton* b) { b->setVisible(false); }, {{300, 300}, {300, 300}}, {}},
         {"parent invisible", [](PushButton* b) { b->getParent()->setVisible(false); }, {{300, 300}, {300, 300}}, {}},
+        {"scaled to nothing", [](PushButton* b) { b->setScale(0); }, {{300, 300}, {300, 300}}, {}},
+        {"parent scaled to nothing", [](PushButton* b) {
+             b->getParent()->setScale(0);
+             b->setPosition(0, 0);
+         }, {{300, 300}, {300, 300}}, {}},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
