@@ -56,4 +56,13 @@ RefPtr<Sequence> pulse(std::vector<ActionPtr> then) {
     return Sequence::create(std::move(parts));
 }
 
+engine::Sprite* addMemberSprite(engine::Layer* layer, const std::string& member, const std::string& file,
+                                engine::Vec2 position) {
+    engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create(file);
+    sprite->setName(member);
+    sprite->setPosition(position);
+    sprite->setScale(DesignScale::xFactor(), DesignScale::yFactor());
+    return layer->addChild(sprite, 0);
+}
+
 }  // namespace skeleton

@@ -6,6 +6,8 @@
 // `Touch_Enable`, `Touch_Disable` and the three touch handlers.
 #pragma once
 
+#include "engine/scene/Sprite.h"
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,11 @@ void viewScale(engine::Layer* layer);
 // A touch in the layer's own space: view point → design point → the layer's node space. The
 // hit tests compare it with the children's boxes, so the banner squeeze does not disturb them.
 engine::Vec2 touchPoint(const engine::Layer* layer, const engine::Touch* touch);
+
+// A sprite of `file` named after its member, at `position`, at the natural size on screen (scale
+// X factor, Y factor), added to the layer at drawing order 0.
+engine::Sprite* addMemberSprite(engine::Layer* layer, const std::string& member, const std::string& file,
+                                engine::Vec2 position);
 
 // Sound effects of the skeleton: once, pitch 1.0, pan 0, gain 1.0.
 unsigned playEffect(const std::string& file);

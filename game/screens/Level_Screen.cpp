@@ -41,36 +41,29 @@ RefPtr<Scene> createActivityScene(int level) {
 
 RefPtr<Scene> Level_Screen::createScene() { return skeleton::createSceneWith(RefPtr<Level_Screen>(new Level_Screen())); }
 
-Sprite* Level_Screen::addSprite(const std::string& member, const std::string& file, Vec2 position) {
-    RefPtr<Sprite> sprite = Sprite::create(file);
-    sprite->setName(member);
-    sprite->setPosition(position);
-    sprite->setScale(DesignScale::xFactor(), DesignScale::yFactor());
-    return addChild(sprite, 0);
-}
 
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     setName("Level_Screen");
     auto at = [](float x, float y) { return DesignScale::point(x, y); };
 
-    Bg_Sprite = addSprite("Bg_Sprite", "LS_bg.png", DesignScale::centrePoint());
+    Bg_Sprite = skeleton::addMemberSprite(this, "Bg_Sprite", "LS_bg.png", DesignScale::centrePoint());
 
-    Rays_Sprite = addSprite("Rays_Sprite", "LS_Rays.png", DesignScale::centrePoint());
+    Rays_Sprite = skeleton::addMemberSprite(this, "Rays_Sprite", "LS_Rays.png", DesignScale::centrePoint());
     Rays_Sprite->runAction(RepeatForever::create(RotateBy::create(10.0f, 720.0f)));
 
-    Home_Btn = addSprite("Home_Btn", "Btn_Home.png", at(51, 965));
+    Home_Btn = skeleton::addMemberSprite(this, "Home_Btn", "Btn_Home.png", at(51, 965));
 
     for (int i = 1; i <= 3; ++i) {
         const std::string index = std::to_string(i);
-        Level_Card[i] = addSprite("Level_Card[" + index + "]", "LS_Level_" + index + ".png", centreCard());
+        Level_Card[i] = skeleton::addMemberSprite(this, "Level_Card[" + index + "]", "LS_Level_" + index + ".png", centreCard());
         Level_Card[i]->setPosition(cardPosition(i));
     }
 
-    Next_Btn = addSprite("Next_Btn", "LS_Next.png", at(1000, 476));
+    Next_Btn = skeleton::addMemberSprite(this, "Next_Btn", "LS_Next.png", at(1000, 476));
     Next_Btn->runAction(EaseBackInOut::create(MoveTo::create(1.0f, at(717, 476))));
 
-    Pre_Btn = addSprite("Pre_Btn", "LS_Pre.png", at(-100, 476));
+    Pre_Btn = skeleton::addMemberSprite(this, "Pre_Btn", "LS_Pre.png", at(-100, 476));
     Pre_Btn->runAction(EaseBackInOut::create(MoveTo::create(1.0f, at(52, 476))));
 
     if (isWhichLevel > 2) Next_Btn->setOpacity(kArrowDimmed);

@@ -44,7 +44,6 @@ protected:
 
 private:
     void storeTouch(engine::Touch* touch);
-    engine::Sprite* addSprite(const std::string& member, const std::string& file, engine::Vec2 position);
     // One page turn by `step` (+1 next, −1 previous) after a tap on `arrow`.
     void turnPage(engine::Sprite* arrow, engine::Sprite* other, int step);
     void moveCard(int level, engine::Vec2 to);

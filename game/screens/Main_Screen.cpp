@@ -25,13 +25,6 @@ RefPtr<RepeatForever> idleLoop(float before, float after) {
 
 RefPtr<Scene> Main_Screen::createScene() { return skeleton::createSceneWith(RefPtr<Main_Screen>(new Main_Screen())); }
 
-Sprite* Main_Screen::addSprite(const char* member, const char* file, Vec2 position) {
-    RefPtr<Sprite> sprite = Sprite::create(file);
-    sprite->setName(member);
-    sprite->setPosition(position);
-    sprite->setScale(DesignScale::xFactor(), DesignScale::yFactor());
-    return addChild(sprite, 0);
-}
 
 bool Main_Screen::init() {
     if (!Layer::init()) return false;
@@ -45,30 +38,30 @@ bool Main_Screen::init() {
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
     auto at = [](float x, float y) { return DesignScale::point(x, y); };
 
-    Bg_Sprite = addSprite("Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
+    Bg_Sprite = skeleton::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
 
-    Char_Sprite = addSprite("Char_Sprite", "MS_character.png", at(-500, 393));
+    Char_Sprite = skeleton::addMemberSprite(this, "Char_Sprite", "MS_character.png", at(-500, 393));
     Char_Sprite->runAction(MoveTo::create(3.0f, at(405, 393)));
 
-    Title_Sprite = addSprite("Title_Sprite", "MS_Title.png", at(384, 1500));
+    Title_Sprite = skeleton::addMemberSprite(this, "Title_Sprite", "MS_Title.png", at(384, 1500));
     Title_Sprite->runAction(EaseBackOut::create(MoveTo::create(0.5f, at(384, 900))));
     Title_Sprite->runAction(idleLoop(1.0f, 2.0f));
 
-    Play_Btn = addSprite("Play_Btn", "MS_Play_Button.png", at(371, 113));
+    Play_Btn = skeleton::addMemberSprite(this, "Play_Btn", "MS_Play_Button.png", at(371, 113));
     Play_Btn->setScale(0 * X, 0 * Y);
     Play_Btn->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackInOut::create(ScaleTo::create(1.0f, X, Y))));
     Play_Btn->runAction(idleLoop(1.0f, 1.5f));
 
-    Sound_Btn = addSprite("Sound_Btn", "Speaker_On.png", at(1100, 83));
+    Sound_Btn = skeleton::addMemberSprite(this, "Sound_Btn", "Speaker_On.png", at(1100, 83));
     Sound_Btn->runAction(Sequence::create(DelayTime::create(1.0f), EaseBackInOut::create(MoveTo::create(1.0f, at(561, 83)))));
     Sound_Btn->runAction(idleLoop(1.5f, 1.0f));
     if (isSound == 0) Sound_Btn->setTexture("Speaker_OFF.png");
 
-    Rate_Btn = addSprite("Rate_Btn", "MS_star.png", at(-500, 83));
+    Rate_Btn = skeleton::addMemberSprite(this, "Rate_Btn", "MS_star.png", at(-500, 83));
     Rate_Btn->runAction(Sequence::create(DelayTime::create(1.5f), EaseBackInOut::create(MoveTo::create(1.0f, at(179, 83)))));
     Rate_Btn->runAction(idleLoop(2.0f, 2.0f));
 
-    MoreApp_Btn = addSprite("MoreApp_Btn", "Btn_more_app.png", at(-500, 967));
+    MoreApp_Btn = skeleton::addMemberSprite(this, "MoreApp_Btn", "Btn_more_app.png", at(-500, 967));
     MoreApp_Btn->runAction(
         Sequence::create(DelayTime::create(1.5f), EaseBackInOut::create(MoveTo::create(1.0f, at(45, 967)))));
     MoreApp_Btn->runAction(idleLoop(2.0f, 2.0f));

@@ -50,6 +50,5 @@ protected:
 
 private:
     void storeTouch(engine::Touch* touch);
-    engine::Sprite* addSprite(const char* member, const char* file, engine::Vec2 position);
     void pulseThen(engine::Sprite* sprite, std::vector<engine::ActionPtr> then);
 };
