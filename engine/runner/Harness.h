@@ -35,9 +35,9 @@ struct HarnessOptions {
     Size frame{1080, 1920};
     bool network = true;
     std::uint32_t seed = 1;
-    std::string assets;    // empty = the default asset pack (see defaultAssetDir)
-    std::string writable;  // empty = a fresh temporary folder, removed with the harness
-    std::vector<std::string> withoutHostMethods;
+    std::string assets{};  // empty = the default asset pack (see defaultAssetDir)
+    std::string writable{}; // empty = a fresh temporary folder, removed with the harness
+    std::vector<std::string> withoutHostMethods{};
     bool sound = false;
     std::string hostClass = kDefaultHostClass;
 };
