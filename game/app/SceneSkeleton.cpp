@@ -57,12 +57,21 @@ RefPtr<Sequence> pulse(std::vector<ActionPtr> then) {
 }
 
 engine::Sprite* addMemberSprite(engine::Layer* layer, const std::string& member, const std::string& file,
-                                engine::Vec2 position) {
+                                engine::Vec2 position, int z) {
     engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create(file);
     sprite->setName(member);
     sprite->setPosition(position);
     sprite->setScale(DesignScale::xFactor(), DesignScale::yFactor());
-    return layer->addChild(sprite, 0);
+    return layer->addChild(sprite, z);
+}
+
+engine::ParticleEmitter* addBurstEmitter(engine::Layer* layer) {
+    engine::RefPtr<engine::ParticleEmitter> burst = engine::ParticleEmitter::create("toolComplete.plist");
+    burst->setName("Burst_Emitter");
+    burst->setPosition(Far_Point);
+    burst->setScale(DesignScale::averageFactor());
+    burst->stopSystem();
+    return layer->addChild(burst, 10);
 }
 
 }  // namespace skeleton

@@ -6,6 +6,7 @@
 // `Touch_Enable`, `Touch_Disable` and the three touch handlers.
 #pragma once
 
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 
 #include <string>
@@ -45,9 +46,12 @@ void viewScale(engine::Layer* layer);
 engine::Vec2 touchPoint(const engine::Layer* layer, const engine::Touch* touch);
 
 // A sprite of `file` named after its member, at `position`, at the natural size on screen (scale
-// X factor, Y factor), added to the layer at drawing order 0.
+// X factor, Y factor), added to the layer at drawing order `z`.
 engine::Sprite* addMemberSprite(engine::Layer* layer, const std::string& member, const std::string& file,
-                                engine::Vec2 position);
+                                engine::Vec2 position, int z = 0);
+// The navigation screens' `Burst_Emitter`: "toolComplete.plist" waiting stopped at `Far_Point`,
+// at the average factor, drawing order 10; a tap moves it and restarts it for one burst.
+engine::ParticleEmitter* addBurstEmitter(engine::Layer* layer);
 
 // Sound effects of the skeleton: once, pitch 1.0, pan 0, gain 1.0.
 unsigned playEffect(const std::string& file);

@@ -69,12 +69,7 @@ bool Level_Screen::init() {
     if (isWhichLevel > 2) Next_Btn->setOpacity(kArrowDimmed);
     if (isWhichLevel < 2) Pre_Btn->setOpacity(kArrowDimmed);
 
-    RefPtr<ParticleEmitter> burst = ParticleEmitter::create("toolComplete.plist");
-    burst->setName("Burst_Emitter");
-    burst->setPosition(Far_Point);
-    burst->setScale(DesignScale::averageFactor());
-    burst->stopSystem();
-    Burst_Emitter = addChild(burst, 10);
+    Burst_Emitter = skeleton::addBurstEmitter(this);
 
     skeleton::finishSetUp(this);
     return true;

@@ -72,12 +72,7 @@ bool Main_Screen::init() {
     starlight->setScale(DesignScale::averageFactor());
     Starlight_Emitter = addChild(starlight, 10);
 
-    RefPtr<ParticleEmitter> burst = ParticleEmitter::create("toolComplete.plist");
-    burst->setName("Burst_Emitter");
-    burst->setPosition(Far_Point);
-    burst->setScale(DesignScale::averageFactor());
-    burst->stopSystem();
-    Burst_Emitter = addChild(burst, 10);
+    Burst_Emitter = skeleton::addBurstEmitter(this);
 
     Tital_Sound();
     BridgeClass::scaleAfterAd();

@@ -17,17 +17,9 @@ bool loading_add::init() {
     setName("loading_add");
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
 
-    RefPtr<Sprite> bg = Sprite::create("MS_BG.png");
-    bg->setName("Bg_Sprite");
-    bg->setPosition(DesignScale::centrePoint());
-    bg->setScale(X, Y);
-    Bg_Sprite = addChild(bg, 0);
+    Bg_Sprite = skeleton::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
 
-    RefPtr<Sprite> title = Sprite::create("MS_Title.png");
-    title->setName("Title_Sprite");
-    title->setPosition(DesignScale::point(384, 900));
-    title->setScale(X, Y);
-    Title_Sprite = addChild(title, 0);
+    Title_Sprite = skeleton::addMemberSprite(this, "Title_Sprite", "MS_Title.png", DesignScale::point(384, 900));
 
     RefPtr<Label> label = Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50, Size::ZERO,
                                                TextHAlignment::LEFT, TextVAlignment::TOP);
@@ -37,11 +29,7 @@ bool loading_add::init() {
     label->setTextColor(Color4B{0, 0, 0, 255});
     Loading_Label = addChild(label, 20);
 
-    RefPtr<Sprite> back = Sprite::create("Progress_back.png");
-    back->setName("Progress_Back");
-    back->setPosition(DesignScale::point(384, 234));
-    back->setScale(X, Y);
-    Progress_Back = addChild(back, 2);
+    Progress_Back = skeleton::addMemberSprite(this, "Progress_Back", "Progress_back.png", DesignScale::point(384, 234), 2);
 
     // Grows horizontally from its left edge; its scale stays 1.
     RefPtr<ProgressBar> bar = ProgressBar::create(Sprite::create("Progress_bar.png"));
