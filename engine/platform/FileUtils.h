@@ -10,6 +10,9 @@ namespace engine {
 class FileUtils {
 public:
     static FileUtils& instance();
+    // The folders of a fresh engine, relative to the working folder.
+    static constexpr const char* kDefaultAssetDir = "assets/";
+    static constexpr const char* kDefaultWritablePath = "./";
 
     void setAssetDir(const std::string& dir);
     const std::string& getAssetDir() const { return assetDir_; }
@@ -24,8 +27,8 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
 private:
-    std::string assetDir_ = "assets/";
-    std::string writable_ = "./";
+    std::string assetDir_ = kDefaultAssetDir;
+    std::string writable_ = kDefaultWritablePath;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 GLContextAttrs g_attrs;
-Size g_frame{1080, 1920};
+Size g_frame = GLView::kDefaultFrameSize;
 }
 
 const char* policyName(ResolutionPolicy p) {

@@ -26,6 +26,7 @@ public:
     // The frame size a new view gets (set by the runner; 1080 × 1920 by default).
     static void setPlatformFrameSize(Size s);
     static Size platformFrameSize();
+    static constexpr Size kDefaultFrameSize{1080, 1920};
 
     const std::string& getViewName() const { return name_; }
     Size getFrameSize() const { return frame_; }

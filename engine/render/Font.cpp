@@ -89,6 +89,14 @@ bool FontCache::isFallback(const std::string& fontFile) const {
     return false;
 }
 
+void FontCache::clear() {
+    for (const Entry& e : entries_)
+        if (!e.fallback) cairo_font_face_destroy(e.face);
+    entries_.clear();
+    if (fallback_) cairo_font_face_destroy(fallback_);
+    fallback_ = nullptr;
+}
+
 cairo_scaled_font_t* FontCache::scaledFont(cairo_font_face_t* face, double size) {
     cairo_matrix_t fontMatrix, ctm;
     cairo_matrix_init_scale(&fontMatrix, size, size);

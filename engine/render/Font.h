@@ -22,6 +22,9 @@ public:
     // A scaled font of `face` at `size` points with the label options (grey antialiasing,
     // unhinted metrics, so measured widths scale exactly with the size). Owned by the caller.
     static cairo_scaled_font_t* scaledFont(cairo_font_face_t* face, double size);
+    // Forgets every face and fallback decision (a fresh session may have other asset folders).
+    // Scaled fonts made earlier keep their face alive.
+    void clear();
 
 private:
     FontCache() = default;

@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/runner/DemoScene.h"
+#include "engine/runner/Dump.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
@@ -89,16 +90,6 @@ std::string prepareWritableDir(const std::string& dir) {
     return {};
 }
 
-bool writeDump(Harness& h, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << h.dump().dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-    if (!out) {
-        engineError("dump " + path + ": cannot write the file (" + std::strerror(errno) + ")");
-        return false;
-    }
-    return true;
-}
-
 // Carries out one script line; false when it could not be done (the run goes on).
 bool execute(const ScriptCommand& c, Harness& h) {
     using V = ScriptCommand::Verb;
@@ -113,7 +104,7 @@ bool execute(const ScriptCommand& c, Harness& h) {
         case V::Foreground: h.foreground(); break;
         case V::Network: h.network(c.on); break;
         case V::Shot: return h.shot(c.file);
-        case V::Dump: return writeDump(h, c.file);
+        case V::Dump: return writeDumpFile(h.dump(), c.file);
         case V::Quit: break;
     }
     return true;

@@ -1,4 +1,5 @@
-// A fresh engine per test: one running scene, frame steps of 1/60 s.
+// A fresh engine per test (the one engine reset, before and after): one running scene, frame
+// steps of 1/60 s.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "engine/action/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/platform/EngineReset.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -18,17 +20,13 @@ inline constexpr float kDt = 1.0f / 60;
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::instance().reset();
-        engine::Trace::instance().clear();
-        engine::TextureCache::instance().clear();
-        engine::resetEngineErrorsOnce();
+        engine::resetEngine();
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
     }
     void TearDown() override {
         scene.reset();
-        engine::Director::instance().reset();
-        engine::Trace::instance().clear();
+        engine::resetEngine();
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine::Director::instance().step(kDt);

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Trace.h"
+#include "engine/platform/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace engine;
@@ -37,13 +38,11 @@ protected:
         std::filesystem::create_directories(dir);
         writeWav(dir / "tap.wav");
         writeWav(dir / "bg.wav", 44100);
+        resetEngine();
         FileUtils::instance().setAssetDir(dir.string());
-        AudioEngine::instance().reset();
-        Trace::instance().clear();
     }
     void TearDown() override {
-        AudioEngine::instance().reset();
-        Trace::instance().clear();
+        resetEngine();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -50,6 +50,7 @@ inline Rgba pixelAt(cairo_surface_t* s, int x, int y) {
 class RenderFixture : public EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();  // the engine reset first: it puts the folders back to their defaults
         static std::atomic<int> counter{0};
         dir = std::filesystem::temp_directory_path() /
               ("corvalis-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -57,14 +58,9 @@ protected:
         engine::FileUtils::instance().setAssetDir(dir.string());
         engine::FileUtils::instance().setWritablePath((dir / "out").string());
         std::filesystem::create_directories(dir / "out");
-        engine::TextureCache::instance().clear();
-        engine::Renderer::instance().reset();
-        EngineFixture::SetUp();
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::Renderer::instance().reset();
-        engine::TextureCache::instance().clear();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -15,6 +15,7 @@
 #include "engine/input/Menu.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
+#include "engine/platform/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -56,9 +57,7 @@ protected:
     }
 
     void SetUp() override {
-        Director::instance().reset();
-        TextureCache::instance().clear();
-        savedAssets = FileUtils::instance().getAssetDir();
+        resetEngine();
         FileUtils::instance().setAssetDir(dir().string());
         scene = Scene::create();
         Director::instance().runWithScene(scene);
@@ -71,9 +70,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        Director::instance().reset();
-        TextureCache::instance().clear();
-        FileUtils::instance().setAssetDir(savedAssets);
+        resetEngine();
     }
 
     void steps(int n) {
@@ -94,7 +91,6 @@ protected:
 
     RefPtr<Scene> scene;
     int behind = 0;
-    std::string savedAssets;
 };
 
 // ---- Button group and image items ------------------------------------------------------------

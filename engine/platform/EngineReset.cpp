@@ -1,0 +1,50 @@
+#include "engine/platform/EngineReset.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Host.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+void resetEngine() {
+    // The scene graph first: nodes leaving may still call into the services below.
+    Director::instance().reset();
+    Renderer::instance().reset();
+    GameClock::set(0);
+
+    AdsPlugin::instance().reset();
+    RatePlugin::instance().reset();
+    HostEnvironment::instance().clear();
+    setMessageBoxHandler(nullptr);
+    setOpenURLHandler(nullptr);
+
+    AudioEngine::instance().reset();
+    TextureCache::instance().clear();
+    FontCache::instance().clear();
+    resetEngineErrorsOnce();
+
+    FileUtils& files = FileUtils::instance();
+    files.setAssetDir(FileUtils::kDefaultAssetDir);
+    files.setWritablePath(FileUtils::kDefaultWritablePath);
+    GLView::setPlatformFrameSize(GLView::kDefaultFrameSize);
+    GLView::setGLContextAttrs(GLContextAttrs{});
+    seedSharedRandomEngine(kResetSeed);
+
+    // Last, so that the defaults set above leave nothing in it.
+    Trace& trace = Trace::instance();
+    trace.setOutput(nullptr);
+    trace.setRecording(true);
+    trace.clear();
+}
+
+}  // namespace engine

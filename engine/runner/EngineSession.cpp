@@ -1,0 +1,114 @@
+#include "engine/runner/EngineSession.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/EngineReset.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Host.h"
+#include "engine/runner/WindowHooks.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool g_sessionOpen = false;
+
+std::function<Json()>& globalsProvider() {
+    static std::function<Json()> provider;
+    return provider;
+}
+
+std::function<void()>& globalsReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+std::string makeTempDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "corvalis-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a temporary writable folder in " + base.string());
+    return templ;
+}
+
+}  // namespace
+
+void setGlobalsProvider(std::function<Json()> provider) { globalsProvider() = std::move(provider); }
+void setGlobalsReset(std::function<void()> reset) { globalsReset() = std::move(reset); }
+
+Json globalsJson() {
+    Json globals = globalsProvider() ? globalsProvider()() : Json::object();
+    return globals.is_object() ? globals : Json::object();
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string defaultAssetDir() {
+    const fs::path dir = executableDir();
+    std::error_code ec;
+    for (const fs::path& candidate : {dir / ".." / "assets", dir / ".." / "share" / "corvalis" / "assets"}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
+EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) {
+    if (g_sessionOpen) throw std::logic_error("only one Harness may exist at a time");
+    const std::string writable = o.writable.empty() ? makeTempDir() : o.writable;
+    if (o.writable.empty()) tempWritable_ = writable;
+    g_sessionOpen = true;
+
+    resetEngine();
+    AdsPlugin::instance().setNetwork(o.network);
+    installHostMethods(o, hooks);
+    AudioEngine::instance().useRealOutput(o.sound);
+
+    FileUtils& files = FileUtils::instance();
+    files.setAssetDir(o.assets.empty() ? defaultAssetDir() : o.assets);
+    files.setWritablePath(writable);
+    GLView::setPlatformFrameSize(o.frame);
+    Trace::instance().clear();  // the set-up above is not the game's doing
+    seedSharedRandomEngine(o.seed);
+    if (globalsReset()) globalsReset()();
+}
+
+EngineSession::~EngineSession() {
+    resetEngine();
+    if (!tempWritable_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempWritable_, ec);
+    }
+    g_sessionOpen = false;
+}
+
+void EngineSession::installHostMethods(const HarnessOptions& o, const WindowHooks& hooks) {
+    HostEnvironment& env = HostEnvironment::instance();
+    const std::string& cls = o.hostClass;
+    // The exit prompt: headless the host call itself (traced) is all there is.
+    env.registerStaticMethod(cls, "popup1", "()V", [&hooks](const std::optional<std::string>&) { hooks.exitPrompt(); });
+    // Share: the host reads the image from the writable folder by name.
+    env.registerStaticMethod(cls, "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
+                             [&hooks](const std::optional<std::string>& name) {
+                                 hooks.share(FileUtils::instance().getWritablePath() + name.value_or(""));
+                             });
+    for (const std::string& m : o.withoutHostMethods) env.removeStaticMethod(m);
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// One engine session: the engine reset to its launch state and set up for a run (plug-in
+// stand-ins, audio, asset and writable folders, frame size, random seed, the game's globals),
+// with the desktop host methods installed. The destructor resets the engine again and removes
+// the session's temporary writable folder.
+//
+// Only one session may exist at a time: the engine is made of process-wide singletons.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Trace.h"
+
+namespace engine {
+
+class WindowHooks;
+
+// The host activity class whose static methods the desktop host provides, unless told otherwise.
+inline constexpr const char* kDefaultHostClass = "org/corvalis/game/AppActivity";
+
+struct HarnessOptions {
+    Size frame{1080, 1920};
+    bool network = true;
+    std::uint32_t seed = 1;
+    std::string assets{};  // empty = the default asset pack (see defaultAssetDir)
+    std::string writable{}; // empty = a fresh temporary folder, removed with the session
+    std::vector<std::string> withoutHostMethods{};
+    bool sound = false;
+    std::string hostClass = kDefaultHostClass;
+};
+
+class EngineSession {
+public:
+    // Resets the engine, sets it up from `options` and installs the desktop host methods
+    // "popup1" "()V" and "ShareImageAndroidJNI" "(Ljava/lang/String;)V", which hand over to
+    // `hooks`. Throws std::logic_error when another session exists and std::runtime_error when
+    // no temporary writable folder can be made.
+    EngineSession(const HarnessOptions& options, const WindowHooks& hooks);
+    ~EngineSession();
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    // The writable folder the session made for itself, or empty.
+    const std::string& temporaryWritable() const { return tempWritable_; }
+
+private:
+    void installHostMethods(const HarnessOptions& options, const WindowHooks& hooks);
+
+    std::string tempWritable_;
+};
+
+// The game registers its globals for dumps (and how to put them back to their launch values,
+// which every new session does).
+void setGlobalsProvider(std::function<Json()> provider);
+void setGlobalsReset(std::function<void()> reset);
+// The game's globals as a JSON object (empty without a provider).
+Json globalsJson();
+
+// Where the asset pack is looked for when none is given: <exe dir>/../assets (the build tree,
+// the program being in build/<preset>/bin/), then <exe dir>/../share/corvalis/assets (an install).
+// Empty when neither is a folder.
+std::string defaultAssetDir();
+// The folder holding the running program.
+std::string executableDir();
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// What a front end adds to a session: the exit prompt the host's "popup1" opens, the image the
+// host's "ShareImageAndroidJNI" hands over, and whether every frame is drawn. Headless runs leave
+// the handlers empty (the host calls are only traced) and draw only when something needs pixels.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class WindowHooks {
+public:
+    void setExitPromptHandler(std::function<void()> fn) { exitPrompt_ = std::move(fn); }
+    void setShareHandler(std::function<void(const std::string& fullPath)> fn) { share_ = std::move(fn); }
+    void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
+    bool rendersEveryFrame() const { return renderEveryFrame_; }
+
+    void exitPrompt() const;
+    // `fullPath`: the shared image, in the writable folder.
+    void share(const std::string& fullPath) const;
+
+    // Makes the director's render hook draw by these rules; the hooks must outlive the session.
+    void install() const;
+
+private:
+    void renderFrame() const;
+
+    std::function<void()> exitPrompt_;
+    std::function<void(const std::string&)> share_;
+    bool renderEveryFrame_ = false;
+};
+
+}  // namespace engine
