@@ -20,7 +20,6 @@ void resetEngine() {
     // The scene graph first: nodes leaving may still call into the services below.
     Director::instance().reset();
     Renderer::instance().reset();
-    GameClock::set(0);
 
     AdsPlugin::instance().reset();
     RatePlugin::instance().reset();
@@ -33,6 +32,12 @@ void resetEngine() {
     FontCache::instance().clear();
     resetEngineErrorsOnce();
 
+    // What the scenes and services did on the way out is still written; the defaults set next
+    // are not anyone's doing.
+    Trace& trace = Trace::instance();
+    trace.setOutput(nullptr);
+    GameClock::set(0);
+
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(FileUtils::kDefaultAssetDir);
     files.setWritablePath(FileUtils::kDefaultWritablePath);
@@ -40,9 +45,6 @@ void resetEngine() {
     GLView::setGLContextAttrs(GLContextAttrs{});
     seedSharedRandomEngine(kResetSeed);
 
-    // Last, so that the defaults set above leave nothing in it.
-    Trace& trace = Trace::instance();
-    trace.setOutput(nullptr);
     trace.setRecording(true);
     trace.clear();
 }
