@@ -94,6 +94,5 @@ void Menu::onTouchEnded(Touch* touch, bool cancelled) {
     if (activate) item->activate();
 }
 
-void Menu::dumpExtra(Json& out) const { out["enabled"] = enabled_; }
 
 }  // namespace engine

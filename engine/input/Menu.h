@@ -25,7 +25,6 @@ public:
     MenuItem* getSelectedItem() const { return selected_.get(); }
 
     const char* typeName() const override { return "Menu"; }
-    void dumpExtra(Json& out) const override;
     void onEnter() override;
 
 protected:

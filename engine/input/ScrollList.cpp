@@ -307,9 +307,4 @@ void ScrollList::visit(DrawContext& ctx, const AffineTransform& parentToDesign) 
     popClip(ctx);
 }
 
-void ScrollList::dumpExtra(Json& out) const {
-    const Vec2 p = inner_->getPosition();
-    out["offset"] = {p.x, p.y};
-}
-
 }  // namespace engine

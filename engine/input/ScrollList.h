@@ -91,7 +91,6 @@ public:
     void takeOverTouch(Touch* touch, EventListenerTouchOneByOne* from);
 
     const char* typeName() const override { return "ScrollList"; }
-    void dumpExtra(Json& out) const override;
     void visit(DrawContext& ctx, const AffineTransform& parentToDesign) override;
     void onEnter() override;
 

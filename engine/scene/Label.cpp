@@ -168,7 +168,6 @@ void Label::rasterize() {
     cairo_surface_flush(image_);
 }
 
-void Label::dumpExtra(Json& out) const { out["text"] = text_; }
 
 void Label::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
     if (opacity_ == 0 || color_.a == 0) return;

@@ -39,7 +39,6 @@ public:
     const std::vector<std::string>& getLines() const { return lines_; }
 
     const char* typeName() const override { return "Label"; }
-    void dumpExtra(Json& out) const override;
     void draw(DrawContext& ctx, const AffineTransform& nodeToDesign) override;
 
 protected:

@@ -193,35 +193,4 @@ void Node::forEachInDrawOrder(const std::function<void(Node*)>& fn) {
     for (; i < children_.size(); ++i) children_[i]->forEachInDrawOrder(fn);
 }
 
-void Node::dumpExtra(Json&) const {}
-
-Json Node::dump() const {
-    Json j = Json::object();
-    j["name"] = name_;
-    j["type"] = typeName();
-    const std::string img = imageName();
-    j["image"] = img.empty() ? Json(nullptr) : Json(img);
-    j["x"] = position_.x;
-    j["y"] = position_.y;
-    j["anchor"] = {anchor_.x, anchor_.y};
-    j["size"] = {contentSize_.width, contentSize_.height};
-    j["sx"] = scaleX_;
-    j["sy"] = scaleY_;
-    j["rotation"] = rotation_;
-    j["opacity"] = opacity_;
-    j["visible"] = visible_;
-    j["z"] = localZ_;
-    j["tag"] = tag_;
-    j["actions"] = runningActions_;
-    // The content rectangle through the whole chain at once: boxing the parent-space box again
-    // would swell it wherever both the node and an ancestor are turned.
-    const Rect box = getNodeToWorldTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
-    j["box"] = {box.origin.x, box.origin.y, box.size.width, box.size.height};
-    dumpExtra(j);
-    Json kids = Json::array();
-    for (auto& c : children_) kids.push_back(c->dump());
-    j["children"] = std::move(kids);
-    return j;
-}
-
 }  // namespace engine

@@ -11,7 +11,6 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/base/Trace.h"
 
 namespace engine {
 
@@ -118,11 +117,9 @@ public:
     virtual void visit(DrawContext& ctx, const AffineTransform& parentToDesign);
     virtual void draw(DrawContext& ctx, const AffineTransform& nodeToDesign);
 
-    // Node-tree dump.
+    // What the state dump calls the node's type, and the image file it shows (empty for none).
     virtual const char* typeName() const { return "Node"; }
     virtual std::string imageName() const { return {}; }
-    virtual void dumpExtra(Json& out) const;
-    Json dump() const;
 
     // Draw order: calls fn for every node of the subtree in the order it would be drawn
     // (invisible subtrees included), used for touch priority.

@@ -170,11 +170,6 @@ void ParticleEmitter::update(float dt) {
     particles_.resize(alive);
 }
 
-void ParticleEmitter::dumpExtra(Json& out) const {
-    out["active"] = active_;
-    out["particles"] = int(particles_.size());
-}
-
 ParticleEmitter::Placement ParticleEmitter::placement(const AffineTransform& t) const {
     Placement at;
     at.nodeToDesign = t;

@@ -59,7 +59,6 @@ public:
 
     const char* typeName() const override { return "ParticleEmitter"; }
     std::string imageName() const override { return texture_ ? texture_->name() : std::string(); }
-    void dumpExtra(Json& out) const override;
     void onEnter() override;
     void draw(DrawContext& ctx, const AffineTransform& nodeToDesign) override;
 

@@ -39,7 +39,6 @@ Rect ProgressBar::barRect() const {
     return {x0 * contentSize_.width, y0 * contentSize_.height, fx * contentSize_.width, fy * contentSize_.height};
 }
 
-void ProgressBar::dumpExtra(Json& out) const { out["percent"] = percent_; }
 
 void ProgressBar::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
     if (!sprite_ || !sprite_->getTexture() || percent_ <= 0) return;

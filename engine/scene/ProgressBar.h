@@ -36,7 +36,6 @@ public:
 
     const char* typeName() const override { return "ProgressBar"; }
     std::string imageName() const override { return sprite_ ? sprite_->imageName() : std::string(); }
-    void dumpExtra(Json& out) const override;
     void draw(DrawContext& ctx, const AffineTransform& nodeToDesign) override;
 
 protected:

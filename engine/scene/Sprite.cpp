@@ -56,11 +56,6 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::dumpExtra(Json& out) const {
-    out["flipX"] = flippedX_;
-    out["blend"] = blend_.describe();
-}
-
 // Drawing lives with the renderer (engine/render); headless runs without a renderer draw nothing.
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawSprite(ctx, *this, nodeToDesign); }
 

@@ -46,7 +46,6 @@ public:
 
     const char* typeName() const override { return "Sprite"; }
     std::string imageName() const override { return texture_ ? texture_->name() : std::string(); }
-    void dumpExtra(Json& out) const override;
     void draw(DrawContext& ctx, const AffineTransform& nodeToDesign) override;
 
 protected:

@@ -1,6 +1,7 @@
 // Bounding boxes and space conversions under anchor, scale and rotation; child order.
 #include <vector>
 
+#include "engine/runner/Dump.h"
 #include "engine/scene/Sprite.h"
 #include "EngineFixture.h"
 
@@ -104,7 +105,7 @@ TEST_F(Geometry, DumpBoxIsTheContentRectangleInWorldSpace) {
         child->setAnchorPoint({0.5f, 0.5f});
         child->setRotation(c.childRotation);
         parent->addChild(child.get());
-        const Json box = child->dump()["box"];
+        const Json box = dumpNode(*child)["box"];
         expectRect({box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>()},
                    c.box.origin.x, c.box.origin.y, c.box.size.width, c.box.size.height);
         parent->removeFromParent();

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/runner/Dump.h"
 #include "engine/scene/ParticleEmitter.h"
 
 using namespace engine;
@@ -112,8 +113,8 @@ TEST_F(Particles, EmitsAtMaximumOverLifeAndNeverMore) {
     EXPECT_LE(e->getParticleCount(), 20);
     EXPECT_GE(e->getParticleCount(), 19);
     EXPECT_TRUE(e->isActive());
-    EXPECT_EQ(e->dump()["particles"], e->getParticleCount());
-    EXPECT_EQ(e->dump()["active"], true);
+    EXPECT_EQ(dumpNode(*e)["particles"], e->getParticleCount());
+    EXPECT_EQ(dumpNode(*e)["active"], true);
 }
 
 TEST_F(Particles, NoLiveParticleOneSecondAfterStopWithALifeOfOneSecond) {

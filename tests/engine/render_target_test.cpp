@@ -2,6 +2,7 @@
 #include "render_fixture.h"
 
 #include "engine/render/DrawContext.h"
+#include "engine/runner/Dump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
@@ -87,7 +88,7 @@ TEST_F(TargetRender, ShowsInTheTreeAsASpriteOfItsImage) {
     RefPtr<RenderTarget> t = windowTarget();
     scene->addChild(t);
     t->clear(0, 1, 0, 1);
-    const Json d = t->dump();
+    const Json d = dumpNode(*t);
     EXPECT_EQ(d["type"], "RenderTarget");
     ASSERT_EQ(d["children"].size(), 1u);
     EXPECT_EQ(d["children"][0]["type"], "Sprite");

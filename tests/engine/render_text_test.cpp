@@ -2,6 +2,7 @@
 #include "render_fixture.h"
 
 #include "engine/action/Action.h"
+#include "engine/runner/Dump.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -63,7 +64,7 @@ TEST_F(TextRender, TheSizeFollowsTheStringAndTheDumpShowsIt) {
     label->setString("ab\nab");
     EXPECT_NEAR(label->getContentSize().width, two, 1);
     EXPECT_GT(label->getContentSize().height, 55);
-    EXPECT_EQ(label->dump()["text"], "ab\nab");
+    EXPECT_EQ(dumpNode(*label)["text"], "ab\nab");
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
     label->setString("");
     EXPECT_EQ(label->getContentSize(), Size::ZERO);
@@ -126,7 +127,7 @@ TEST_F(TextRender, ABarGrowsFromItsLeftEdge) {
     bar->runAction(ProgressTo::create(5.0f, 100));
     steps(151);  // 2.5 s after the first step
     EXPECT_NEAR(bar->getPercentage(), 50, 0.5);
-    EXPECT_NEAR(bar->dump()["percent"].get<float>(), 50, 0.5);
+    EXPECT_NEAR(dumpNode(*bar)["percent"].get<float>(), 50, 0.5);
     frame();
     const Rgba barColour{0, 128, 0, 255};
     EXPECT_TRUE(near(framePixel(290, 234), barColour, 2));

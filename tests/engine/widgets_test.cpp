@@ -18,6 +18,7 @@
 #include "engine/platform/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "engine/runner/Dump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -172,7 +173,7 @@ TEST_F(Widgets, MenuShowsTheItemSelectedWhileTheFingerIsOnIt) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(backCalls, 0);
 
-    const Json d = menu->dump();
+    const Json d = dumpNode(*menu);
     EXPECT_EQ(d["type"], "Menu");
     EXPECT_EQ(d["enabled"], true);
     EXPECT_EQ(d["children"][0]["type"], "MenuItemImage");
@@ -192,7 +193,7 @@ TEST_F(Widgets, SetNormalImageChangesTheImageAndKeepsTheSelectedOne) {
     EXPECT_EQ(item->getContentSize(), Size(80, 40));
     item->selected();
     EXPECT_EQ(item->imageName(), "wt_wide.png");
-    EXPECT_EQ(item->dump()["image"], "wt_wide.png");
+    EXPECT_EQ(dumpNode(*item)["image"], "wt_wide.png");
 }
 
 TEST_F(Widgets, MissingImagesFallBackToThePlaceholderSize) {
@@ -259,7 +260,7 @@ TEST_F(Widgets, PushButtonShowsItsPressedAndDisabledImages) {
     b->setPosition(300, 300);
     scene->addChild(b);
     EXPECT_EQ(b->getContentSize(), Size(100, 50));
-    EXPECT_EQ(b->dump()["type"], "PushButton");
+    EXPECT_EQ(dumpNode(*b)["type"], "PushButton");
     EXPECT_EQ(b->imageName(), "wt_wide.png");
     touch(TouchPhase::Began, {300, 300});
     EXPECT_EQ(b->imageName(), "wt_small.png");
@@ -339,7 +340,7 @@ TEST_F(ScrollWidgets, StartsAtTheTopAndHoldsItsChildrenInTheInnerContainer) {
     // The content's top edge stays at the list's top when the list changes height.
     list->setContentSize({200, 400});
     EXPECT_FLOAT_EQ(offset(), -600);
-    const Json d = list->dump();
+    const Json d = dumpNode(*list);
     EXPECT_EQ(d["type"], "ScrollList");
     EXPECT_EQ(d["offset"], Json::array({0.0, -600.0}));
     EXPECT_EQ(d["x"], 100);
