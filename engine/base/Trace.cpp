@@ -1,5 +1,6 @@
 #include "engine/base/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace engine {
@@ -25,9 +26,9 @@ void Trace::emit(const std::string& ev, Json fields) {
         for (auto& [k, v] : fields.items()) event[k] = v;
     if (out_) {
         const std::string line = formatLine(event);
-        std::fputs(line.c_str(), out_);
-        std::fputc('\n', out_);
-        std::fflush(out_);
+        errno = 0;
+        const bool written = std::fputs(line.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
+        if (!written && !outputError_) outputError_ = errno ? errno : EIO;
     }
     if (recording_) events_.push_back(std::move(event));
 }

@@ -21,7 +21,13 @@ public:
     void emit(const std::string& ev, Json fields = nullptr);
 
     // Where lines go: a file the trace does not own (stdout, an opened file) or nowhere.
-    void setOutput(std::FILE* out) { out_ = out; }
+    void setOutput(std::FILE* out) {
+        out_ = out;
+        if (out) outputError_ = 0;
+    }
+    // The errno of the first line that could not be written since an output was last attached
+    // (0 when every line went out); detaching the output keeps it for the caller to report.
+    int outputError() const { return outputError_; }
     // Events are also kept in memory while recording is on (tests, the dump).
     void setRecording(bool on) { recording_ = on; }
     const std::vector<Json>& events() const { return events_; }
@@ -32,6 +38,7 @@ public:
 
 private:
     std::FILE* out_ = nullptr;
+    int outputError_ = 0;
     bool recording_ = true;
     std::vector<Json> events_;
 };

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include <SDL.h>
@@ -118,17 +120,33 @@ struct Run {
     bool quit = false;
 };
 
+// Every line of a time acts on the same frame, whatever their order in the script: input acts
+// in the first frame at or after the time; a shot, a dump or quit then sees every frame up to and
+// including the time, with that input in it when the time falls on a frame.
 void runHeadless(Run& run, Harness& h) {
     const Director& director = Director::instance();
-    for (const ScriptCommand& c : run.script.commands) {
-        if (run.until >= 0 && c.t > run.until + 1e-9) break;
-        // Input acts in the first frame at or after its time; a shot, a dump or quit sees every
-        // frame up to and including its time.
-        if (c.observes()) h.advanceTo(c.t);
-        else h.advanceBefore(c.t);
+    const auto& commands = run.script.commands;
+    for (size_t begin = 0; begin < commands.size();) {
+        const size_t end = run.script.sameTimeEnd(begin);
+        const double t = commands[begin].t;
+        if (run.until >= 0 && t > run.until + 1e-9) break;
+        h.advanceBefore(t);
         if (director.isQuitRequested()) return;
-        if (c.verb == ScriptCommand::Verb::Quit) return;
-        if (!execute(c, h)) run.failed = true;
+        bool observers = false;
+        for (size_t i = begin; i < end; ++i) {
+            if (commands[i].observes()) observers = true;
+            else if (!execute(commands[i], h)) run.failed = true;
+        }
+        if (observers) {
+            h.advanceTo(t);
+            if (director.isQuitRequested()) return;
+            for (size_t i = begin; i < end; ++i) {
+                if (!commands[i].observes()) continue;
+                if (commands[i].verb == ScriptCommand::Verb::Quit) return;
+                if (!execute(commands[i], h)) run.failed = true;
+            }
+        }
+        begin = end;
     }
     h.advanceTo(run.until);
 }
@@ -147,16 +165,28 @@ void runWindow(Run& run, Harness& h, Window& window) {
         const double dt = std::min(kMaxWindowStep, double(frameStart - last) / frequency);
         last = frameStart;
         const double stepTime = h.now() + dt;
-        while (next < commands.size() && !commands[next].observes() && commands[next].t <= stepTime) {
-            if (!execute(commands[next], h)) run.failed = true;
-            ++next;
+        // The input of the lines due acts in this step; a time with a shot, a dump or quit
+        // waits for them until after it (the times after it, until the next step).
+        size_t observersEnd = next;
+        while (next < commands.size() && commands[next].t <= stepTime) {
+            const size_t end = run.script.sameTimeEnd(next);
+            bool observers = false;
+            for (size_t i = next; i < end; ++i) {
+                if (commands[i].observes()) observers = true;
+                else if (!execute(commands[i], h)) run.failed = true;
+            }
+            if (observers) {
+                observersEnd = end;
+                break;
+            }
+            next = end;
         }
         h.stepRealTime(dt);
         bool quitLine = false;
-        while (next < commands.size() && commands[next].observes() && commands[next].t <= h.now()) {
+        for (; next < observersEnd; ++next) {
+            if (!commands[next].observes()) continue;
             if (commands[next].verb == ScriptCommand::Verb::Quit) quitLine = true;
             else if (!execute(commands[next], h)) run.failed = true;
-            ++next;
         }
         if (quitLine || (run.until >= 0 && h.now() >= run.until)) break;
         window.draw(h.now());
@@ -202,7 +232,8 @@ std::string usageText() {
            "  --assets DIR             asset folder (default <exe dir>/../assets, then\n"
            "                           <exe dir>/../share/corvalis/assets)\n"
            "  --writable DIR           writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
-           "                           ~/.local/share/corvalis, else a new folder in the temporary folder)\n";
+           "                           ~/.local/share/corvalis, else a new folder in the temporary folder,\n"
+           "                           removed at exit)\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -277,7 +308,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         } else if (opt == "--until") {
             if (!needValue("a time T")) return false;
             double t = 0;
-            if (!parseDouble(value, t) || t < 0) return bad("seconds of game time, 0 or more");
+            if (!parseDouble(value, t) || t < 0 || t > kMaxGameSeconds) return bad("seconds of game time, 0 to 86400");
             o.until = t;
         } else if (opt == "--assets") {
             if (!needValue("a folder DIR")) return false;
@@ -303,10 +334,7 @@ std::string defaultWritableDir() {
         const std::string dir = base + "/corvalis";
         if (prepareWritableDir(dir).empty()) return dir;
     }
-    std::error_code ec;
-    std::string templ = (fs::temp_directory_path(ec) / "corvalis-XXXXXX").string();
-    if (ec || !mkdtemp(templ.data())) return {};
-    return templ;
+    return {};
 }
 
 int runMain(int argc, char** argv, NativeStartEntry entry) { return runMain(argc, argv, entry, RunnerConfig{}); }
@@ -343,9 +371,27 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         if (const std::string why = prepareWritableDir(writable); !why.empty())
             return fail("corvalis: --writable " + writable + ": the folder " + why);
     } else {
+        // Empty without a usable home folder: the session makes a temporary one and removes it.
         writable = defaultWritableDir();
-        if (writable.empty()) return fail("corvalis: no writable folder could be made; pass --writable DIR");
     }
+
+    // The session (a fresh engine) lasts until the run's end; it removes the temporary writable
+    // folder it may have made.
+    HarnessOptions ho;
+    ho.frame = o.frame;
+    ho.network = o.network;
+    ho.seed = o.seed ? *o.seed : std::random_device{}();
+    ho.assets = assets;
+    ho.writable = writable;
+    ho.withoutHostMethods = o.withoutHostMethods;
+    ho.hostClass = config.hostClass;
+    std::optional<Harness> session;
+    try {
+        session.emplace(ho);
+    } catch (const std::runtime_error&) {
+        return fail("corvalis: no writable folder could be made; pass --writable DIR");
+    }
+    Harness& harness = *session;
 
     std::FILE* traceFile = nullptr;
     if (o.trace == "-") {
@@ -381,15 +427,6 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
             }
         }
 
-        HarnessOptions ho;
-        ho.frame = o.frame;
-        ho.network = o.network;
-        ho.seed = o.seed ? *o.seed : std::random_device{}();
-        ho.assets = assets;
-        ho.writable = writable;
-        ho.withoutHostMethods = o.withoutHostMethods;
-        ho.hostClass = config.hostClass;
-        Harness harness(ho);
         Trace::instance().setOutput(traceFile);
         Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
         // Sound is on by default only where a player listens: the window. Headless runs are
@@ -426,9 +463,18 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         window.reset();
     }
     if (windowed) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    Trace::instance().setOutput(nullptr);
-    if (traceFile && traceFile != stdout) std::fclose(traceFile);
-    else if (traceFile) std::fflush(stdout);
+    if (traceFile) {
+        // A trace that did not all go out is a failed run, said so once at the end.
+        int error = Trace::instance().outputError();
+        errno = 0;
+        const bool closed = traceFile == stdout ? std::fflush(stdout) == 0 : std::fclose(traceFile) == 0;
+        if (!closed && !error) error = errno ? errno : EIO;
+        if (error) {
+            std::fprintf(stderr, "corvalis: --trace %s: the trace could not be written (%s)\n", o.trace.c_str(),
+                         std::strerror(error));
+            status = 1;
+        }
+    }
     return status;
 }
 

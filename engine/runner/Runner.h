@@ -46,7 +46,8 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std
 // The usage text of --help.
 std::string usageText();
 // The writable folder used when none is given: $XDG_DATA_HOME/corvalis, else
-// ~/.local/share/corvalis, else a fresh folder in the system's temporary folder.
+// ~/.local/share/corvalis; empty when neither can be used, and the run then writes to a fresh
+// folder in the system's temporary folder, removed when it ends.
 std::string defaultWritableDir();
 
 // Runs the program; `entry` is the game's native start-up (null: the runner's demo scene).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +149,10 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
                 error = "drag duration D must not be negative (got " + p.word(4) + ")";
                 return false;
             }
+            if (cmd.t + d > kMaxGameSeconds) {
+                error = "drag duration D " + p.word(4) + " ends beyond a day of game time (at most 86400 s)";
+                return false;
+            }
             cmd.point = {float(x), float(y)};
             cmd.to = {float(x2), float(y2)};
             cmd.duration = d;
@@ -189,6 +194,18 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The text as plain lines: without a UTF-8 byte-order mark, every line ending in "\n".
+std::string plainLines(const std::string& text) {
+    const size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    std::string out;
+    out.reserve(text.size() - start);
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] != '\r') out += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n') out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* verbName(ScriptCommand::Verb v) {
@@ -203,9 +220,15 @@ double Script::defaultUntil() const {
     return last + 1.0;
 }
 
+size_t Script::sameTimeEnd(size_t begin) const {
+    size_t end = begin;
+    while (end < commands.size() && commands[end].t == commands[begin].t) ++end;
+    return end;
+}
+
 Script parseScript(const std::string& text, const std::string& name) {
     Script script;
-    std::istringstream in(text);
+    std::istringstream in(plainLines(text));
     std::string raw;
     int lineNo = 0;
     double previous = 0;
@@ -226,6 +249,7 @@ Script parseScript(const std::string& text, const std::string& name) {
         double t = 0;
         if (!parseNumber(timeWord, t)) return fail("bad time '" + timeWord + "' (expected seconds since launch, e.g. 2.5)");
         if (t < 0) return fail("time " + timeWord + " is negative");
+        if (t > kMaxGameSeconds) return fail("time " + timeWord + " is beyond a day of game time (at most 86400 s)");
         if (havePrevious && t < previous)
             return fail("time " + formatTime(t) + " is before the previous line's " + formatTime(previous) +
                         " (times must not decrease)");
@@ -253,9 +277,14 @@ Script parseScript(const std::string& text, const std::string& name) {
 }
 
 Script loadScript(const std::string& path) {
+    Script s;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        s.error = path + ": cannot read the script (it is a folder)";
+        return s;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Script s;
         s.error = path + ": cannot read the script (" + std::strerror(errno) + ")";
         return s;
     }

@@ -1,8 +1,10 @@
 // The runner's script: one command a line, `T VERB ARGS`, T in seconds since launch (never
-// decreasing), points in design points; `#` starts a comment. A bad line is reported as
+// decreasing, at most a day), points in design points; `#` starts a comment. A UTF-8 byte-order
+// mark and CRLF (or CR) line ends read as plain text. A bad line is reported as
 // "FILE:LINE: what is wrong" before anything runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,18 @@ struct ScriptCommand {
 
 const char* verbName(ScriptCommand::Verb v);
 
+// The longest game time a run, a script line or a drag may reach: a day. Beyond it a run would
+// never end in practice (and float steps stop adding up).
+inline constexpr double kMaxGameSeconds = 86400;
+
 struct Script {
     std::vector<ScriptCommand> commands;
     std::string error;  // "FILE:LINE: what is wrong", empty when the script is good
     bool ok() const { return error.empty(); }
     // 1 s after the last line's time (the end of a drag), 0 + 1 for an empty script.
     double defaultUntil() const;
+    // The end of the run of lines from `begin` that share its time (lines are in time order).
+    size_t sameTimeEnd(size_t begin) const;
 };
 
 // `name` is what error messages call the script (its path).

@@ -3,8 +3,10 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -196,4 +198,70 @@ TEST_F(RunnerRun, QuitEndsTheRunAtItsTime) {
     std::ofstream(path("s.script")) << "0.5 quit\n5 tap 1 1\n";
     ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
     for (const Json& e : readTrace(path("t.jsonl"))) EXPECT_LE(e["t"].get<double>(), 0.5);
+}
+
+TEST_F(RunnerRun, LinesOfTheSameTimeActOnTheSameFrameWhateverTheirOrder) {
+    struct Case {
+        const char* time;
+        bool observerFirst;
+        double touchAt;    // the frame the tap lands in
+        bool dumpSeesIt;   // the dump at the same time shows the marker moved
+    } cases[] = {
+        {"1", true, 1.0, true},
+        {"1", false, 1.0, true},
+        // Between frames: the tap lands in the next frame, the dump shows the time before it.
+        {"1.005", true, 1.017, false},
+        {"1.005", false, 1.017, false},
+    };
+    for (const Case& c : cases) {
+        const std::string t = c.time;
+        const std::string observers = t + " shot " + path("f.png") + "\n" + t + " dump " + path("d.json") + "\n";
+        const std::string tap = t + " tap 600 700\n";
+        std::ofstream(path("s.script")) << (c.observerFirst ? observers + tap : tap + observers);
+        ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
+        const std::vector<Json> touches = demoTouches(readTrace(path("t.jsonl")));
+        ASSERT_EQ(touches.size(), 2u);
+        EXPECT_EQ(touches[0]["t"], c.touchAt) << t << (c.observerFirst ? " observers first" : " tap first");
+        std::ifstream in(path("d.json"));
+        const Json dump = Json::parse(in);
+        bool moved = false;
+        for (const Json& child : dump["scene"]["children"][0]["children"])
+            if (child["name"] == "Marker") moved = child["x"] == 600.0 && child["y"] == 700.0;
+        EXPECT_EQ(moved, c.dumpSeesIt) << t << (c.observerFirst ? " observers first" : " tap first");
+        EXPECT_TRUE(fs::exists(path("f.png")));
+    }
+}
+
+TEST_F(RunnerRun, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
+    EXPECT_EQ(run({"--headless", "--until", "0.5", "--trace", "/dev/full"}), 1);
+    EXPECT_EQ(err, "corvalis: --trace /dev/full: the trace could not be written (No space left on device)\n");
+}
+
+TEST_F(RunnerRun, WithoutAUsableHomeTheTemporaryWritableFolderIsRemovedAtExit) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"HOME", {}}, {"XDG_DATA_HOME", {}}, {"TMPDIR", {}}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name)) s.value = v;
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    for (const char* home : {static_cast<const char*>(nullptr), "/proc/no-home-here"}) {
+        if (home) ::setenv("HOME", home, 1);
+        else ::unsetenv("HOME");
+        std::vector<std::string> args = {"corvalis", "--headless", "--until", "0.5", "--assets", CORVALIS_ASSET_DIR};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        const int status = runMain(int(argv.size()), argv.data(), nullptr);
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 0) << err;
+        EXPECT_TRUE(fs::is_empty(tmp)) << "HOME " << (home ? home : "unset") << ": " << fs::directory_iterator(tmp)->path();
+    }
+    for (const Saved& s : saved) {
+        if (s.value) ::setenv(s.name, s.value->c_str(), 1);
+        else ::unsetenv(s.name);
+    }
 }

@@ -116,12 +116,53 @@ TEST(RunnerScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"1\n", "s.script:1: missing verb after the time (expected tap, down, move, up, drag, back, background, "
                 "foreground, network, shot, dump or quit)"},
         {"1 tap nan 2\n", "s.script:1: bad number 'nan' for X in tap X Y [id N]"},
+        // Beyond a day of game time a run would never end.
+        {"1e308 tap 1 2\n", "s.script:1: time 1e308 is beyond a day of game time (at most 86400 s)"},
+        {"86400.5 back\n", "s.script:1: time 86400.5 is beyond a day of game time (at most 86400 s)"},
+        {"1 drag 1 2 3 4 1e308\n", "s.script:1: drag duration D 1e308 ends beyond a day of game time (at most 86400 s)"},
+        {"86000 drag 1 2 3 4 401\n", "s.script:1: drag duration D 401 ends beyond a day of game time (at most 86400 s)"},
     };
     for (const Case& c : cases) {
         const Script s = parseScript(c.text, "s.script");
         EXPECT_EQ(s.error, c.expected) << "script: " << c.text;
         EXPECT_TRUE(s.commands.empty());
     }
+}
+
+TEST(RunnerScript, ByteOrderMarkAndCrlfLineEndsReadAsPlainLines) {
+    const std::string plain = "# a walk\n0.5 tap 100 200\n1 shot out dir/a b.png\n\n2 drag 1 2 3 4 0.5 # slow\n3 network off\n";
+    auto crlf = [](std::string text, const char* end) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n') out += end;
+            else out += c;
+        }
+        return out;
+    };
+    const Script want = parseScript(plain, "s.script");
+    ASSERT_TRUE(want.ok()) << want.error;
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& text : {bom + plain, crlf(plain, "\r\n"), bom + crlf(plain, "\r\n"), crlf(plain, "\r")}) {
+        const Script got = parseScript(text, "s.script");
+        ASSERT_TRUE(got.ok()) << got.error;
+        ASSERT_EQ(got.commands.size(), want.commands.size());
+        for (size_t i = 0; i < want.commands.size(); ++i) {
+            const ScriptCommand &a = got.commands[i], &b = want.commands[i];
+            EXPECT_EQ(a.t, b.t);
+            EXPECT_EQ(a.verb, b.verb);
+            EXPECT_EQ(a.point, b.point);
+            EXPECT_EQ(a.to, b.to);
+            EXPECT_EQ(a.duration, b.duration);
+            EXPECT_EQ(a.on, b.on);
+            EXPECT_EQ(a.file, b.file);
+            EXPECT_EQ(a.line, b.line);
+        }
+    }
+    // Errors still name the right line, and a file reads the same way.
+    EXPECT_EQ(parseScript(bom + "1 back\r\n1 jump\r\n", "s.script").error.substr(0, 30), "s.script:2: unknown verb 'jump");
+    const std::string file = writeFile("bom.script", bom + crlf(plain, "\r\n"));
+    EXPECT_EQ(loadScript(file).commands.size(), want.commands.size());
+    std::filesystem::remove(file);
 }
 
 TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) {
@@ -141,6 +182,10 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--seed", "-3"}, "corvalis: --seed: bad value '-3'"},
         {{"--headless", "--network", "maybe"}, "corvalis: --network: bad value 'maybe' (expected on or off)"},
         {{"--headless", "--until", "soon"}, "corvalis: --until: bad value 'soon'"},
+        {{"--headless", "--until", "1e300"}, "corvalis: --until: bad value '1e300' (expected seconds of game time, 0 to 86400)"},
+        {{"--headless", "--until=86401"}, "corvalis: --until: bad value '86401'"},
+        {{"--headless", "--script", std::filesystem::temp_directory_path().string()},
+         std::filesystem::temp_directory_path().string() + ": cannot read the script (it is a folder)"},
         {{"--headless", "--window-scale", "0"}, "corvalis: --window-scale: bad value '0'"},
         {{"--headless", "--headless=yes"}, "corvalis: --headless takes no value"},
         {{"--headless", "--script", tempPath("missing.script")}, tempPath("missing.script") + ": cannot read the script"},
