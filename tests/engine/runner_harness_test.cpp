@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
@@ -253,4 +255,41 @@ TEST(Harness, AShotIsTheFrameAtFrameSizeWithTheBannerAtTheBottom) {
     EXPECT_GT(rgb(300, 640 - 25) & 0xFF, 200u);
     cairo_surface_destroy(s);
     EXPECT_FALSE(h.shot("/no/such/folder/shot.png"));
+}
+
+TEST(Harness, TheTraceSinceAMarkHoldsEveryEventAfterItInTheOrderTheyHappened) {
+    Harness h;
+    RefPtr<Scene> scene = Scene::create();
+    auto layer = Layer::create();
+    scene->addChild(layer);
+    // One tap does several things in one frame, all at the same time stamp.
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&h](Touch*, Event*) {
+        EventDispatcher::instance().setEnabled(false);
+        h.host().callStaticVoidMethod(kDefaultHostClass, "popup1", "()V");
+        Application::openURL("https://example.org/more");
+        platformLog(LogPriority::Info, "order", "last");
+        return true;
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, layer.get());
+    h.runScene(scene);
+    h.advance(0.5);
+    const std::size_t mark = h.traceMark();
+    EXPECT_EQ(h.traceSince(mark).size(), 0u);
+    h.tap({100, 100});
+    h.stepFrames(1);
+    EventDispatcher::instance().setEnabled(true);
+
+    std::vector<std::string> order;
+    for (const Json& e : h.traceSince(mark)) order.push_back(e["ev"].get<std::string>());
+    EXPECT_EQ(order, (std::vector<std::string>{"dispatch", "host", "url", "log", "dispatch"}));
+    for (const Json& e : h.traceSince(mark)) EXPECT_EQ(e["t"], 0.517);
+    const std::vector<Json> dispatch = h.traceSince(mark, "dispatch");
+    ASSERT_EQ(dispatch.size(), 2u);
+    EXPECT_EQ(dispatch[0]["enabled"], false);
+    EXPECT_EQ(dispatch[1]["enabled"], true);
+    // Everything before the mark stays out; the whole trace still has it.
+    EXPECT_EQ(h.traceSince(0).size(), h.trace().size());
+    EXPECT_FALSE(h.events("scene").empty());
+    EXPECT_TRUE(h.traceSince(mark, "scene").empty());
 }
