@@ -123,6 +123,32 @@ struct Run {
 // Every line of a time acts on the same frame, whatever their order in the script: input acts
 // in the first frame at or after the time; a shot, a dump or quit then sees every frame up to and
 // including the time, with that input in it when the time falls on a frame.
+
+// Carries out the input lines among [begin, end) of one time; true when the time also has lines
+// that observe (shot, dump, quit), which wait for the frame.
+bool runInputLines(Run& run, size_t begin, size_t end, Harness& h) {
+    bool observers = false;
+    for (size_t i = begin; i < end; ++i) {
+        const ScriptCommand& c = run.script.commands[i];
+        if (c.observes()) observers = true;
+        else if (!execute(c, h)) run.failed = true;
+    }
+    return observers;
+}
+
+// Carries out the shots and dumps among [begin, end) of one time; true when the time has quit,
+// which comes after them.
+bool runObservingLines(Run& run, size_t begin, size_t end, Harness& h) {
+    bool quit = false;
+    for (size_t i = begin; i < end; ++i) {
+        const ScriptCommand& c = run.script.commands[i];
+        if (!c.observes()) continue;
+        if (c.verb == ScriptCommand::Verb::Quit) quit = true;
+        else if (!execute(c, h)) run.failed = true;
+    }
+    return quit;
+}
+
 void runHeadless(Run& run, Harness& h) {
     const Director& director = Director::instance();
     const auto& commands = run.script.commands;
@@ -132,19 +158,10 @@ void runHeadless(Run& run, Harness& h) {
         if (run.until >= 0 && t > run.until + 1e-9) break;
         h.advanceBefore(t);
         if (director.isQuitRequested()) return;
-        bool observers = false;
-        for (size_t i = begin; i < end; ++i) {
-            if (commands[i].observes()) observers = true;
-            else if (!execute(commands[i], h)) run.failed = true;
-        }
-        if (observers) {
+        if (runInputLines(run, begin, end, h)) {
             h.advanceTo(t);
             if (director.isQuitRequested()) return;
-            for (size_t i = begin; i < end; ++i) {
-                if (!commands[i].observes()) continue;
-                if (commands[i].verb == ScriptCommand::Verb::Quit) return;
-                if (!execute(commands[i], h)) run.failed = true;
-            }
+            if (runObservingLines(run, begin, end, h)) return;
         }
         begin = end;
     }
@@ -167,27 +184,18 @@ void runWindow(Run& run, Harness& h, Window& window) {
         const double stepTime = h.now() + dt;
         // The input of the lines due acts in this step; a time with a shot, a dump or quit
         // waits for them until after it (the times after it, until the next step).
-        size_t observersEnd = next;
+        size_t waitingBegin = 0, waitingEnd = 0;  // the lines of the time whose observers wait
         while (next < commands.size() && commands[next].t <= stepTime) {
-            const size_t end = run.script.sameTimeEnd(next);
-            bool observers = false;
-            for (size_t i = next; i < end; ++i) {
-                if (commands[i].observes()) observers = true;
-                else if (!execute(commands[i], h)) run.failed = true;
-            }
-            if (observers) {
-                observersEnd = end;
+            const size_t begin = next;
+            next = run.script.sameTimeEnd(begin);
+            if (runInputLines(run, begin, next, h)) {
+                waitingBegin = begin;
+                waitingEnd = next;
                 break;
             }
-            next = end;
         }
         h.stepRealTime(dt);
-        bool quitLine = false;
-        for (; next < observersEnd; ++next) {
-            if (!commands[next].observes()) continue;
-            if (commands[next].verb == ScriptCommand::Verb::Quit) quitLine = true;
-            else if (!execute(commands[next], h)) run.failed = true;
-        }
+        const bool quitLine = runObservingLines(run, waitingBegin, waitingEnd, h);
         if (quitLine || (run.until >= 0 && h.now() >= run.until)) break;
         window.draw(h.now());
         // 60 frames a second; a slow frame is not made up for (dt is measured and clamped).

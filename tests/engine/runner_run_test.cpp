@@ -265,3 +265,11 @@ TEST_F(RunnerRun, WithoutAUsableHomeTheTemporaryWritableFolderIsRemovedAtExit) {
         else ::unsetenv(s.name);
     }
 }
+
+TEST_F(RunnerRun, QuitComesAfterTheShotsAndDumpsOfItsTimeWhateverTheirOrder) {
+    std::ofstream(path("s.script")) << "1 quit\n1 dump " + path("d.json") + "\n1 shot " + path("f.png") + "\n";
+    ASSERT_EQ(run({"--headless", "--script", path("s.script"), "--trace", path("t.jsonl")}), 0) << err;
+    EXPECT_TRUE(fs::exists(path("d.json")));
+    EXPECT_TRUE(fs::exists(path("f.png")));
+    for (const Json& e : readTrace(path("t.jsonl"))) EXPECT_LE(e["t"].get<double>(), 1.0);
+}
