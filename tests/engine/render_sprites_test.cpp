@@ -1,5 +1,8 @@
 // Sprites on the frame: opacity, what covers what, transforms through parent chains, sub-images,
 // blends, placeholders, fades and the final stretch.
+#include <functional>
+#include <vector>
+
 #include "render_fixture.h"
 
 #include "engine/render/DrawContext.h"
@@ -99,6 +102,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Covering,
                                            CoverCase{"negative z below", 0, -1, true, true, kRed},
                                            CoverCase{"hidden top shows the one below", 0, 1, true, false, kRed},
                                            CoverCase{"both hidden", 0, 0, false, false, kWhite}));
+
+// A node whose z-order changes goes after the siblings already at its new z-order, as if added
+// then; setting the z-order it already has leaves it where it is.
+TEST_F(SpriteRender, AChangedZOrderDrawsAfterTheSiblingsAlreadyThere) {
+    struct Case {
+        const char* what;
+        int zRed, zBlue;
+        std::function<void(Node* parent, Sprite* red)> change;
+        Rgba expected;
+    };
+    const std::vector<Case> cases = {
+        {"setLocalZOrder up to the other's z", 9, 10, [](Node*, Sprite* r) { r->setLocalZOrder(10); }, kRed},
+        {"reorderChild up to the other's z", 9, 10, [](Node* p, Sprite* r) { p->reorderChild(r, 10); }, kRed},
+        {"down and back up again", 10, 10, [](Node*, Sprite* r) { r->setLocalZOrder(9); r->setLocalZOrder(10); }, kRed},
+        {"down to the other's z", 10, 9, [](Node*, Sprite* r) { r->setLocalZOrder(9); }, kRed},
+        {"the same z again", 10, 10, [](Node*, Sprite* r) { r->setLocalZOrder(10); }, kBlue},
+        {"reorderChild to the same z", 10, 10, [](Node* p, Sprite* r) { p->reorderChild(r, 10); }, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        background();
+        Sprite* red = sprite("red.png", {300, 300}, c.zRed);
+        sprite("blue.png", {300, 300}, c.zBlue);
+        c.change(scene.get(), red);
+        frame();
+        EXPECT_TRUE(near(framePixel(300, 300), c.expected));
+    }
+}
 
 TEST_F(SpriteRender, NegativeZChildIsDrawnBelowItsParent) {
     background();
