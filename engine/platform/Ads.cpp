@@ -103,8 +103,9 @@ bool AdsPlugin::isAvailable(const std::string& name) const {
 }
 
 int AdsPlugin::getBannerHeight(const std::string&) const {
-    // 50 dp at a density of frame width / 360 dp.
-    const double density = Director::instance().getFrameSize().width / 360.0;
+    // 50 dp at a density of the frame's shorter side / 360 dp.
+    const Size frame = Director::instance().getFrameSize();
+    const double density = std::min(frame.width, frame.height) / 360.0;
     return int(std::lround(kBannerDp * density));
 }
 
@@ -159,11 +160,24 @@ void AdsPlugin::update(double now) {
     }
 }
 
-bool AdsPlugin::isBannerVisible() const {
-    if (!network_) return false;
+const AdsPlugin::Placement* AdsPlugin::bannerOnScreen() const {
+    if (!network_) return nullptr;
     for (const Placement& p : placements_)
-        if (p.kind == Kind::Banner && p.shown && p.available) return true;
-    return false;
+        if (p.kind == Kind::Banner && p.shown && p.available) return &p;
+    return nullptr;
+}
+
+bool AdsPlugin::isBannerVisible() const { return bannerOnScreen() != nullptr; }
+
+bool AdsPlugin::isOnBanner(Vec2 viewPoint) const {
+    if (!isBannerVisible()) return false;
+    const Size frame = Director::instance().getFrameSize();
+    const float top = frame.height - float(getBannerHeight());
+    return viewPoint.x >= 0 && viewPoint.x < frame.width && viewPoint.y >= top && viewPoint.y < frame.height;
+}
+
+void AdsPlugin::clickBanner() {
+    if (const Placement* p = bannerOnScreen()) traceCall("click", p->name);
 }
 
 bool AdsPlugin::isFullScreenAdVisible(double now) const { return now < fullScreenUntil_; }

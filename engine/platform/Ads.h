@@ -3,13 +3,18 @@
 // installed at that moment is told it loaded. Showing "gameover" or "rewarded" uses that ad
 // up and caches the placement again. While the network is off nothing becomes available, and
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
-// frame width / 360 (150 px on a 1080-px-wide frame). Every call is traced as "ad".
+// the frame's shorter side / 360 (150 px on a 1080 × 1920 frame, either way up: a device's
+// density does not change when it turns). It lies along the bottom of the frame and, while it
+// is on screen, takes the touches that begin on it, as an ad view would: the director hands
+// them to clickBanner instead of the game. Every call is traced as "ad".
 // A request that was outstanding while the network was off is retried when it comes back, the
 // way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "engine/base/Geometry.h"
 
 namespace engine {
 
@@ -45,6 +50,10 @@ public:
     // What is on screen, for the front end: the banner while shown and available; a
     // full-screen ad for a short while after it was shown.
     bool isBannerVisible() const;
+    // A view point (frame pixels, y down) on the banner on screen.
+    bool isOnBanner(Vec2 viewPoint) const;
+    // A touch landed on the banner: traced as "ad" "click" with the banner's placement.
+    void clickBanner();
     bool isFullScreenAdVisible(double now) const;
     // The full-screen placement on screen ("gameover", "rewarded"), empty when none.
     std::string fullScreenPlacement(double now) const;
@@ -67,6 +76,8 @@ private:
     static Kind kindOf(const std::string& name);
     Placement& placement(const std::string& name);
     const Placement* find(const std::string& name) const;
+    // The banner placement on screen (shown and available), or null.
+    const Placement* bannerOnScreen() const;
     void request(Placement& p);
 
     // In the order first named, so that placements ready at the same moment load in cache order.

@@ -65,7 +65,8 @@ public:
     void startAnimation();
     bool isAnimating() const { return animating_; }
 
-    // Input arriving from the platform, dispatched in the next step.
+    // Input arriving from the platform, dispatched in the next step. A touch that begins on the
+    // ad banner on screen goes to the ad (its moves and end too), never to the game.
     void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
     void queueKey(KeyCode key, bool pressed);
 
@@ -93,6 +94,8 @@ private:
         KeyCode key;
         bool pressed;
     };
+    // True when the touch belongs to the ad banner rather than the game.
+    bool takenByAd(const QueuedInput& in);
     void applyPending();
     void startFade(const RefPtr<Scene>& scene, float duration);
     void finishFade();
@@ -105,6 +108,7 @@ private:
     RefPtr<Scene> fadeIncoming_;
     struct { Scene* incoming = nullptr; double elapsed = 0, duration = 0; std::uint64_t startFrame = 0; } fade_;
     std::vector<QueuedInput> input_;
+    std::vector<int> adTouches_;  // ids of the touches down on the banner
     std::function<void()> renderHook_;
     float interval_ = 1.0f / 60;
     bool stats_ = false;
