@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ private:
     void stopTracking();
 
     RefPtr<EventListenerTouchOneByOne> listener_;
-    RefPtr<Touch> touch_;
+    TouchTracker tracker_;
     RefPtr<MenuItem> selected_;
     bool enabled_ = true;
 };

@@ -9,7 +9,7 @@ namespace {
 const char* const kWatchKey = "PushButton.watch";
 }
 
-PushButton::PushButton() {
+PushButton::PushButton() : tracker_(*this, kWatchKey, [this] { finish(TouchEventType::CANCELED); }) {
     anchor_ = {0.5f, 0.5f};
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
@@ -37,57 +37,44 @@ void PushButton::onEnter() {
 void PushButton::cleanup() {
     // Leaving the scene ends any touch silently: the game is not called back from its teardown.
     Node::cleanup();
-    touch_.reset();
+    tracker_.forget();
     pressed_ = false;
-}
-
-bool PushButton::hits(Vec2 worldPoint) const {
-    if (!parent_ || !isTouchableAt(this, worldPoint)) return false;
-    return getBoundingBox().containsPoint(parent_->convertToNodeSpace(worldPoint));
 }
 
 bool PushButton::onTouchBegan(Touch* touch) {
-    // One finger at a time; a touch whose end never came (dispatch was off) no longer counts.
-    if (touch_ && EventDispatcher::instance().activeTouch(touch_->getId()) == touch_.get()) return false;
-    touch_.reset();
+    if (tracker_.isBusy()) return false;
+    tracker_.stop();
     pressed_ = false;
-    if (!enabled_ || !hits(touch->getLocation())) return false;
-    touch_ = RefPtr<Touch>(touch);
+    if (!enabled_ || !touchLandsOn(this, touch->getLocation())) return false;
+    tracker_.track(touch);
     pressed_ = true;
-    // Notices a touch whose end is dropped, so the button does not stay pressed.
-    schedule(kWatchKey, [this](float) {
-        if (touch_ && EventDispatcher::instance().activeTouch(touch_->getId()) != touch_.get())
-            finish(TouchEventType::CANCELED);
-    });
     emit(TouchEventType::BEGAN);
     return true;
 }
 
 void PushButton::onTouchMoved(Touch* touch) {
-    if (!touch_ || touch != touch_.get()) return;
+    if (!tracker_.follows(touch)) return;
     if (ScrollList* list = enclosingScrollList(this); list && list->shouldTakeOver(touch)) {
         RefPtr<Node> keepList(list);
-        touch_.reset();
+        tracker_.stop();
         pressed_ = false;
-        unschedule(kWatchKey);
         list->takeOverTouch(touch, touchListener_.get());
         emit(TouchEventType::CANCELED);
         return;
     }
-    pressed_ = hits(touch->getLocation());
+    pressed_ = touchLandsOn(this, touch->getLocation());
     emit(TouchEventType::MOVED);
 }
 
 void PushButton::onTouchEnded(Touch* touch, bool cancelled) {
-    if (!touch_ || touch != touch_.get()) return;
-    const bool inside = !cancelled && enabled_ && hits(touch->getLocation());
+    if (!tracker_.follows(touch)) return;
+    const bool inside = !cancelled && enabled_ && touchLandsOn(this, touch->getLocation());
     finish(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
 void PushButton::finish(TouchEventType type) {
-    touch_.reset();
+    tracker_.stop();
     pressed_ = false;
-    unschedule(kWatchKey);
     emit(type);
 }
 

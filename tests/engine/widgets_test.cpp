@@ -428,6 +428,29 @@ TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) 
     EXPECT_EQ(inside, (std::vector<int>{0, 2}));
 }
 
+TEST_F(ScrollWidgets, AButtonGroupInAListTakesTouchesOnlyInsideTheWindowLikeAPushButton) {
+    int calls = 0;
+    auto menu = Menu::createWithItem(MenuItemImage::create("wt_wide.png", "", [&](Node*) { ++calls; }));
+    menu->setPosition(0, 0);
+    list->addChild(menu);
+    MenuItem* inside = static_cast<MenuItem*>(menu->getChildren()[0].get());
+    inside->setPosition(100, 950);  // world (200, 650): inside the window (y 400..700)
+    auto clipped = MenuItemImage::create("wt_wide.png", "", [&](Node*) { calls += 100; });
+    clipped->setPosition(100, 650);  // world (200, 350): below the window
+    menu->addChild(clipped);
+    tap({200, 350});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(behind, 1);
+    tap({200, 650});
+    EXPECT_EQ(calls, 1);
+    // Pressed inside, released on the clipped item: not a tap on either.
+    touch(TouchPhase::Began, {200, 650});
+    EXPECT_TRUE(inside->isSelected());
+    touch(TouchPhase::Ended, {200, 350});
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(inside->isSelected());
+}
+
 TEST_F(ScrollWidgets, AButtonUnderAStartingScrollIsCancelledAndTheListTakesTheDrag) {
     std::vector<int> events;
     button(950, &events);  // world (200, 650)
