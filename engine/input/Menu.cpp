@@ -7,14 +7,11 @@ namespace {
 const char* const kWatchKey = "Menu.watch";
 }
 
-Menu::Menu() : tracker_(*this, kWatchKey, [this] { stopTracking(); }) {
+Menu::Menu()
+    : tracker_(*this, kWatchKey,
+               {[this](Touch* t) { return onTouchBegan(t); }, [this](Touch* t) { onTouchMoved(t); },
+                [this](Touch* t, bool cancelled) { onTouchEnded(t, cancelled); }, [this] { stopTracking(); }}) {
     anchor_ = {0, 0};
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t, false); };
-    listener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t, true); };
 }
 
 RefPtr<Menu> Menu::create() {
@@ -30,7 +27,7 @@ RefPtr<Menu> Menu::createWithItem(const RefPtr<MenuItem>& item) {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener_, this);
+    tracker_.listen();
 }
 
 void Menu::cleanup() {
@@ -62,7 +59,6 @@ void Menu::stopTracking() {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (tracker_.isBusy()) return false;
     stopTracking();
     if (!enabled_) return false;
     MenuItem* item = itemAt(touch->getLocation());
@@ -73,12 +69,10 @@ bool Menu::onTouchBegan(Touch* touch) {
 }
 
 void Menu::onTouchMoved(Touch* touch) {
-    if (!tracker_.follows(touch)) return;
     select(enabled_ ? itemAt(touch->getLocation()) : nullptr);
 }
 
 void Menu::onTouchEnded(Touch* touch, bool cancelled) {
-    if (!tracker_.follows(touch)) return;
     RefPtr<Menu> keep(this);  // the call-back may take the menu out of the scene
     RefPtr<MenuItem> item = selected_;
     const bool activate = !cancelled && enabled_ && item && itemAt(touch->getLocation()) == item.get();

@@ -34,6 +34,7 @@ protected:
     void cleanup() override;
 
 private:
+    // The tracker hands over only the touch it follows (and begins while it follows none).
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch, bool cancelled);
@@ -42,7 +43,6 @@ private:
     void select(MenuItem* item);
     void stopTracking();
 
-    RefPtr<EventListenerTouchOneByOne> listener_;
     TouchTracker tracker_;
     RefPtr<MenuItem> selected_;
     bool enabled_ = true;

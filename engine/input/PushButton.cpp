@@ -9,14 +9,12 @@ namespace {
 const char* const kWatchKey = "PushButton.watch";
 }
 
-PushButton::PushButton() : tracker_(*this, kWatchKey, [this] { finish(TouchEventType::CANCELED); }) {
+PushButton::PushButton()
+    : tracker_(*this, kWatchKey,
+               {[this](Touch* t) { return onTouchBegan(t); }, [this](Touch* t) { onTouchMoved(t); },
+                [this](Touch* t, bool cancelled) { onTouchEnded(t, cancelled); },
+                [this] { finish(TouchEventType::CANCELED); }}) {
     anchor_ = {0.5f, 0.5f};
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t, false); };
-    touchListener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t, true); };
 }
 
 RefPtr<PushButton> PushButton::create(const std::string& normalImage, const std::string& selectedImage,
@@ -31,7 +29,7 @@ RefPtr<PushButton> PushButton::create(const std::string& normalImage, const std:
 
 void PushButton::onEnter() {
     Node::onEnter();
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    tracker_.listen();
 }
 
 void PushButton::cleanup() {
@@ -42,7 +40,6 @@ void PushButton::cleanup() {
 }
 
 bool PushButton::onTouchBegan(Touch* touch) {
-    if (tracker_.isBusy()) return false;
     tracker_.stop();
     pressed_ = false;
     if (!enabled_ || !touchLandsOn(this, touch->getLocation())) return false;
@@ -53,12 +50,11 @@ bool PushButton::onTouchBegan(Touch* touch) {
 }
 
 void PushButton::onTouchMoved(Touch* touch) {
-    if (!tracker_.follows(touch)) return;
     if (ScrollList* list = enclosingScrollList(this); list && list->shouldTakeOver(touch)) {
         RefPtr<Node> keepList(list);
         tracker_.stop();
         pressed_ = false;
-        list->takeOverTouch(touch, touchListener_.get());
+        list->takeOverTouch(touch, tracker_.listener());
         emit(TouchEventType::CANCELED);
         return;
     }
@@ -67,7 +63,6 @@ void PushButton::onTouchMoved(Touch* touch) {
 }
 
 void PushButton::onTouchEnded(Touch* touch, bool cancelled) {
-    if (!tracker_.follows(touch)) return;
     const bool inside = !cancelled && enabled_ && touchLandsOn(this, touch->getLocation());
     finish(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }

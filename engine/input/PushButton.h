@@ -41,6 +41,7 @@ protected:
     void cleanup() override;
 
 private:
+    // The tracker hands over only the touch it follows (and begins while it follows none).
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch, bool cancelled);
@@ -50,7 +51,6 @@ private:
     Sprite* shown() const;
 
     RefPtr<Sprite> normal_, pressedImage_, disabledImage_;
-    RefPtr<EventListenerTouchOneByOne> touchListener_;
     TouchEventListener listener_;
     TouchTracker tracker_;
     bool enabled_ = true;

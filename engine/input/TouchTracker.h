@@ -1,8 +1,9 @@
 // TouchTracker: the one finger a button widget (a button group, a push button) follows from the
-// touch it claimed to that touch's end. Widgets take one finger at a time: a new touch is refused
-// while the tracked one is still down. A tracked touch whose end never comes (dispatch was off
-// when it lifted) is noticed on the next frame step and reported as lost, so the widget does not
-// stay pressed.
+// touch it claimed to that touch's end. It owns the widget's swallowing touch listener: a new
+// touch is offered to the widget only while no tracked one is still down (one finger at a time),
+// and moves and ends reach the widget only for the touch it follows. A tracked touch whose end
+// never comes (dispatch was off when it lifted) is noticed on the next frame step and reported
+// as lost, so the widget does not stay pressed.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -22,9 +24,19 @@ bool touchLandsOn(const Node* node, Vec2 worldPoint);
 
 class TouchTracker {
 public:
-    // `owner` runs the watch timer (under `watchKey`) while a touch is followed; `onLost` runs
-    // from that timer when the touch's end was dropped.
-    TouchTracker(Node& owner, std::string watchKey, std::function<void()> onLost);
+    struct Handlers {
+        std::function<bool(Touch*)> began;  // claim the touch (calling track) or not
+        std::function<void(Touch*)> moved;
+        std::function<void(Touch*, bool cancelled)> ended;
+        std::function<void()> lost;  // the followed touch's end was dropped
+    };
+    // `owner` carries the listener's priority and runs the watch timer (under `watchKey`) while
+    // a touch is followed.
+    TouchTracker(Node& owner, std::string watchKey, Handlers handlers);
+
+    // Registers the listener with the owner's scene-graph priority (when the owner enters).
+    void listen();
+    EventListenerTouchOneByOne* listener() const { return listener_.get(); }
 
     // Another touch is followed and still down: a new one is not for this widget.
     bool isBusy() const;
@@ -40,7 +52,8 @@ public:
 private:
     Node& owner_;
     std::string watchKey_;
-    std::function<void()> onLost_;
+    Handlers handlers_;
+    RefPtr<EventListenerTouchOneByOne> listener_;
     RefPtr<Touch> touch_;
 };
 
