@@ -124,17 +124,18 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         turnPage(Pre_Btn, Next_Btn, -1);
         return true;
     }
-    for (int i = 1; i <= 3; ++i) {
-        Sprite* card = Level_Card[i];
-        if (!hit(card)) continue;
+    // Only the card in view takes a tap, once it is at rest: during a page turn the cards swing
+    // under the arrows (the back-in ease overshoots), and a tap the pulsing arrow refused must
+    // not choose a card that is on its way out or not yet in.
+    if (isWhichLevel < 1 || isWhichLevel > 3) return true;
+    Sprite* card = Level_Card[isWhichLevel];
+    if (hit(card) && card->getNumberOfRunningActions() == 0) {
         Tap_Sound();
         Touch_Disable();
         skeleton::playEffect("tool_particle.mp3");
         Burst_Emitter->setPosition(card->getPosition());
         Burst_Emitter->resetSystem();
-        isWhichLevel = i;
         card->runAction(skeleton::pulse({CallFunc::create([this] { Replace_PlayArea(); })}));
-        break;
     }
     return true;
 }
@@ -155,13 +156,7 @@ void Level_Screen::Replace_PlayArea() {
     if (isWhichLevel < 1 || isWhichLevel > 3) return;
     RefPtr<Scene> activity = createActivityScene(isWhichLevel);
     if (!activity) {
-        // This level's activity is not part of the game yet: stay here with the chosen card in
-        // view. A card tapped while a page turn slid it away would otherwise leave the page and
-        // the arrows out of step with isWhichLevel. Then give input back.
-        for (int i = 1; i <= 3; ++i)
-            if (Level_Card[i]->getPosition() != cardPosition(i)) moveCard(i, cardPosition(i));
-        Next_Btn->setOpacity(isWhichLevel > 2 ? kArrowDimmed : kArrowEnabled);
-        Pre_Btn->setOpacity(isWhichLevel < 2 ? kArrowDimmed : kArrowEnabled);
+        // This level's activity is not part of the game yet: stay here, with input back.
         Touch_Enable();
         return;
     }

@@ -145,26 +145,31 @@ TEST_F(LevelTest, QuickTurnBackLandsTheCardsWhereTheyBelong) {
     EXPECT_NEAR(x(card(3)), 1152, 1e-2);
 }
 
-TEST_F(LevelTest, CardTappedWhileSlidingAwayIsTheOneInViewAfterwards) {
-    if (kActivityScene[1]) GTEST_SKIP() << "the tap opens the spa";
+TEST_F(LevelTest, CardTakesATapOnlyAtRestInView) {
     const double entered = enterLevelSelection(1);
     h->advanceBefore(entered + 1.5);
+    const double first = h->now();
     tapOn("Next_Btn");
-    h->advance(0.1);
-    // Card 1 has barely started to leave: the tap chooses it.
-    h->tap({384, 600});
-    h->advance(1.5);
-    EXPECT_EQ(globals()["isWhichLevel"], 1);
-    EXPECT_NEAR(x(card(1)), 384, 1e-2) << "the chosen card is the one in view";
-    EXPECT_NEAR(x(card(2)), 1152, 1e-2);
-    EXPECT_EQ(node("Pre_Btn")["opacity"], 180) << "the arrows follow the level";
-    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
-
-    tapOn("Next_Btn");
-    h->advance(1.0);
+    struct Tap {
+        double after;  // seconds after the page turn began
+        bool chosen;
+    };
+    // Card 1 has barely started to leave at +0.1; card 2 is nearly in at +0.45 but still moving;
+    // from +0.55 it is at rest in view.
+    for (const Tap t : {Tap{0.1, false}, Tap{0.45, false}, Tap{0.55, true}}) {
+        h->advanceBefore(first + t.after);
+        h->tap({384, 600});
+        h->stepFrames(1);
+        EXPECT_EQ(count(effects(first), "tool_particle.mp3"), t.chosen ? 1 : 0) << "tap at +" << t.after;
+        EXPECT_EQ(node("Burst_Emitter")["active"], t.chosen) << t.after;
+    }
     EXPECT_EQ(globals()["isWhichLevel"], 2);
-    EXPECT_NEAR(x(card(2)), 384, 1e-2);
+    if (kActivityScene[2]) return;  // the tap opened makeup
+    h->advance(1.0);
+    EXPECT_NEAR(x(card(2)), 384, 1e-2) << "the chosen card stays in view";
     EXPECT_NEAR(x(card(1)), -1152, 1e-2);
+    EXPECT_EQ(node("Pre_Btn")["opacity"], 255) << "the arrows follow the level";
+    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
 }
 
 TEST_F(LevelTest, CardTapSetsTheLevelWithSoundBurstAndPulse) {
@@ -245,4 +250,33 @@ TEST_F(LevelTest, BackKeyReturnsToTheTitleAfterTwoSeconds) {
     h->back();
     h->advance(0.5);
     EXPECT_EQ(scenes("enter", t).size(), 1u);
+}
+
+// A second tap on "next" while its pulse still runs is refused by the arrow and passed on to the
+// cards. The cards of the page turn swing under the arrow on their way (the leaving one with the
+// back-in overshoot, the incoming one as it passes): neither may take the tap, only a card at
+// rest in view does. Once the pulse has ended the arrow itself takes it.
+TEST_F(LevelTest, SecondTapOnNextNeverPicksAMovingCard) {
+    struct Case {
+        double after;  // seconds after the first tap
+        int level;     // the level once everything has settled
+    };
+    for (const Case c : {Case{0.12, 2}, Case{0.2, 2}, Case{0.3, 2}, Case{0.4, 2}, Case{0.45, 3}}) {
+        const double entered = enterLevelSelection(1);
+        h->advanceBefore(entered + 1.5);
+        const double first = h->now();
+        const Vec2 next = centre("Next_Btn");
+        h->tap(next);
+        h->advanceBefore(first + c.after);
+        h->tap(next);
+        h->advance(1.5);
+        EXPECT_EQ(globals()["isWhichLevel"], c.level) << "second tap at +" << c.after;
+        EXPECT_EQ(count(effects(first), "tool_particle.mp3"), 0) << "no burst at +" << c.after;
+        EXPECT_EQ(node("Burst_Emitter")["active"], false) << c.after;
+        EXPECT_TRUE(events("dispatch", first).empty()) << "input stays on at +" << c.after;
+        EXPECT_EQ(count(effects(first), "tap button.mp3"), c.level - 1) << c.after;
+        EXPECT_NEAR(x(card(c.level)), 384, 1e-2) << c.after;
+        EXPECT_NEAR(x(card(1)), -1152, 1e-2) << c.after;
+        h.reset();
+    }
 }
