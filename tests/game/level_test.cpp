@@ -2,6 +2,7 @@
 // and the back key.
 #include "GameTestSupport.h"
 
+#include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;
@@ -11,6 +12,15 @@ namespace {
 // The activity each card opens, once it is part of the game ("SpaView", "MackUpView",
 // "DressUpView"). Until then a card's tap keeps the player on level selection.
 const char* const kActivityScene[4] = {nullptr, nullptr, nullptr, nullptr};
+
+// Stands in for the activities: a scene whose layer is named after the level it opens for.
+engine::RefPtr<engine::Scene> standInActivity(int level) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    engine::RefPtr<engine::Layer> layer = engine::Layer::create();
+    layer->setName("Activity_" + std::to_string(level));
+    scene->addChild(layer);
+    return scene;
+}
 
 }  // namespace
 
@@ -277,6 +287,39 @@ TEST_F(LevelTest, SecondTapOnNextNeverPicksAMovingCard) {
         EXPECT_EQ(count(effects(first), "tap button.mp3"), c.level - 1) << c.after;
         EXPECT_NEAR(x(card(c.level)), 384, 1e-2) << c.after;
         EXPECT_NEAR(x(card(1)), -1152, 1e-2) << c.after;
+        h.reset();
+    }
+}
+
+// The way into every level: page to its card, tap it at rest; after the card's 0.4 s pulse the
+// activity fades in over 1.0 s, with input off until the fade has ended.
+TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
+    setActivitySceneFactory(&standInActivity);
+    for (int level = 1; level <= 3; ++level) {
+        const std::string activity = "Activity_" + std::to_string(level);
+        startGame();
+        goToLevelSelection();
+        const TraceMark before = mark();
+        const double running = enterActivity(level, activity);
+        double tap = -1;
+        for (const Json& e : traceSince(before, "sound"))
+            if (e["file"] == "tool_particle.mp3") tap = e["t"].get<double>();
+        ASSERT_GE(tap, 0) << "the card burst, level " << level;
+        const auto entered = traceSince(before, "scene");
+        ASSERT_EQ(entered.size(), 2u) << "level " << level;
+        EXPECT_EQ(entered[0]["name"], activity);
+        EXPECT_EQ(entered[0]["phase"], "enter");
+        EXPECT_NEAR(entered[0]["t"].get<double>() - tap, 0.4, 1e-3) << "after the pulse";
+        EXPECT_NEAR(running - tap, 1.4, 1e-3) << "through the 1.0 s fade";
+        const auto dispatch = traceSince(before, "dispatch");
+        ASSERT_EQ(dispatch.size(), 2u) << "level " << level;
+        EXPECT_EQ(dispatch[0]["enabled"], false);
+        EXPECT_NEAR(dispatch[0]["t"].get<double>(), tap, 1e-3);
+        EXPECT_EQ(dispatch[1]["enabled"], true) << "the fade gives input back as it ends";
+        EXPECT_NEAR(dispatch[1]["t"].get<double>(), running, 1e-3);
+        const Snapshot s = snap();
+        EXPECT_EQ(s.screen(), activity);
+        EXPECT_EQ(s.globals()["isWhichLevel"], level);
         h.reset();
     }
 }

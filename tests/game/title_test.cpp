@@ -63,6 +63,30 @@ TEST_F(GameTest, NothingReactsInTheFirstSecond) {
     EXPECT_EQ(globals()["isSound"], 1);
 }
 
+// Play is in place from the start, growing in from nothing: a tap on it before input comes on
+// at 1.0 s is dropped; the same tap just after starts the game.
+TEST_F(GameTest, PlayTakesTapsFromTheEndOfTheFirstSecond) {
+    struct Case {
+        double at;
+        bool starts;
+    };
+    for (const Case c : {Case{0.9, false}, Case{1.02, true}}) {
+        startGame();
+        h->advanceBefore(c.at);
+        const Snapshot s = snap();
+        ASSERT_GT(s.box("Play_Btn").w, 0) << "play is there to be tapped at " << c.at;
+        h->tap(s.centre("Play_Btn"));
+        h->advanceTo(c.at + 0.6);
+        const auto fx = effects();
+        EXPECT_EQ(count(fx, "tool_particle.mp3"), c.starts ? 1 : 0) << "tap at " << c.at;
+        EXPECT_EQ(count(fx, "tap button.mp3"), c.starts ? 1 : 0) << c.at;
+        EXPECT_EQ(scenes("enter"), c.starts ? (std::vector<std::string>{"Main_Screen", "loading_add"})
+                                            : std::vector<std::string>{"Main_Screen"})
+            << c.at;
+        h.reset();
+    }
+}
+
 TEST_F(GameTest, BannerSqueezesTheSceneOnceLoaded) {
     struct Case {
         bool network;
@@ -226,6 +250,37 @@ TEST_F(GameTest, StarOpensTheRatePromptAndMoreAppsTheStorePage) {
     EXPECT_EQ(dispatch[1]["enabled"], true);
     EXPECT_LE(dispatch[1]["t"].get<double>(), url[0]["t"].get<double>());
     EXPECT_EQ(screen(), "Main_Screen");
+}
+
+// The order in which a tap on the star and on more-apps reach the platform, all within their
+// frames: the rate prompt before the tap sound; input back (after the pulse) before the store
+// page opens.
+TEST_F(GameTest, StarAndMoreAppsCallTheirPluginsInOrder) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"Rate_Btn", {"rate show", "sound tap button.mp3", "dispatch false", "dispatch true"}},
+        {"MoreApp_Btn", {"sound tap button.mp3", "dispatch false", "dispatch true", "url"}},
+    };
+    for (const Case& c : cases) {
+        startGame();
+        h->advanceBefore(3.0);
+        const TraceMark m = mark();
+        tapOn(c.button);
+        h->advanceTo(3.5);
+        std::vector<std::string> seen;
+        for (const Json& e : traceSince(m)) {
+            const std::string ev = e["ev"];
+            if (ev == "rate") seen.push_back("rate " + e["op"].get<std::string>());
+            else if (ev == "sound") seen.push_back("sound " + e["file"].get<std::string>());
+            else if (ev == "dispatch") seen.push_back(e["enabled"].get<bool>() ? "dispatch true" : "dispatch false");
+            else if (ev == "url") seen.push_back("url");
+        }
+        EXPECT_EQ(seen, c.order) << c.button;
+        h.reset();
+    }
 }
 
 TEST_F(GameTest, BackKeyOpensTheExitPromptAfterTwoSeconds) {
