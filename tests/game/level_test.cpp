@@ -55,23 +55,25 @@ TEST_F(LevelTest, EnteredOnTheCurrentLevel) {
     };
     for (const Case& c : cases) {
         const double entered = enterLevelSelection(c.level);
+        const Snapshot built = snap();
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_EQ(x(card(i)), c.cardX[i]) << "level " << c.level << " card " << i;
-            EXPECT_EQ(node(card(i))["y"], 512.0f);
+            EXPECT_EQ(built.node(card(i))["x"].get<float>(), c.cardX[i]) << "level " << c.level << " card " << i;
+            EXPECT_EQ(built.node(card(i))["y"], 512.0f);
         }
-        EXPECT_EQ(node("Pre_Btn")["opacity"], c.pre) << "level " << c.level;
-        EXPECT_EQ(node("Next_Btn")["opacity"], c.next) << "level " << c.level;
-        EXPECT_EQ(x("Next_Btn"), 1000.0f) << "the arrows start outside";
-        EXPECT_EQ(x("Pre_Btn"), -100.0f);
+        EXPECT_EQ(built.node("Pre_Btn")["opacity"], c.pre) << "level " << c.level;
+        EXPECT_EQ(built.node("Next_Btn")["opacity"], c.next) << "level " << c.level;
+        EXPECT_EQ(built.node("Next_Btn")["x"].get<float>(), 1000.0f) << "the arrows start outside";
+        EXPECT_EQ(built.node("Pre_Btn")["x"].get<float>(), -100.0f);
 
         h->advanceTo(entered + 1.0 + 1e-3);
-        EXPECT_NEAR(x("Next_Btn"), 717, 1e-3);
-        EXPECT_NEAR(x("Pre_Btn"), 52, 1e-3);
-        EXPECT_EQ(node("Next_Btn")["actions"], 0);
+        const Snapshot later = snap();
+        EXPECT_NEAR(later.node("Next_Btn")["x"].get<float>(), 717, 1e-3);
+        EXPECT_NEAR(later.node("Pre_Btn")["x"].get<float>(), 52, 1e-3);
+        EXPECT_EQ(later.node("Next_Btn")["actions"], 0);
         // The rays turn 72° a second, forever.
-        EXPECT_NEAR(std::fmod(node("Rays_Sprite")["rotation"].get<float>(), 360.0f), 72.0f, 0.1f);
-        EXPECT_EQ(node("Burst_Emitter")["active"], false);
-        EXPECT_EQ(globals()["isWhichLevel"], c.level);
+        EXPECT_NEAR(std::fmod(later.node("Rays_Sprite")["rotation"].get<float>(), 360.0f), 72.0f, 0.1f);
+        EXPECT_EQ(later.node("Burst_Emitter")["active"], false);
+        EXPECT_EQ(later.globals()["isWhichLevel"], c.level);
         h.reset();
     }
 }

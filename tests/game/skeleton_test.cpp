@@ -25,11 +25,11 @@ TEST_F(GameTest, PraiseVoiceIsDrawnUniformlyFromTheSharedEngine) {
         do v = std::uint32_t(reference()); while (v >= 4294967292u);
         const unsigned expected = v / 613566756u;
         ASSERT_LE(expected, 6u);
-        const size_t from = h->trace().size();
+        const TraceMark from = mark();
         sounds::appriciation();
-        Json played;
-        for (size_t k = from; k < h->trace().size(); ++k)
-            if (h->trace()[k]["ev"] == "sound") played = h->trace()[k];
+        const auto voices = traceSince(from, "sound");
+        ASSERT_EQ(voices.size(), 1u) << "draw " << i;
+        const Json& played = voices[0];
         ASSERT_EQ(played["file"], sounds::kPraiseSounds[expected]) << "draw " << i;
         EXPECT_EQ(played["loop"], false);
         ++counts[expected];

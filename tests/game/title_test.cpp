@@ -13,10 +13,10 @@ namespace {
 
 float layerScaleY(const Json& scene) { return scene["children"][0]["sy"].get<float>(); }
 
-// Index of the first event matching `pred` at or after `from` in the whole trace, or -1.
+// Index of the first event matching `pred`, or -1.
 template <class Pred>
-int indexOf(const std::vector<Json>& trace, Pred pred, size_t from = 0) {
-    for (size_t i = from; i < trace.size(); ++i)
+int indexOf(const std::vector<Json>& trace, Pred pred) {
+    for (size_t i = 0; i < trace.size(); ++i)
         if (pred(trace[i])) return int(i);
     return -1;
 }
@@ -30,23 +30,24 @@ TEST_F(GameTest, TitleElementsSlideInAndLoop) {
     EXPECT_EQ(node("Play_Btn")["sx"], 0.0f) << "play starts invisible";
 
     h->advanceTo(3.0);
+    const Snapshot s = snap();
     struct Rest {
         const char* name;
         float x, y;
     };
     for (const Rest& r : {Rest{"Char_Sprite", 405, 393}, Rest{"Sound_Btn", 561, 83}, Rest{"Rate_Btn", 179, 83},
                           Rest{"MoreApp_Btn", 45, 967}, Rest{"Play_Btn", 371, 113}}) {
-        const Json n = node(r.name);
+        const Json& n = s.node(r.name);
         EXPECT_NEAR(n["x"].get<float>(), r.x, 1e-3) << r.name;
         EXPECT_NEAR(n["y"].get<float>(), r.y, 5.01) << r.name << " (within its jump)";
     }
-    EXPECT_NEAR(node("Title_Sprite")["x"].get<float>(), 384, 1e-3);
-    EXPECT_FLOAT_EQ(node("Play_Btn")["sx"].get<float>(), 1.0f);
+    EXPECT_NEAR(s.node("Title_Sprite")["x"].get<float>(), 384, 1e-3);
+    EXPECT_FLOAT_EQ(s.node("Play_Btn")["sx"].get<float>(), 1.0f);
     for (const char* looping : {"Title_Sprite", "Play_Btn", "Sound_Btn", "Rate_Btn", "MoreApp_Btn"})
-        EXPECT_EQ(node(looping)["actions"], 1) << looping << " keeps its idle loop";
-    EXPECT_EQ(node("Starlight_Emitter")["active"], true);
-    EXPECT_EQ(node("Burst_Emitter")["active"], false);
-    EXPECT_EQ(node("Burst_Emitter")["z"], 10);
+        EXPECT_EQ(s.node(looping)["actions"], 1) << looping << " keeps its idle loop";
+    EXPECT_EQ(s.node("Starlight_Emitter")["active"], true);
+    EXPECT_EQ(s.node("Burst_Emitter")["active"], false);
+    EXPECT_EQ(s.node("Burst_Emitter")["z"], 10);
 }
 
 TEST_F(GameTest, NothingReactsInTheFirstSecond) {
@@ -136,12 +137,12 @@ TEST_F(GameTest, SpeakerSwitchesAllSoundAndBack) {
         const char* image;
     };
     for (const Step& s : {Step{0, 0.0f, 0.0f, "Speaker_OFF.png"}, Step{1, 0.2f, 1.0f, "Speaker_On.png"}}) {
-        const size_t before = h->trace().size();
+        const TraceMark before = mark();
         tapOn("Sound_Btn");
         h->advance(0.1);
-        const auto& trace = h->trace();
-        const int tap = indexOf(trace, [](const Json& e) { return e["ev"] == "sound" && e["file"] == "tap button.mp3"; }, before);
-        const int volume = indexOf(trace, [](const Json& e) { return e["ev"] == "volume"; }, before);
+        const auto since = traceSince(before);
+        const int tap = indexOf(since, [](const Json& e) { return e["ev"] == "sound" && e["file"] == "tap button.mp3"; });
+        const int volume = indexOf(since, [](const Json& e) { return e["ev"] == "volume"; });
         ASSERT_GE(tap, 0);
         ASSERT_GE(volume, 0);
         EXPECT_LT(tap, volume) << "the tap sound starts before the volumes change";
