@@ -154,6 +154,19 @@ TEST_F(GameTest, SpeakerSwitchesAllSoundAndBack) {
     }
 }
 
+// Only the start of a touch acts: a finger put down on the speaker and dragged onto play
+// switches the sound once and starts no game.
+TEST_F(GameTest, DragActsWhereItBegins) {
+    startGame();
+    h->advanceTo(3.0);
+    dragNode("Sound_Btn", centre("Play_Btn"), 0.3);
+    h->advance(0.5);
+    EXPECT_EQ(globals()["isSound"], 0);
+    EXPECT_EQ(effects(3.0), std::vector<std::string>{"tap button.mp3"});
+    EXPECT_TRUE(scenes("enter", 3.0).empty());
+    EXPECT_EQ(screen(), "Main_Screen");
+}
+
 TEST_F(GameTest, PlayWinsWhereItOverlapsTheSpeaker) {
     startGame();
     // The speaker overshoots to the left at the end of its slide; look for a frame in which the
