@@ -20,8 +20,13 @@ void traceCall(const char* op, const std::string& placement) {
 }  // namespace
 
 AdsPlugin& AdsPlugin::instance() {
-    static AdsPlugin plugin;
-    return plugin;
+    static AdsPlugin* plugin = [] {
+        auto* p = new AdsPlugin();
+        // The banner is a view over the game's: it sees touches first.
+        Director::instance().setTouchFilter([p](TouchPhase phase, int id, Vec2 at) { return p->takeTouch(phase, id, at); });
+        return p;
+    }();
+    return *plugin;
 }
 
 // The plug-in's own configuration: which placement is which kind of ad.
@@ -176,8 +181,21 @@ bool AdsPlugin::isOnBanner(Vec2 viewPoint) const {
     return viewPoint.x >= 0 && viewPoint.x < frame.width && viewPoint.y >= top && viewPoint.y < frame.height;
 }
 
-void AdsPlugin::clickBanner() {
-    if (const Placement* p = bannerOnScreen()) traceCall("click", p->name);
+bool AdsPlugin::takeTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+    // The game's dispatch switch does not concern the banner, and it keeps a touch that began on
+    // it wherever the finger goes.
+    if (phase == TouchPhase::Began) {
+        std::erase(bannerTouches_, id);
+        const Placement* banner = bannerOnScreen();
+        if (!banner || !isOnBanner(viewPoint)) return false;
+        bannerTouches_.push_back(id);
+        traceCall("click", banner->name);
+        return true;
+    }
+    auto it = std::find(bannerTouches_.begin(), bannerTouches_.end(), id);
+    if (it == bannerTouches_.end()) return false;
+    if (phase != TouchPhase::Moved) bannerTouches_.erase(it);
+    return true;
 }
 
 bool AdsPlugin::isFullScreenAdVisible(double now) const { return now < fullScreenUntil_; }
@@ -194,6 +212,7 @@ void AdsPlugin::reset() {
     now_ = 0;
     fullScreenUntil_ = -1;
     fullScreenName_.clear();
+    bannerTouches_.clear();
 }
 
 RatePlugin& RatePlugin::instance() {

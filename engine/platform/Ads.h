@@ -5,8 +5,8 @@
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
 // the frame's shorter side / 360 (150 px on a 1080 × 1920 frame, either way up: a device's
 // density does not change when it turns). It lies along the bottom of the frame and, while it
-// is on screen, takes the touches that begin on it, as an ad view would: the director hands
-// them to clickBanner instead of the game. Every call is traced as "ad".
+// is on screen, takes the touches that begin on it, as an ad view would: the director
+// offers every touch to takeTouch before the game. Every call is traced as "ad".
 // A request that was outstanding while the network was off is retried when it comes back, the
 // way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
 #pragma once
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
@@ -52,8 +53,10 @@ public:
     bool isBannerVisible() const;
     // A view point (frame pixels, y down) on the banner on screen.
     bool isOnBanner(Vec2 viewPoint) const;
-    // A touch landed on the banner: traced as "ad" "click" with the banner's placement.
-    void clickBanner();
+    // The banner's view over the game's: a touch that begins on the banner on screen is traced
+    // as "ad" "click" with its placement and kept, moves and end included, from the game (true).
+    // The director asks this for every touch phase.
+    bool takeTouch(TouchPhase phase, int id, Vec2 viewPoint);
     bool isFullScreenAdVisible(double now) const;
     // The full-screen placement on screen ("gameover", "rewarded"), empty when none.
     std::string fullScreenPlacement(double now) const;
@@ -88,6 +91,7 @@ private:
     double now_ = 0;
     double fullScreenUntil_ = -1;
     std::string fullScreenName_;
+    std::vector<int> bannerTouches_;  // ids of the touches that began on the banner
 };
 
 class RatePlugin {

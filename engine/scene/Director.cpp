@@ -5,7 +5,6 @@
 #include "engine/action/ActionManager.h"
 #include "engine/action/Scheduler.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/Ads.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
@@ -104,7 +103,7 @@ void Director::step(float dt) {
     input_.clear();
     for (const QueuedInput& in : input) {
         if (in.isKey) EventDispatcher::instance().dispatchKey(in.key, in.pressed);
-        else if (!takenByAd(in)) EventDispatcher::instance().dispatchTouch(in.phase, in.id, in.point);
+        else if (!touchFilter_ || !touchFilter_(in.phase, in.id, in.point)) EventDispatcher::instance().dispatchTouch(in.phase, in.id, in.point);
     }
     ActionManager::instance().update(dt, frame_);
     Scheduler::instance().update(dt, frame_);
@@ -114,23 +113,6 @@ void Director::step(float dt) {
     }
     if (!fadeIncoming_ && pending_) applyPending();
     if (renderHook_) renderHook_();
-}
-
-bool Director::takenByAd(const QueuedInput& in) {
-    // The banner is a view of its own above the game's: the game's dispatch switch does not
-    // concern it, and it keeps a touch that began on it wherever the finger goes.
-    if (in.phase == TouchPhase::Began) {
-        std::erase(adTouches_, in.id);
-        AdsPlugin& ads = AdsPlugin::instance();
-        if (!ads.isOnBanner(in.point)) return false;
-        adTouches_.push_back(in.id);
-        ads.clickBanner();
-        return true;
-    }
-    auto it = std::find(adTouches_.begin(), adTouches_.end(), in.id);
-    if (it == adTouches_.end()) return false;
-    if (in.phase != TouchPhase::Moved) adTouches_.erase(it);
-    return true;
 }
 
 void Director::applyPending() {
@@ -180,7 +162,6 @@ void Director::reset() {
     pending_.reset();
     fade_ = {};
     input_.clear();
-    adTouches_.clear();
     ActionManager::instance().clear();
     Scheduler::instance().clear();
     EventDispatcher::instance().clear();
