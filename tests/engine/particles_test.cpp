@@ -374,6 +374,136 @@ TEST_F(Particles, TextureProblemsAreLoggedByNameAndShownAsPlaceholder) {
     EXPECT_EQ(errorsMentioning("junk.plist"), 1);
 }
 
+struct RangeCase {
+    const char* key;
+    const char* value;
+    bool refused;  // the description is refused (the default effect and one line)
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.key << " = " << c.value; }
+
+class OutOfRangeNumbers : public Particles, public ::testing::WithParamInterface<RangeCase> {};
+
+// Whole-number keys far beyond the range of int read as any other unknown value (blend factor
+// one, gravity mode, the particle cap); values that are no finite float refuse the description.
+TEST_P(OutOfRangeNumbers, ReadAsUnknownValuesOrRefuseTheDescription) {
+    const RangeCase c = GetParam();
+    Keys k = basic();
+    k["blendFuncSource"] = "770";
+    k["blendFuncDestination"] = "1";
+    k["emitterType"] = "1";
+    k[c.key] = c.value;
+    k["textureFileName"] = "dot.png";
+    writeFile("range.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("range.plist");
+    const ParticleConfig& cfg = e->getConfig();
+    if (c.refused) {
+        EXPECT_EQ(errorsMentioning("range.plist"), 1);
+        EXPECT_LE(cfg.maxParticles, 50);
+    } else {
+        EXPECT_EQ(errorsMentioning(""), 0);
+        const std::string key = c.key;
+        if (key == "blendFuncSource") {
+            EXPECT_EQ(cfg.blend, BlendFunc({BlendFunc::One, BlendFunc::One}));
+        } else if (key == "emitterType") {
+            EXPECT_EQ(cfg.mode, ParticleConfig::Mode::Gravity);
+        } else if (key == "maxParticles") {
+            EXPECT_EQ(cfg.maxParticles, 10000);
+        }
+    }
+    e->setPosition(384, 512);
+    scene->addChild(e);
+    steps(3);
+    frame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OutOfRangeNumbers,
+    ::testing::Values(RangeCase{"blendFuncSource", "1e30", false}, RangeCase{"blendFuncSource", "-1e30", false},
+                      RangeCase{"blendFuncSource", "nan", true}, RangeCase{"blendFuncSource", "inf", true},
+                      RangeCase{"blendFuncDestination", "-1e30", false},
+                      RangeCase{"blendFuncDestination", "1e39", true}, RangeCase{"emitterType", "1e30", false},
+                      RangeCase{"emitterType", "-1e30", false}, RangeCase{"emitterType", "2147483648", false},
+                      RangeCase{"emitterType", "nan", true}, RangeCase{"emitterType", "-inf", true},
+                      RangeCase{"maxParticles", "1e30", false}, RangeCase{"maxParticles", "-1e30", true},
+                      RangeCase{"maxParticles", "nan", true}, RangeCase{"maxParticles", "inf", true}));
+
+TEST_F(Particles, AnEmbeddedTextureOverTheSizeCapIsRefusedFromItsHeader) {
+    // Real pixels just over the cap, and a forged header of 23000 × 23000 whose pixels would take
+    // gigabytes: both give the placeholder and one line, and the effect still runs.
+    const std::pair<std::string, std::string> images[] = {
+        {"wide_star.png", pngBytes(9000, 1)},
+        {"huge_star.png", forgedPng(23000, 23000)},
+    };
+    for (const auto& [name, png] : images) {
+        Keys k = basic();
+        k["textureFileName"] = name;  // not a file: only the data carries it
+        k["textureImageData"] = base64(gzip(png));
+        writeFile("big.plist", plist(k));
+        Trace::instance().clear();
+        resetEngineErrorsOnce();
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create("big.plist");
+        ASSERT_TRUE(e->getTexture()) << name;
+        EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
+        EXPECT_EQ(errorsMentioning(""), 1) << name;
+        EXPECT_EQ(errorsMentioning("image too large: " + name), 1) << name;
+        e->setPosition(384, 512);
+        scene->addChild(e);
+    }
+    steps(10);
+    frame();
+}
+
+TEST_F(Particles, TextureNamesThatLeaveTheAssetFolderAreNeverOpened) {
+    // A real image just outside the asset folder, and a link inside that points at it.
+    const std::filesystem::path outside = dir.parent_path() / (dir.filename().string() + "-outside.png");
+    writeSolidPng("../" + outside.filename().string(), 8, 8, 0, 1, 0);
+    ASSERT_TRUE(std::filesystem::exists(outside));
+    std::filesystem::create_directories(dir / "fx");
+    std::filesystem::create_symlink(outside, dir / "link.png");
+    const std::string names[] = {
+        "../" + outside.filename().string(),
+        "fx/../../" + outside.filename().string(),
+        outside.string(),
+        "link.png",
+    };
+    int n = 0;
+    for (const std::string& name : names) {
+        Keys k = basic();
+        k["textureFileName"] = name;
+        const std::string file = "fx/escape" + std::to_string(n++) + ".plist";
+        writeFile(file, plist(k));
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(file);
+        RefPtr<ParticleEmitter> again = ParticleEmitter::create(file);
+        ASSERT_TRUE(e->getTexture()) << name;
+        EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
+        EXPECT_EQ(errorsMentioning("texture outside the asset folder: " + name), 1) << name;
+    }
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)));
+
+    // With embedded data the refused name is a missing file: the data is used.
+    Keys k = basic();
+    k["textureFileName"] = "../" + outside.filename().string();
+    k["textureImageData"] = base64(gzip(pngBytes(12, 6)));
+    writeFile("fx/embedded.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("fx/embedded.plist");
+    EXPECT_FALSE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(e->getTexture()->size(), Size(12, 6));
+
+    // Names that only pass through a folder, and a file beside the description, still load.
+    writeSolidPng("fx/beside.png", 4, 4, 1, 1, 1);
+    for (const std::string name : {"fx/../dot.png", "beside.png"}) {
+        Keys inside = basic();
+        inside["textureFileName"] = name;
+        writeFile("fx/inside.plist", plist(inside));
+        TextureCache::instance().clear();
+        RefPtr<ParticleEmitter> ok = ParticleEmitter::create("fx/inside.plist");
+        EXPECT_FALSE(ok->getTexture()->isPlaceholder()) << name;
+    }
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 1);
+    std::filesystem::remove(outside);
+}
+
 TEST(ParticleData, Base64AndInflateRoundTrip) {
     const std::string text = "particle texture bytes \x01\x02\xff";
     EXPECT_EQ(decodeBase64(base64(text)), text);
