@@ -116,6 +116,52 @@ TEST_F(Particles, EmitsAtMaximumOverLifeAndNeverMore) {
     EXPECT_EQ(e->dump()["active"], true);
 }
 
+struct CapCase {
+    const char* maxParticles;
+    const char* life;
+    const char* lifeVar;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.maxParticles << " particles, life " << c.life << " +- " << c.lifeVar;
+}
+
+class AtTheCap : public Particles, public ::testing::WithParamInterface<CapCase> {};
+
+// Emission runs at the maximum over the nominal life; lives that vary widely (a long tail, the
+// short ones cut at zero) outlast it, so the cap binds while emission wants more, the second
+// case by 20 particles a frame. Frame by frame the count reaches the maximum exactly, never
+// passes it, and comes back to it after particles die.
+TEST_P(AtTheCap, HoldsTheMaximumNeverOneMoreAndRefillsAsParticlesDie) {
+    const CapCase c = GetParam();
+    const int max = std::stoi(c.maxParticles);
+    Keys k = basic();
+    k["maxParticles"] = c.maxParticles;
+    k["particleLifespan"] = c.life;
+    k["particleLifespanVariance"] = c.lifeVar;
+    ParticleEmitter* e = emitter(k);
+    int atMax = 0, refills = 0;
+    bool dropped = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        steps(1);
+        const int count = e->getParticleCount();
+        ASSERT_LE(count, max) << "frame " << frame;
+        if (count == max) {
+            ++atMax;
+            if (dropped) ++refills;
+            dropped = false;
+        } else if (atMax > 0) {
+            dropped = true;
+        }
+    }
+    EXPECT_GT(atMax, 20);
+    EXPECT_GT(refills, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AtTheCap,
+                         ::testing::Values(CapCase{"20", "1", "0.9"},     // under one a frame
+                                           CapCase{"60", "0.05", "2"}));  // high rate, long lives
+
 TEST_F(Particles, NoLiveParticleOneSecondAfterStopWithALifeOfOneSecond) {
     ParticleEmitter* e = emitter(basic());
     steps(90);
