@@ -500,6 +500,38 @@ TEST_F(Particles, AnEmbeddedTextureOverTheSizeCapIsRefusedFromItsHeader) {
     frame();
 }
 
+TEST_F(Particles, EmbeddedDataThatInflatesBeyondTheBoundIsRefused) {
+    // 80 MB of zeros in 80 KB: more than any texture, so inflating stops at the bound.
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string bomb;
+    char out[1 << 16];
+    for (int mb = 0; mb < 80; ++mb) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = uInt(zeros.size());
+        const int flush = mb == 79 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(out);
+            zs.avail_out = sizeof out;
+            deflate(&zs, flush);
+            bomb.append(out, sizeof out - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    ASSERT_LT(bomb.size(), size_t(200) << 10);
+    EXPECT_FALSE(inflateData(bomb));
+
+    Keys k = basic();
+    k["textureFileName"] = "bomb.png";
+    k["textureImageData"] = base64(bomb);
+    writeFile("bomb.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("bomb.plist");
+    EXPECT_TRUE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("unreadable texture data in particle description bomb.plist"), 1);
+    EXPECT_EQ(errorsMentioning(""), 1);
+}
+
 TEST_F(Particles, TextureNamesThatLeaveTheAssetFolderAreNeverOpened) {
     // A real image just outside the asset folder, and a link inside that points at it.
     const std::filesystem::path outside = dir.parent_path() / (dir.filename().string() + "-outside.png");
