@@ -533,53 +533,60 @@ TEST_F(Particles, EmbeddedDataThatInflatesBeyondTheBoundIsRefused) {
 }
 
 TEST_F(Particles, TextureNamesThatLeaveTheAssetFolderAreNeverOpened) {
-    // A real image just outside the asset folder, and a link inside that points at it.
-    const std::filesystem::path outside = dir.parent_path() / (dir.filename().string() + "-outside.png");
-    writeSolidPng("../" + outside.filename().string(), 8, 8, 0, 1, 0);
-    ASSERT_TRUE(std::filesystem::exists(outside));
-    std::filesystem::create_directories(dir / "fx");
-    std::filesystem::create_symlink(outside, dir / "link.png");
-    const std::string names[] = {
-        "../" + outside.filename().string(),
-        "fx/../../" + outside.filename().string(),
-        outside.string(),
-        "link.png",
-    };
+    // The asset folder is a folder of its own here, with a real image just outside it and links
+    // inside that point at that image.
+    namespace fs = std::filesystem;
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "fx");
+    FileUtils::instance().setAssetDir(assets.string());
+    writeSolidPng("assets/dot.png", 8, 8, 1, 1, 1);
+    writeSolidPng("outside.png", 8, 8, 0, 1, 0);
+    fs::create_symlink(dir / "outside.png", assets / "link.png");
+    fs::create_symlink(dir / "outside.png", assets / "fx" / "beside_link.png");
+    const std::string names[] = {"../outside.png", "fx/../../outside.png", (dir / "outside.png").string(), "link.png"};
     int n = 0;
     for (const std::string& name : names) {
         Keys k = basic();
         k["textureFileName"] = name;
         const std::string file = "fx/escape" + std::to_string(n++) + ".plist";
-        writeFile(file, plist(k));
+        writeFile("assets/" + file, plist(k));
         RefPtr<ParticleEmitter> e = ParticleEmitter::create(file);
         RefPtr<ParticleEmitter> again = ParticleEmitter::create(file);
         ASSERT_TRUE(e->getTexture()) << name;
         EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
+        EXPECT_EQ(again->getTexture(), e->getTexture()) << name;
         EXPECT_EQ(errorsMentioning("texture outside the asset folder: " + name), 1) << name;
     }
     EXPECT_EQ(errorsMentioning(""), int(std::size(names)));
 
-    // With embedded data the refused name is a missing file: the data is used.
+    // A link beside the description is not followed out either: the name is a missing image.
+    Keys link = basic();
+    link["textureFileName"] = "beside_link.png";
+    writeFile("assets/fx/link.plist", plist(link));
+    EXPECT_TRUE(ParticleEmitter::create("fx/link.plist")->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("beside_link.png"), 1);
+
+    // With embedded data a refused name is a missing file: the data is used.
     Keys k = basic();
-    k["textureFileName"] = "../" + outside.filename().string();
+    k["textureFileName"] = "../outside.png";
     k["textureImageData"] = base64(gzip(pngBytes(12, 6)));
-    writeFile("fx/embedded.plist", plist(k));
+    writeFile("assets/fx/embedded.plist", plist(k));
     RefPtr<ParticleEmitter> e = ParticleEmitter::create("fx/embedded.plist");
     EXPECT_FALSE(e->getTexture()->isPlaceholder());
     EXPECT_EQ(e->getTexture()->size(), Size(12, 6));
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 2);
 
     // Names that only pass through a folder, and a file beside the description, still load.
-    writeSolidPng("fx/beside.png", 4, 4, 1, 1, 1);
+    writeSolidPng("assets/fx/beside.png", 4, 4, 1, 1, 1);
     for (const std::string name : {"fx/../dot.png", "beside.png"}) {
         Keys inside = basic();
         inside["textureFileName"] = name;
-        writeFile("fx/inside.plist", plist(inside));
+        writeFile("assets/fx/inside.plist", plist(inside));
         TextureCache::instance().clear();
         RefPtr<ParticleEmitter> ok = ParticleEmitter::create("fx/inside.plist");
         EXPECT_FALSE(ok->getTexture()->isPlaceholder()) << name;
     }
-    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 1);
-    std::filesystem::remove(outside);
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 2);
 }
 
 TEST(ParticleData, Base64AndInflateRoundTrip) {
