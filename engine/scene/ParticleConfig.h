@@ -59,6 +59,8 @@ struct ParticleConfig {
 // the asset folder), else the embedded data (registered in the texture cache under the file
 // name, so it is decoded once), else a soft white dot. A named file that neither exists nor is
 // embedded gives the visible placeholder and one log line.
+// A name that leads out of the asset folder is never opened: one log line, then it counts as
+// a file that is not there.
 RefPtr<Texture> loadParticleTexture(const ParticleConfig& config, const std::string& descriptionFile);
 
 // A soft white dot, the texture of the fallback effect.
