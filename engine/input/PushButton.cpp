@@ -1,7 +1,7 @@
 #include "engine/input/PushButton.h"
 
 #include "engine/input/ScrollList.h"
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/DrawContext.h"
-#include "engine/render/Font.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Font.h"
 
 namespace engine {
 

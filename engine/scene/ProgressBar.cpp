@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 

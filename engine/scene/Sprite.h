@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

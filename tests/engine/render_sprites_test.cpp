@@ -2,7 +2,7 @@
 // blends, placeholders, fades and the final stretch.
 #include "render_fixture.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 

@@ -1,7 +1,7 @@
 // Render targets: the eraser stamp, drawing with world transforms, the deferred PNG save.
 #include "render_fixture.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
