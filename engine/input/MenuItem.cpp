@@ -1,6 +1,5 @@
 #include "engine/input/MenuItem.h"
 
-#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/Font.h"
 
 namespace engine {

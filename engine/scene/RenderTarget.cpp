@@ -3,7 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/DrawContext.h"
-#include "engine/render/Renderer.h"
+#include "engine/graphics/ImageDraw.h"
+#include "engine/graphics/SaveQueue.h"
 
 namespace engine {
 
@@ -55,18 +56,23 @@ void RenderTarget::draw(Node* node) {
     if (!node) return;
     imageChanged(texture_->surface());
     if (session_) {
-        Renderer::drawSubtree(*session_, node);
+        drawInto(*session_, node);
         return;
     }
     DrawContext ctx(texture_->surface());
-    Renderer::drawSubtree(ctx, node);
+    drawInto(ctx, node);
     cairo_surface_flush(texture_->surface());
+}
+
+void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
+    const Node* parent = node->getParent();
+    node->visit(ctx, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
 }
 
 bool RenderTarget::saveToFile(const std::string& fileName, bool rgba) {
     if (fileName.empty()) return false;
     const std::string path = fileName.front() == '/' ? fileName : FileUtils::instance().getWritablePath() + fileName;
-    Renderer::instance().queueSave(texture_, path, rgba);
+    SaveQueue::instance().add(texture_, path, rgba);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/graphics/DrawContext.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -46,6 +47,7 @@ public:
 
 protected:
     RenderTarget(int w, int h, const RefPtr<Texture>& texture);
+    void drawInto(DrawContext& ctx, Node* node);
     int width_, height_;
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;
