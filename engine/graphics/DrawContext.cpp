@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -28,7 +32,45 @@ cairo_matrix_t DrawContext::deviceMatrix(const AffineTransform& t) const {
 
 bool DrawContext::isShowable(const cairo_matrix_t& m) {
     const double det = m.xx * m.yy - m.xy * m.yx;
-    return std::isfinite(det) && std::fabs(det) > 1e-12 && std::isfinite(m.x0) && std::isfinite(m.y0);
+    if (!std::isfinite(det) || det == 0 || !std::isfinite(m.x0) || !std::isfinite(m.y0)) return false;
+    // The inverse's linear part: how many image pixels one surface pixel spans.
+    const double limit = kMaxShrink * std::fabs(det);
+    return std::fabs(m.xx) <= limit && std::fabs(m.xy) <= limit && std::fabs(m.yx) <= limit &&
+           std::fabs(m.yy) <= limit;
+}
+
+bool DrawContext::settle() {
+    const cairo_status_t context = cairo_status(cr_), surface = cairo_surface_status(surface_);
+    if (context == CAIRO_STATUS_SUCCESS && surface == CAIRO_STATUS_SUCCESS) return true;
+    ++failed_;
+    const cairo_status_t status = surface != CAIRO_STATUS_SUCCESS ? surface : context;
+    engineErrorOnce(std::string("a draw failed and was left out (") + cairo_status_to_string(status) + ")");
+    if (surface != CAIRO_STATUS_SUCCESS && width_ > 0 && height_ > 0) {
+        // A spoilt surface refuses every later draw: carry its pixels over to a fresh one.
+        const cairo_format_t format = cairo_image_surface_get_format(surface_);
+        cairo_surface_t* fresh = cairo_image_surface_create(format, width_, height_);
+        const unsigned char* from = cairo_image_surface_get_data(surface_);
+        const int fromStride = cairo_image_surface_get_stride(surface_);
+        if (cairo_surface_status(fresh) == CAIRO_STATUS_SUCCESS && from &&
+            fromStride == cairo_image_surface_get_stride(fresh)) {
+            cairo_surface_flush(fresh);
+            std::memcpy(cairo_image_surface_get_data(fresh), from, size_t(fromStride) * size_t(height_));
+            cairo_surface_mark_dirty(fresh);
+        }
+        cairo_surface_destroy(surface_);
+        surface_ = fresh;
+    }
+    rebuild();
+    return false;
+}
+
+void DrawContext::rebuild() {
+    cairo_destroy(cr_);
+    cr_ = cairo_create(surface_);
+    for (const Clip& c : clips_) {
+        cairo_save(cr_);
+        applyClip(c);
+    }
 }
 
 void DrawContext::applyClip(const Clip& clip) {

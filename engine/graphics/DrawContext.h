@@ -2,6 +2,12 @@
 // image) seen in design points: origin bottom-left, y up, one point per pixel. Node types draw
 // through the drawing functions (ImageDraw.h, ParticleDraw.h) and the clips below, so the scene
 // graph never touches cairo state directly.
+//
+// A draw that cairo cannot carry out puts the context, and often the surface, into an error state
+// that every later draw inherits. Drawing functions therefore leave out what cannot be shown
+// (isShowable), and call settle() after drawing: a failed draw is logged once and the context
+// is made whole again, on a fresh copy of the surface if the surface itself was spoilt, with
+// its clips restored. The owner of the surface takes that copy over (surface()).
 #pragma once
 
 #include <cstddef>
@@ -24,17 +30,25 @@ public:
     DrawContext& operator=(const DrawContext&) = delete;
 
     cairo_t* cairo() const { return cr_; }
-    // The surface drawn on.
+    // The surface drawn on: the one given, or the copy that replaced it after a failed draw.
     cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Design-to-surface matrix composed with `t` (node space to design).
     cairo_matrix_t deviceMatrix(const AffineTransform& t) const;
-    // cairo refuses a matrix it cannot invert and the context stays broken after, so callers
-    // that set a matrix themselves check it first (a node scaled to 0 collapses its matrix).
+    // True when an image can be drawn under `m` (image to surface): finite, invertible, and not
+    // so small that one surface pixel covers more than kMaxShrink image pixels along an axis.
+    // cairo cannot sample through such a matrix (its image back end holds the inverse in 16.16
+    // fixed point) and fails the draw; there would be nothing to see anyway.
     static bool isShowable(const cairo_matrix_t& m);
+    static constexpr double kMaxShrink = 1e4;
     // The surface rectangle (pixels) the current clip leaves; empty when all is clipped away.
     const Rect& clipBounds() const { return clip_; }
+
+    // Call after drawing: false (and the context made usable again) when a draw failed.
+    bool settle();
+    // Draws that failed since this context was made.
+    int failed() const { return failed_; }
 
     // Statistics for benchmarks and tests: images composited and images skipped as off-target.
     int drawn = 0, culled = 0;
@@ -50,11 +64,13 @@ private:
     };
     void pushClipPath(const std::function<void(cairo_t*)>& trace, const AffineTransform& nodeToDesign, const Rect* rect);
     void applyClip(const Clip& clip);
+    void rebuild();
     cairo_surface_t* surface_;
     cairo_t* cr_;
     int width_, height_;
     Rect clip_;
     std::vector<Clip> clips_;
+    int failed_ = 0;
 };
 
 // The axis-aligned box (surface pixels) that a w × h image covers under `m`.

@@ -119,6 +119,7 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     if (im.alpha >= 1.0f) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, im.alpha);
     if (!whole) cairo_restore(cr);
+    ctx.settle();
 }
 
 }  // namespace engine

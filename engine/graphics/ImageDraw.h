@@ -24,6 +24,7 @@ struct ImageDraw {
 // any real scale or rotation samples bilinear.
 // A large image drawn at one steady axis-aligned scale (the banner's squeeze) is scaled once
 // and then composited like an unscaled one.
+// An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
 // Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.
 void imageChanged(cairo_surface_t* image);

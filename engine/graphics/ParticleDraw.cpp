@@ -165,6 +165,7 @@ void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* ma
         }
     }
     cairo_pattern_destroy(pattern);
+    ctx.settle();
 }
 
 }  // namespace engine

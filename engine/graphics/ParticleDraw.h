@@ -25,6 +25,7 @@ cairo_surface_t* brightnessMask(cairo_surface_t* image);
 
 // Draws particles with one texture. With a `mask` (an A8 image of the texture's brightness) each
 // particle is its colour painted through the mask; without, the image itself faded by alpha.
+// Particles too small to show (DrawContext::isShowable) are left out.
 void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,
                    size_t count, cairo_operator_t op);
 

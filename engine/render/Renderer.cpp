@@ -19,7 +19,8 @@ Renderer& Renderer::instance() {
 cairo_surface_t* Renderer::renderFrame() {
     const Size visible = Director::instance().getVisibleSize();
     const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
-    if (!frame_ || cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
+    if (!frame_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
         if (frame_) cairo_surface_destroy(frame_);
         frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     }
@@ -46,17 +47,24 @@ cairo_surface_t* Renderer::renderFrame() {
     cairo_paint(cr);
     if (scene && veil < 1) scene->visit(ctx, AffineTransform::identity());
     if (veil > 0) {
+        cr = ctx.cairo();  // a failed draw may have given the context a new cairo state
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_set_source_rgba(cr, 0, 0, 0, veil);
         cairo_paint(cr);
+    }
+    ctx.settle();
+    if (ctx.surface() != frame_) {
+        // The frame was spoilt by a failed draw and carried over to a fresh surface.
+        cairo_surface_destroy(frame_);
+        frame_ = cairo_surface_reference(ctx.surface());
     }
     cairo_surface_flush(frame_);
     return frame_;
 }
 
 void Renderer::present(cairo_t* cr, int width, int height) {
-    if (!frame_) renderFrame();
+    if (!frame_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) renderFrame();
     if (!cr || width <= 0 || height <= 0) return;
     const int fw = cairo_image_surface_get_width(frame_), fh = cairo_image_surface_get_height(frame_);
     cairo_save(cr);

@@ -21,7 +21,7 @@ public:
     // Draws the running scene, or during a fade the outgoing scene under a black veil rising
     // over the first half and the incoming one under the veil falling over the second half.
     // The surface (RGB24, design size) belongs to the renderer and stays valid until the next
-    // renderFrame or reset.
+    // renderFrame or reset. A draw that fails is left out; the frame is always usable.
     cairo_surface_t* renderFrame();
     // The last frame (null before the first).
     cairo_surface_t* lastFrame() const { return frame_; }

@@ -1,10 +1,10 @@
 #include "engine/scene/RenderTarget.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/SaveQueue.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 
@@ -40,6 +40,8 @@ void RenderTarget::clear(float r, float g, float b, float a) {
     cairo_set_source_rgba(cr, r, g, b, a);
     cairo_paint(cr);
     cairo_restore(cr);
+    ctx->settle();
+    keepSurfaceOf(*ctx);
     if (own) cairo_surface_flush(texture_->surface());
 }
 
@@ -67,6 +69,12 @@ void RenderTarget::draw(Node* node) {
 void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
     const Node* parent = node->getParent();
     node->visit(ctx, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    ctx.settle();
+    keepSurfaceOf(ctx);
+}
+
+void RenderTarget::keepSurfaceOf(const DrawContext& ctx) {
+    if (ctx.surface() != texture_->surface()) texture_->replaceSurface(cairo_surface_reference(ctx.surface()));
 }
 
 bool RenderTarget::saveToFile(const std::string& fileName, bool rgba) {

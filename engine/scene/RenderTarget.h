@@ -48,6 +48,8 @@ public:
 protected:
     RenderTarget(int w, int h, const RefPtr<Texture>& texture);
     void drawInto(DrawContext& ctx, Node* node);
+    // Takes over the copy of the image a failed draw left the context with.
+    void keepSurfaceOf(const DrawContext& ctx);
     int width_, height_;
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;
