@@ -67,8 +67,24 @@ void RenderTarget::draw(Node* node) {
 }
 
 void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
-    const Node* parent = node->getParent();
-    node->visit(ctx, parent ? parent->getNodeToWorldTransform() : AffineTransform::identity());
+    // Node space of the drawn node's parent → image pixels: world space for a target outside the
+    // tree, else our parent's space. From a node below our parent the transforms up to it compose
+    // exactly; from anywhere else the way goes through world space.
+    const Node* from = node->getParent();
+    const AffineTransform fromToWorld = from ? from->getNodeToWorldTransform() : AffineTransform::identity();
+    AffineTransform toImage = fromToWorld;
+    if (const Node* space = parent_) {
+        const Node* n = from;
+        toImage = AffineTransform::identity();
+        for (; n && n != space; n = n->getParent()) toImage = n->getNodeToParentTransform() * toImage;
+        if (n != space) {
+            const AffineTransform spaceToWorld = space->getNodeToWorldTransform();
+            // A collapsed parent has no space to draw in.
+            if (double(spaceToWorld.a) * spaceToWorld.d - double(spaceToWorld.b) * spaceToWorld.c == 0) return;
+            toImage = spaceToWorld.inverted() * fromToWorld;
+        }
+    }
+    node->visit(ctx, toImage);
     ctx.settle();
     keepSurfaceOf(ctx);
 }
