@@ -1,7 +1,6 @@
 #include "engine/input/PushButton.h"
 
 #include "engine/input/ScrollList.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/Scheduler.h"
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/runner/FrameImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"

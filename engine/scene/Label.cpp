@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/base/TextWrap.h"
-#include "engine/render/DrawContext.h"
-#include "engine/render/Font.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/ImageDraw.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Texture.h"
-#include "engine/scene/Sprite.h"
+#include "engine/graphics/BlendFunc.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 

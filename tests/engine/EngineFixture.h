@@ -7,7 +7,7 @@
 #include "engine/action/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

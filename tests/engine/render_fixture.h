@@ -21,7 +21,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace enginetest {
 

@@ -1,11 +1,12 @@
 // Sprites on the frame: opacity, what covers what, transforms through parent chains, sub-images,
-// blends, placeholders, fades and the final stretch.
+// blends, placeholders, clipping, fades and the final stretch.
 #include <functional>
 #include <vector>
 
 #include "render_fixture.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/input/ScrollList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -284,6 +285,23 @@ TEST_F(SpriteRender, ClipKeepsDrawingInsideTheRectangle) {
     EXPECT_EQ(pixelAt(s, 90, 120).a, 0);
     EXPECT_EQ(pixelAt(s, 120, 160).a, 0);
     cairo_surface_destroy(s);
+}
+
+TEST_F(SpriteRender, AScrollListShowsItsContentOnlyInsideItsWindow) {
+    RefPtr<ScrollList> list = ScrollList::create();
+    list->setContentSize({300, 400});
+    list->setInnerContainerSize({300, 400});
+    list->setPosition(100, 200);  // window 100..400 × 200..600
+    scene->addChild(list);
+    RefPtr<Sprite> big = Sprite::create("white.png");  // far larger than the window
+    big->setPosition(150, 200);
+    list->addChild(big);
+    frame();
+    for (auto [x, y] : {std::pair{101, 201}, std::pair{398, 598}, std::pair{250, 400}, std::pair{101, 598}})
+        EXPECT_TRUE(near(framePixel(x, y), kWhite)) << x << "," << y;
+    for (auto [x, y] : {std::pair{98, 400}, std::pair{402, 400}, std::pair{250, 198}, std::pair{250, 602},
+                        std::pair{20, 20}, std::pair{700, 900}})
+        EXPECT_TRUE(near(framePixel(x, y), kBlack)) << x << "," << y;
 }
 
 TEST_F(SpriteRender, FadeVeilsTheOutgoingThenTheIncomingScene) {

@@ -16,7 +16,7 @@
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

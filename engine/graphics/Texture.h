@@ -18,6 +18,13 @@ public:
     Texture(cairo_surface_t* surface, std::string name, bool placeholder);
     ~Texture() override;
     cairo_surface_t* surface() const { return surface_; }
+    // Takes over `surface` (same size and format) in place of the current one: a render
+    // target's image carried over after a failed draw spoilt the old surface.
+    void replaceSurface(cairo_surface_t* surface) {
+        if (surface == surface_) return;
+        cairo_surface_destroy(surface_);
+        surface_ = surface;
+    }
     Size size() const { return size_; }
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 
 #include <cstdint>
 #include <cstdio>
