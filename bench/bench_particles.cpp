@@ -4,7 +4,7 @@
 #include <cairo.h>
 
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/input/MenuItem.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ protected:
     void cleanup() override;
 
 private:
+    // The tracker hands over only the touch it follows (and begins while it follows none).
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch, bool cancelled);
@@ -40,8 +42,7 @@ private:
     void select(MenuItem* item);
     void stopTracking();
 
-    RefPtr<EventListenerTouchOneByOne> listener_;
-    RefPtr<Touch> touch_;
+    TouchTracker tracker_;
     RefPtr<MenuItem> selected_;
     bool enabled_ = true;
 };

@@ -1,6 +1,5 @@
 #include "engine/input/MenuItem.h"
 
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 

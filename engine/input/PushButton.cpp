@@ -1,7 +1,6 @@
 #include "engine/input/PushButton.h"
 
 #include "engine/input/ScrollList.h"
-#include "engine/render/DrawContext.h"
 
 namespace engine {
 
@@ -9,14 +8,12 @@ namespace {
 const char* const kWatchKey = "PushButton.watch";
 }
 
-PushButton::PushButton() {
+PushButton::PushButton()
+    : tracker_(*this, kWatchKey,
+               {[this](Touch* t) { return onTouchBegan(t); }, [this](Touch* t) { onTouchMoved(t); },
+                [this](Touch* t, bool cancelled) { onTouchEnded(t, cancelled); },
+                [this] { finish(TouchEventType::CANCELED); }}) {
     anchor_ = {0.5f, 0.5f};
-    touchListener_ = EventListenerTouchOneByOne::create();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    touchListener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
-    touchListener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t, false); };
-    touchListener_->onTouchCancelled = [this](Touch* t, Event*) { onTouchEnded(t, true); };
 }
 
 RefPtr<PushButton> PushButton::create(const std::string& normalImage, const std::string& selectedImage,
@@ -31,63 +28,47 @@ RefPtr<PushButton> PushButton::create(const std::string& normalImage, const std:
 
 void PushButton::onEnter() {
     Node::onEnter();
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    tracker_.listen();
 }
 
 void PushButton::cleanup() {
     // Leaving the scene ends any touch silently: the game is not called back from its teardown.
     Node::cleanup();
-    touch_.reset();
+    tracker_.forget();
     pressed_ = false;
-}
-
-bool PushButton::hits(Vec2 worldPoint) const {
-    if (!parent_ || !isTouchableAt(this, worldPoint)) return false;
-    return getBoundingBox().containsPoint(parent_->convertToNodeSpace(worldPoint));
 }
 
 bool PushButton::onTouchBegan(Touch* touch) {
-    // One finger at a time; a touch whose end never came (dispatch was off) no longer counts.
-    if (touch_ && EventDispatcher::instance().activeTouch(touch_->getId()) == touch_.get()) return false;
-    touch_.reset();
+    tracker_.stop();
     pressed_ = false;
-    if (!enabled_ || !hits(touch->getLocation())) return false;
-    touch_ = RefPtr<Touch>(touch);
+    if (!enabled_ || !touchLandsOn(this, touch->getLocation())) return false;
+    tracker_.track(touch);
     pressed_ = true;
-    // Notices a touch whose end is dropped, so the button does not stay pressed.
-    schedule(kWatchKey, [this](float) {
-        if (touch_ && EventDispatcher::instance().activeTouch(touch_->getId()) != touch_.get())
-            finish(TouchEventType::CANCELED);
-    });
     emit(TouchEventType::BEGAN);
     return true;
 }
 
 void PushButton::onTouchMoved(Touch* touch) {
-    if (!touch_ || touch != touch_.get()) return;
     if (ScrollList* list = enclosingScrollList(this); list && list->shouldTakeOver(touch)) {
         RefPtr<Node> keepList(list);
-        touch_.reset();
+        tracker_.stop();
         pressed_ = false;
-        unschedule(kWatchKey);
-        list->takeOverTouch(touch, touchListener_.get());
+        list->takeOverTouch(touch, tracker_.listener());
         emit(TouchEventType::CANCELED);
         return;
     }
-    pressed_ = hits(touch->getLocation());
+    pressed_ = touchLandsOn(this, touch->getLocation());
     emit(TouchEventType::MOVED);
 }
 
 void PushButton::onTouchEnded(Touch* touch, bool cancelled) {
-    if (!touch_ || touch != touch_.get()) return;
-    const bool inside = !cancelled && enabled_ && hits(touch->getLocation());
+    const bool inside = !cancelled && enabled_ && touchLandsOn(this, touch->getLocation());
     finish(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
 }
 
 void PushButton::finish(TouchEventType type) {
-    touch_.reset();
+    tracker_.stop();
     pressed_ = false;
-    unschedule(kWatchKey);
     emit(type);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -40,19 +41,18 @@ protected:
     void cleanup() override;
 
 private:
+    // The tracker hands over only the touch it follows (and begins while it follows none).
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch, bool cancelled);
     // Ends the tracking of the current touch and tells the listener `type`.
     void finish(TouchEventType type);
     void emit(TouchEventType type);
-    bool hits(Vec2 worldPoint) const;
     Sprite* shown() const;
 
     RefPtr<Sprite> normal_, pressedImage_, disabledImage_;
-    RefPtr<EventListenerTouchOneByOne> touchListener_;
     TouchEventListener listener_;
-    RefPtr<Touch> touch_;  // the touch being tracked
+    TouchTracker tracker_;
     bool enabled_ = true;
     bool pressed_ = false;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/Scheduler.h"
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ ScrollList::ScrollList() {
     anchor_ = {0, 0};
     inner_ = Node::create();
     inner_->setName("InnerContainer");
-    Node::addChild(inner_.get());
+    attachChild(inner_.get(), 0);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };

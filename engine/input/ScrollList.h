@@ -53,20 +53,10 @@ public:
     Size getInnerContainerSize() const;
     Node* getInnerContainer() const { return inner_.get(); }
 
-    // Children go into the inner container. (Called through a Node pointer, Node::addChild
-    // would put them on the list itself, outside the scrolled content.)
-    void addChild(Node* child) { inner_->addChild(child); }
-    void addChild(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
-    void addChild(Node* child, int localZOrder, int tag) { inner_->addChild(child, localZOrder, tag); }
-    void addChild(Node* child, int localZOrder, const std::string& name) { inner_->addChild(child, localZOrder, name); }
-    template <class T>
-    T* addChild(const RefPtr<T>& child, int localZOrder = 0) {
-        inner_->addChild(static_cast<Node*>(child.get()), localZOrder);
-        return child.get();
-    }
-    // Removal works on the content (the inner container stays).
-    void removeChild(Node* child) { inner_->removeChild(child); }
-    void removeAllChildren() { inner_->removeAllChildren(); }
+    // Children go into the inner container, however they are added (the list's own pointer or
+    // any Node pointer, every addChild form); removal and reordering work on the content, and
+    // the inner container itself stays.
+    Node* contentParent() override { return inner_.get(); }
 
     // Timed scrolls; a time of 0 or less jumps. A new touch on the list stops them; one asked
     // for during a drag takes the list from the finger.

@@ -20,8 +20,13 @@ void traceCall(const char* op, const std::string& placement) {
 }  // namespace
 
 AdsPlugin& AdsPlugin::instance() {
-    static AdsPlugin plugin;
-    return plugin;
+    static AdsPlugin* plugin = [] {
+        auto* p = new AdsPlugin();
+        // The banner is a view over the game's: it sees touches first.
+        Director::instance().setTouchFilter([p](TouchPhase phase, int id, Vec2 at) { return p->takeTouch(phase, id, at); });
+        return p;
+    }();
+    return *plugin;
 }
 
 // The plug-in's own configuration: which placement is which kind of ad.
@@ -103,8 +108,9 @@ bool AdsPlugin::isAvailable(const std::string& name) const {
 }
 
 int AdsPlugin::getBannerHeight(const std::string&) const {
-    // 50 dp at a density of frame width / 360 dp.
-    const double density = Director::instance().getFrameSize().width / 360.0;
+    // 50 dp at a density of the frame's shorter side / 360 dp.
+    const Size frame = Director::instance().getFrameSize();
+    const double density = std::min(frame.width, frame.height) / 360.0;
     return int(std::lround(kBannerDp * density));
 }
 
@@ -159,11 +165,37 @@ void AdsPlugin::update(double now) {
     }
 }
 
-bool AdsPlugin::isBannerVisible() const {
-    if (!network_) return false;
+const AdsPlugin::Placement* AdsPlugin::bannerOnScreen() const {
+    if (!network_) return nullptr;
     for (const Placement& p : placements_)
-        if (p.kind == Kind::Banner && p.shown && p.available) return true;
-    return false;
+        if (p.kind == Kind::Banner && p.shown && p.available) return &p;
+    return nullptr;
+}
+
+bool AdsPlugin::isBannerVisible() const { return bannerOnScreen() != nullptr; }
+
+bool AdsPlugin::isOnBanner(Vec2 viewPoint) const {
+    if (!isBannerVisible()) return false;
+    const Size frame = Director::instance().getFrameSize();
+    const float top = frame.height - float(getBannerHeight());
+    return viewPoint.x >= 0 && viewPoint.x < frame.width && viewPoint.y >= top && viewPoint.y < frame.height;
+}
+
+bool AdsPlugin::takeTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+    // The game's dispatch switch does not concern the banner, and it keeps a touch that began on
+    // it wherever the finger goes.
+    if (phase == TouchPhase::Began) {
+        std::erase(bannerTouches_, id);
+        const Placement* banner = bannerOnScreen();
+        if (!banner || !isOnBanner(viewPoint)) return false;
+        bannerTouches_.push_back(id);
+        traceCall("click", banner->name);
+        return true;
+    }
+    auto it = std::find(bannerTouches_.begin(), bannerTouches_.end(), id);
+    if (it == bannerTouches_.end()) return false;
+    if (phase != TouchPhase::Moved) bannerTouches_.erase(it);
+    return true;
 }
 
 bool AdsPlugin::isFullScreenAdVisible(double now) const { return now < fullScreenUntil_; }
@@ -180,6 +212,7 @@ void AdsPlugin::reset() {
     now_ = 0;
     fullScreenUntil_ = -1;
     fullScreenName_.clear();
+    bannerTouches_.clear();
 }
 
 RatePlugin& RatePlugin::instance() {

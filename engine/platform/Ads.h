@@ -3,13 +3,19 @@
 // installed at that moment is told it loaded. Showing "gameover" or "rewarded" uses that ad
 // up and caches the placement again. While the network is off nothing becomes available, and
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
-// frame width / 360 (150 px on a 1080-px-wide frame). Every call is traced as "ad".
+// the frame's shorter side / 360 (150 px on a 1080 × 1920 frame, either way up: a device's
+// density does not change when it turns). It lies along the bottom of the frame and, while it
+// is on screen, takes the touches that begin on it, as an ad view would: the director
+// offers every touch to takeTouch before the game. Every call is traced as "ad".
 // A request that was outstanding while the network was off is retried when it comes back, the
 // way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
@@ -45,6 +51,12 @@ public:
     // What is on screen, for the front end: the banner while shown and available; a
     // full-screen ad for a short while after it was shown.
     bool isBannerVisible() const;
+    // A view point (frame pixels, y down) on the banner on screen.
+    bool isOnBanner(Vec2 viewPoint) const;
+    // The banner's view over the game's: a touch that begins on the banner on screen is traced
+    // as "ad" "click" with its placement and kept, moves and end included, from the game (true).
+    // The director asks this for every touch phase.
+    bool takeTouch(TouchPhase phase, int id, Vec2 viewPoint);
     bool isFullScreenAdVisible(double now) const;
     // The full-screen placement on screen ("gameover", "rewarded"), empty when none.
     std::string fullScreenPlacement(double now) const;
@@ -67,6 +79,8 @@ private:
     static Kind kindOf(const std::string& name);
     Placement& placement(const std::string& name);
     const Placement* find(const std::string& name) const;
+    // The banner placement on screen (shown and available), or null.
+    const Placement* bannerOnScreen() const;
     void request(Placement& p);
 
     // In the order first named, so that placements ready at the same moment load in cache order.
@@ -77,6 +91,7 @@ private:
     double now_ = 0;
     double fullScreenUntil_ = -1;
     std::string fullScreenName_;
+    std::vector<int> bannerTouches_;  // ids of the touches that began on the banner
 };
 
 class RatePlugin {

@@ -9,9 +9,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"
-#include "engine/render/Font.h"
+#include "engine/graphics/Font.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

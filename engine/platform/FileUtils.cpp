@@ -30,6 +30,23 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return fs::is_regular_file(p, ec) ? p : std::string();
 }
 
+bool FileUtils::isInsideAssetDir(const std::string& name) const {
+    if (name.empty() || name.front() == '/') return false;
+    auto within = [](const fs::path& p, const fs::path& root) {
+        const fs::path rel = p.lexically_relative(root);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    std::error_code ec;
+    const fs::path root = fs::absolute(assetDir_, ec).lexically_normal().parent_path();  // without the last '/'
+    const fs::path path = (root / name).lexically_normal();
+    if (ec || !within(path, root)) return false;
+    // Links are followed as far as the path exists.
+    const fs::path realRoot = fs::weakly_canonical(root, ec);
+    if (ec) return false;
+    const fs::path realPath = fs::weakly_canonical(path, ec);
+    return !ec && within(realPath, realRoot);
+}
+
 bool FileUtils::isFileExist(const std::string& path) const {
     std::error_code ec;
     return fs::is_regular_file(path, ec);

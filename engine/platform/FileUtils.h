@@ -23,6 +23,9 @@ public:
     // Full path of an asset name: an absolute path as it is, else the asset folder's file;
     // empty when the file does not exist.
     std::string fullPathForFilename(const std::string& name) const;
+    // Whether a name read from a data file stays inside the asset folder: relative, and neither
+    // its `..` components nor its symbolic links lead out of the folder.
+    bool isInsideAssetDir(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 

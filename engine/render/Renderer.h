@@ -3,23 +3,16 @@
 // `shot` PNG at frame size. Drawing every image at design size and scaling once keeps almost
 // every draw an axis-aligned, unscaled composite, which cairo does at copy speed.
 //
+// It sits above the scene graph: it takes the director's running scene (or both scenes of a
+// fade) and draws the tree through the drawing context below it (engine/graphics).
+//
 // Nothing here runs unless called: headless, the runner asks for a frame only when something
 // needs its pixels (a shot, a pending render-target save), so scripted runs stay fast.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <cairo.h>
 
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/render/Texture.h"
-
 namespace engine {
-
-class Node;
-class DrawContext;
 
 class Renderer {
 public:
@@ -28,7 +21,7 @@ public:
     // Draws the running scene, or during a fade the outgoing scene under a black veil rising
     // over the first half and the incoming one under the veil falling over the second half.
     // The surface (RGB24, design size) belongs to the renderer and stays valid until the next
-    // renderFrame or reset.
+    // renderFrame or reset. A draw that fails is left out; the frame is always usable.
     cairo_surface_t* renderFrame();
     // The last frame (null before the first).
     cairo_surface_t* lastFrame() const { return frame_; }
@@ -36,28 +29,17 @@ public:
     // there is none yet).
     void present(cairo_t* cr, int width, int height);
 
-    // Render targets asked to save are written here, after the draw of the next frame.
+    // Render targets asked to save (SaveQueue) are written here, after the draw of the next frame.
     void afterFrame();
     // True when something needs pixels this frame (a pending save).
-    bool wantsFrame() const { return !saves_.empty(); }
-    void queueSave(const RefPtr<Texture>& image, const std::string& fullPath, bool withAlpha);
-    size_t pendingSaves() const { return saves_.size(); }
-
-    // Draws `node`'s subtree with its world transform (as it appears on screen) into `ctx`.
-    static void drawSubtree(DrawContext& ctx, Node* node);
+    bool wantsFrame() const;
 
     // Drops the frame and any pending save: a fresh renderer for the next test or run.
     void reset();
 
 private:
     Renderer() = default;
-    struct PendingSave {
-        RefPtr<Texture> image;
-        std::string path;
-        bool withAlpha;
-    };
     cairo_surface_t* frame_ = nullptr;
-    std::vector<PendingSave> saves_;
 };
 
 }  // namespace engine

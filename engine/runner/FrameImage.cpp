@@ -5,7 +5,7 @@
 
 #include "engine/platform/Ads.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Font.h"
+#include "engine/graphics/Font.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include <cairo.h>
 
+#include "engine/base/TextWrap.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/FrameImage.h"
 #include "engine/runner/Harness.h"
@@ -25,24 +25,6 @@ double textWidth(cairo_t* cr, const std::string& text) {
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     return e.x_advance;
-}
-
-// Greedy word wrap at `width` with the current font.
-std::vector<std::string> wrap(cairo_t* cr, const std::string& text, double width) {
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string word, line;
-    while (words >> word) {
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && textWidth(cr, candidate) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 void roundedRect(cairo_t* cr, const Rect& r, double radius) {
@@ -296,7 +278,8 @@ void Window::draw(double now) {
         textAt(cr, d.title, left, l.box.origin.y + unit * 1.9);
         cairo_set_font_size(cr, unit * 0.85);
         double y = l.box.origin.y + unit * 3.4;
-        for (const std::string& line : wrap(cr, d.text, l.box.size.width - 2 * unit)) {
+        const auto measure = [cr](const std::string& s) { return textWidth(cr, s); };
+        for (const std::string& line : wrapText(d.text, l.box.size.width - 2 * unit, measure)) {
             if (y > l.yes.origin.y - unit * 0.3) break;
             textAt(cr, line, left, y);
             y += unit * 1.15;

@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+
 #include "engine/action/ActionManager.h"
 #include "engine/action/Scheduler.h"
 #include "engine/base/Trace.h"
@@ -101,7 +103,7 @@ void Director::step(float dt) {
     input_.clear();
     for (const QueuedInput& in : input) {
         if (in.isKey) EventDispatcher::instance().dispatchKey(in.key, in.pressed);
-        else EventDispatcher::instance().dispatchTouch(in.phase, in.id, in.point);
+        else if (!touchFilter_ || !touchFilter_(in.phase, in.id, in.point)) EventDispatcher::instance().dispatchTouch(in.phase, in.id, in.point);
     }
     ActionManager::instance().update(dt, frame_);
     Scheduler::instance().update(dt, frame_);

@@ -67,6 +67,11 @@ public:
 
     // Input arriving from the platform, dispatched in the next step.
     void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
+    // A view lying over the game's (the ad banner) sees every touch phase first, in the step it
+    // is dispatched in; returning true keeps it from the game. Installed once by that view's
+    // owner and kept across reset, as it is wiring rather than state.
+    using TouchFilter = std::function<bool(TouchPhase phase, int id, Vec2 viewPoint)>;
+    void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
     void queueKey(KeyCode key, bool pressed);
 
     // One frame step (see above).
@@ -105,6 +110,7 @@ private:
     RefPtr<Scene> fadeIncoming_;
     struct { Scene* incoming = nullptr; double elapsed = 0, duration = 0; std::uint64_t startFrame = 0; } fade_;
     std::vector<QueuedInput> input_;
+    TouchFilter touchFilter_;
     std::function<void()> renderHook_;
     float interval_ = 1.0f / 60;
     bool stats_ = false;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/DrawContext.h"
-#include "engine/render/Font.h"
+#include "engine/base/TextWrap.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/ImageDraw.h"
 
 namespace engine {
 
@@ -99,34 +100,7 @@ void Label::layout() {
     lines_.clear();
     lineWidths_.clear();
     const double wrapWidth = dimensions_.width > 0 ? dimensions_.width : 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string paragraph = text.substr(start, end - start);
-        if (wrapWidth <= 0 || advance(font_, paragraph) <= wrapWidth) {
-            lines_.push_back(paragraph);
-        } else {
-            // Greedy word wrap; a word wider than the box keeps a line of its own.
-            std::string line;
-            size_t p = 0;
-            while (p < paragraph.size()) {
-                size_t q = paragraph.find(' ', p);
-                if (q == std::string::npos) q = paragraph.size();
-                const std::string word = paragraph.substr(p, q - p);
-                const std::string candidate = line.empty() ? word : line + " " + word;
-                if (!line.empty() && advance(font_, candidate) > wrapWidth) {
-                    lines_.push_back(line);
-                    line = word;
-                } else {
-                    line = candidate;
-                }
-                p = q + 1;
-            }
-            lines_.push_back(line);
-        }
-        start = end + 1;
-    }
+    lines_ = wrapText(text, wrapWidth, [this](const std::string& s) { return advance(font_, s); });
     double width = 0;
     for (const std::string& l : lines_) {
         lineWidths_.push_back(advance(font_, l));

@@ -9,11 +9,7 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t g_arrival = 0;
-}
-
-Node::Node() : arrival_(++g_arrival) {}
+Node::Node() = default;
 
 RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
 
@@ -26,16 +22,28 @@ Node::~Node() {
 }
 
 void Node::addChild(Node* child, int localZOrder) {
+    if (Node* to = contentParent(); to != this) {
+        to->addChild(child, localZOrder);
+        return;
+    }
+    attachChild(child, localZOrder);
+}
+
+void Node::attachChild(Node* child, int localZOrder) {
     if (!child || child->parent_ || child == this) return;
     RefPtr<Node> keep(child);
     child->localZ_ = localZOrder;
-    child->arrival_ = ++g_arrival;
     child->parent_ = this;
-    // Insert after every child with a z-order not above the new one: (z, order of adding).
-    auto it = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-                               [](int z, const RefPtr<Node>& n) { return z < n->localZ_; });
-    children_.insert(it, keep);
+    insertInOrder(keep);
     if (running_) child->onEnter();
+}
+
+void Node::insertInOrder(const RefPtr<Node>& child) {
+    std::erase(children_, child);
+    // After every child with a z-order not above this one: (z, order of adding).
+    auto it = std::upper_bound(children_.begin(), children_.end(), child->localZ_,
+                               [](int z, const RefPtr<Node>& n) { return z < n->localZ_; });
+    children_.insert(it, child);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -49,6 +57,10 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::removeChild(Node* child) {
+    if (Node* from = contentParent(); from != this) {
+        from->removeChild(child);
+        return;
+    }
     if (!child || child->parent_ != this) return;
     RefPtr<Node> keep(child);  // survive until the exit notifications are done
     auto it = std::find_if(children_.begin(), children_.end(),
@@ -67,6 +79,10 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
+    if (Node* from = contentParent(); from != this) {
+        from->removeAllChildren();
+        return;
+    }
     auto old = std::move(children_);
     children_.clear();
     for (auto& c : old) {
@@ -75,18 +91,17 @@ void Node::removeAllChildren() {
     }
 }
 
-void Node::sortChildren() {
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
-    });
-}
-
 void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
     localZ_ = z;
-    if (parent_) parent_->sortChildren();
+    if (parent_) parent_->insertInOrder(RefPtr<Node>(this));
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+    if (Node* in = contentParent(); in != this) {
+        in->reorderChild(child, localZOrder);
+        return;
+    }
     if (child && child->parent_ == this) child->setLocalZOrder(localZOrder);
 }
 

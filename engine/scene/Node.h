@@ -1,7 +1,8 @@
 // Node: the element of the scene graph. A node has a transform (position, anchor, content size,
 // scale, clockwise rotation), opacity (not cascaded), visibility (hides the subtree), a local
 // z-order, a name and a tag. Children are kept sorted by (z-order, order of adding) and owned by
-// their parent. Actions and timers of a node run only while it is part of the running scene.
+// their parent; changing a child's z-order counts as adding it again, so it goes after the
+// siblings already at that z-order. Actions and timers of a node run only while it is part of the running scene.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@ public:
     ~Node() override;
 
     // Hierarchy. addChild retains the child; the RefPtr form returns the raw pointer for the
-    // game's non-owning members.
+    // game's non-owning members. Every form adds to contentParent(), so a container that keeps
+    // its content in an inner node gets it there whichever overload or pointer type is used;
+    // removeChild, removeAllChildren and reorderChild work on that same node.
     void addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
@@ -42,6 +45,9 @@ public:
     Node* getChildByName(const std::string& name) const;
     Node* getChildByTag(int tag) const;
     bool isAncestorOf(const Node* n) const;
+    // The node that children added to this one go into: the node itself, or a container's inner
+    // node (a scroll list's clipped content).
+    virtual Node* contentParent() { return this; }
 
     // Properties.
     void setPosition(Vec2 p) { position_ = p; }
@@ -67,6 +73,8 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
     int getLocalZOrder() const { return localZ_; }
+    // A new z-order puts the node after its siblings already at that z-order; the same one
+    // again leaves it where it is.
     void setLocalZOrder(int z);
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
@@ -132,7 +140,10 @@ protected:
     Node();
     // Content added by subclasses during cleanup (timers, listeners) is dropped here.
     virtual void cleanup();
-    void sortChildren();
+    // Adds to this very node, whatever contentParent() says (a container's own parts).
+    void attachChild(Node* child, int localZOrder);
+    // Puts a child (already in children_ or not) after every child with a z-order not above its own.
+    void insertInOrder(const RefPtr<Node>& child);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -143,7 +154,6 @@ protected:
     bool running_ = false;
     bool ignoreAnchorForPosition_ = false;
     int localZ_ = 0;
-    std::uint64_t arrival_ = 0;
     int tag_ = -1;
     std::string name_;
     Node* parent_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/scene/ParticleConfig.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -68,7 +70,20 @@ public:
             fail("key " + key + " is not a number: \"" + it->second + "\"");
             return otherwise;
         }
+        if (std::fabs(d) > FLT_MAX) {
+            fail("key " + key + " is out of range: \"" + it->second + "\"");
+            return otherwise;
+        }
         return float(d);
+    }
+    // A whole number: the value truncated, and clamped to the range of int (converting a float
+    // beyond it is undefined), so a huge value reads as any other unknown one.
+    int integer(const std::string& key, int otherwise) {
+        const float v = number(key, float(otherwise));
+        if (std::isnan(v)) return otherwise;
+        if (v <= float(INT_MIN)) return INT_MIN;
+        if (v >= float(INT_MAX)) return INT_MAX;  // float(INT_MAX) is 2^31, itself out of range
+        return int(v);
     }
     bool flag(const std::string& key, bool otherwise) {
         auto it = values_.find(key);
@@ -120,9 +135,9 @@ std::optional<ParticleConfig> ParticleConfig::parse(const std::string& xml, std:
     Reader r(values, error);
     ParticleConfig c;
     if (!r.has("maxParticles")) r.fail("no maxParticles");
-    const float maxParticles = r.number("maxParticles", 0);
-    if (r.ok() && !(maxParticles >= 1)) r.fail("maxParticles must be at least 1");
-    c.maxParticles = int(std::min<float>(maxParticles, kMaxParticlesCap));
+    const int maxParticles = r.integer("maxParticles", 0);
+    if (r.ok() && maxParticles < 1) r.fail("maxParticles must be at least 1");
+    c.maxParticles = std::min(maxParticles, kMaxParticlesCap);
     c.duration = r.number("duration", -1);
     c.life = std::max(0.0f, r.number("particleLifespan", 1));
     c.lifeVar = r.number("particleLifespanVariance", 0);
@@ -142,8 +157,8 @@ std::optional<ParticleConfig> ParticleConfig::parse(const std::string& xml, std:
     c.startColorVar = r.color("startColorVariance", {0, 0, 0, 0});
     c.endColor = r.color("finishColor", {1, 1, 1, 0});
     c.endColorVar = r.color("finishColorVariance", {0, 0, 0, 0});
-    c.blend = {glFactor(int(r.number("blendFuncSource", 0x302))), glFactor(int(r.number("blendFuncDestination", 1)))};
-    c.mode = int(r.number("emitterType", 0)) == 1 ? Mode::Radius : Mode::Gravity;
+    c.blend = {glFactor(r.integer("blendFuncSource", 0x302)), glFactor(r.integer("blendFuncDestination", 1))};
+    c.mode = r.integer("emitterType", 0) == 1 ? Mode::Radius : Mode::Gravity;
     c.gravity = {r.number("gravityx", 0), r.number("gravityy", 0)};
     c.speed = r.number("speed", 0);
     c.speedVar = r.number("speedVariance", 0);
@@ -257,16 +272,27 @@ RefPtr<Texture> loadParticleTexture(const ParticleConfig& config, const std::str
     TextureCache& cache = TextureCache::instance();
     const std::string& name = config.textureFileName;
     if (name.empty() && config.textureImageData.empty()) return defaultParticleTexture();
-    const std::string key = name.empty() ? descriptionFile + "#texture" : name;
+    FileUtils& files = FileUtils::instance();
+    // A name leading out of the asset folder is never opened, nor cached under that name: the
+    // description's texture is then its embedded data, or the placeholder.
+    const bool refused = !name.empty() && !files.isInsideAssetDir(name);
+    const std::string key = name.empty() || refused ? descriptionFile + "#texture" : name;
     if (cache.contains(key)) return cache.get(key);
 
-    if (!name.empty()) {
-        FileUtils& files = FileUtils::instance();
+    if (refused) {
+        engineErrorOnce("texture outside the asset folder: " + name + " (in particle description " + descriptionFile +
+                        ")");
+        if (config.textureImageData.empty()) {
+            RefPtr<Texture> t = Texture::placeholder(key);
+            cache.add(key, t);
+            return t;
+        }
+    } else if (!name.empty()) {
         if (!files.fullPathForFilename(name).empty()) return cache.get(name);
         const size_t slash = descriptionFile.rfind('/');
         if (slash != std::string::npos) {
             const std::string beside = descriptionFile.substr(0, slash + 1) + name;
-            if (!files.fullPathForFilename(beside).empty()) {
+            if (files.isInsideAssetDir(beside) && !files.fullPathForFilename(beside).empty()) {
                 RefPtr<Texture> t = cache.get(beside);
                 cache.add(name, t);
                 return t;

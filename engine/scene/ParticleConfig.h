@@ -10,8 +10,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Texture.h"
-#include "engine/scene/Sprite.h"
+#include "engine/graphics/BlendFunc.h"
+#include "engine/graphics/Texture.h"
 
 namespace engine {
 
@@ -59,6 +59,8 @@ struct ParticleConfig {
 // the asset folder), else the embedded data (registered in the texture cache under the file
 // name, so it is decoded once), else a soft white dot. A named file that neither exists nor is
 // embedded gives the visible placeholder and one log line.
+// A name that leads out of the asset folder is never opened: one log line, then it counts as
+// a file that is not there.
 RefPtr<Texture> loadParticleTexture(const ParticleConfig& config, const std::string& descriptionFile);
 
 // A soft white dot, the texture of the fallback effect.

@@ -6,7 +6,7 @@
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/ParticleDraw.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 
 #include <cairo.h>
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/ParticleDraw.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleConfig.h"
 

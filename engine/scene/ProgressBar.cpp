@@ -5,7 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 
 namespace engine {
 
@@ -79,18 +80,15 @@ void ProgressBar::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
     const double radius = 2.0 * std::hypot(size.width, size.height);
     const double sweep = 2 * M_PI * percent_ / 100.0;
     const double top = M_PI / 2;  // node space is y up: twelve o'clock
-    const cairo_matrix_t m = ctx.deviceMatrix(nodeToDesign);
-    if (!DrawContext::isDrawable(m)) return;
-    cairo_t* cr = ctx.cairo();
-    cairo_save(cr);
-    cairo_set_matrix(cr, &m);
-    cairo_move_to(cr, cx, cy);
-    if (reverse_) cairo_arc(cr, cx, cy, radius, top, top + sweep);
-    else cairo_arc_negative(cr, cx, cy, radius, top, top - sweep);
-    cairo_close_path(cr);
-    cairo_clip(cr);
+    const bool reverse = reverse_;
+    pushClip(ctx, [&](cairo_t* cr) {
+        cairo_move_to(cr, cx, cy);
+        if (reverse) cairo_arc(cr, cx, cy, radius, top, top + sweep);
+        else cairo_arc_negative(cr, cx, cy, radius, top, top - sweep);
+        cairo_close_path(cr);
+    }, nodeToDesign);
     drawImage(ctx, im, nodeToDesign);
-    cairo_restore(cr);
+    popClip(ctx);
 }
 
 }  // namespace engine

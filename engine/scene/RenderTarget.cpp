@@ -1,9 +1,10 @@
 #include "engine/scene/RenderTarget.h"
 
 #include "engine/base/Log.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
+#include "engine/graphics/SaveQueue.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/DrawContext.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ void RenderTarget::clear(float r, float g, float b, float a) {
     cairo_set_source_rgba(cr, r, g, b, a);
     cairo_paint(cr);
     cairo_restore(cr);
+    ctx->settle();
+    keepSurfaceOf(*ctx);
     if (own) cairo_surface_flush(texture_->surface());
 }
 
@@ -55,18 +58,45 @@ void RenderTarget::draw(Node* node) {
     if (!node) return;
     imageChanged(texture_->surface());
     if (session_) {
-        Renderer::drawSubtree(*session_, node);
+        drawInto(*session_, node);
         return;
     }
     DrawContext ctx(texture_->surface());
-    Renderer::drawSubtree(ctx, node);
+    drawInto(ctx, node);
     cairo_surface_flush(texture_->surface());
+}
+
+void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
+    // Node space of the drawn node's parent → image pixels: world space for a target outside the
+    // tree, else our parent's space. From a node below our parent the transforms up to it compose
+    // exactly; from anywhere else the way goes through world space.
+    const Node* from = node->getParent();
+    const AffineTransform fromToWorld = from ? from->getNodeToWorldTransform() : AffineTransform::identity();
+    AffineTransform toImage = fromToWorld;
+    if (const Node* space = parent_) {
+        const Node* n = from;
+        toImage = AffineTransform::identity();
+        for (; n && n != space; n = n->getParent()) toImage = n->getNodeToParentTransform() * toImage;
+        if (n != space) {
+            const AffineTransform spaceToWorld = space->getNodeToWorldTransform();
+            // A collapsed parent has no space to draw in.
+            if (double(spaceToWorld.a) * spaceToWorld.d - double(spaceToWorld.b) * spaceToWorld.c == 0) return;
+            toImage = spaceToWorld.inverted() * fromToWorld;
+        }
+    }
+    node->visit(ctx, toImage);
+    ctx.settle();
+    keepSurfaceOf(ctx);
+}
+
+void RenderTarget::keepSurfaceOf(const DrawContext& ctx) {
+    if (ctx.surface() != texture_->surface()) texture_->replaceSurface(cairo_surface_reference(ctx.surface()));
 }
 
 bool RenderTarget::saveToFile(const std::string& fileName, bool rgba) {
     if (fileName.empty()) return false;
     const std::string path = fileName.front() == '/' ? fileName : FileUtils::instance().getWritablePath() + fileName;
-    Renderer::instance().queueSave(texture_, path, rgba);
+    SaveQueue::instance().add(texture_, path, rgba);
     return true;
 }
 

@@ -5,12 +5,19 @@
 //
 // Drawing into it happens at once, when the game calls draw(): what a node looks like at that
 // moment is what the image keeps, whatever happens to the node afterwards.
+//
+// A target in the tree draws in the space of its own parent: an image pixel is a point of the
+// parent's node space, as the target is a window-sized image at the window's centre of its
+// parent. What it captures of a node then lines up with that node on screen, even inside a
+// scaled layer (the banner squeeze), and a brush drawn into it lands under the point it was
+// put at. A target outside the tree (a whole-scene capture) draws in world space.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -28,7 +35,7 @@ public:
     void begin();
     void end();
     bool isDrawing() const { return session_ != nullptr; }
-    // Draws `node`'s subtree with its world transform into the image.
+    // Draws `node`'s subtree as it appears on screen, in the space described above.
     void draw(Node* node);
     using Node::draw;
     // Writes the image as a PNG (with alpha, or flattened onto black) into the writable folder
@@ -46,6 +53,9 @@ public:
 
 protected:
     RenderTarget(int w, int h, const RefPtr<Texture>& texture);
+    void drawInto(DrawContext& ctx, Node* node);
+    // Takes over the copy of the image a failed draw left the context with.
+    void keepSurfaceOf(const DrawContext& ctx);
     int width_, height_;
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;

@@ -1,15 +1,8 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 
 namespace engine {
-
-std::string BlendFunc::describe() const {
-    if (*this == NORMAL) return "normal";
-    if (*this == ERASE) return "erase";
-    if (*this == ADDITIVE) return "additive";
-    return std::to_string(int(src)) + "/" + std::to_string(int(dst));
-}
 
 Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
 
@@ -56,7 +49,20 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-// Drawing lives with the renderer (engine/render); headless runs without a renderer draw nothing.
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawSprite(ctx, *this, nodeToDesign); }
+
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign) {
+    const Texture* tex = sprite.getTexture();
+    if (!tex) return;
+    ImageDraw im;
+    im.surface = tex->surface();
+    im.source = sprite.getTextureRect();
+    im.size = sprite.getContentSize();
+    im.flipX = sprite.isFlippedX();
+    im.flipY = sprite.isFlippedY();
+    im.alpha = sprite.getOpacity() / 255.0f;
+    im.op = operatorFor(sprite.getBlendFunc());
+    drawImage(ctx, im, nodeToDesign);
+}
 
 }  // namespace engine

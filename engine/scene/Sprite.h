@@ -5,22 +5,11 @@
 
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/graphics/BlendFunc.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-struct BlendFunc {
-    enum Factor { Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha, OneMinusDstAlpha, SrcColor, OneMinusSrcColor, DstColor, OneMinusDstColor };
-    Factor src = One, dst = OneMinusSrcAlpha;
-    constexpr bool operator==(const BlendFunc&) const = default;
-    static const BlendFunc NORMAL, ADDITIVE, ERASE;
-    // "normal", "erase", "additive", or "src/dst" factor numbers for anything else.
-    std::string describe() const;
-};
-inline constexpr BlendFunc BlendFunc::NORMAL{BlendFunc::One, BlendFunc::OneMinusSrcAlpha};
-inline constexpr BlendFunc BlendFunc::ADDITIVE{BlendFunc::SrcAlpha, BlendFunc::One};
-inline constexpr BlendFunc BlendFunc::ERASE{BlendFunc::Zero, BlendFunc::OneMinusSrcAlpha};
 
 class Sprite : public Node {
 public:
@@ -55,5 +44,9 @@ protected:
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::NORMAL;
 };
+
+// Draws `sprite`'s image as it would draw itself under `nodeToDesign`: for nodes that show a
+// sprite they hold (buttons, menu items) without visiting it.
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign);
 
 }  // namespace engine

@@ -1,18 +1,15 @@
-// The steps every screen shares, written once. Each screen class declares its own members
-// (`Touch_Enable`, `viewScale`, `Tap_Sound`, ...) and they call these functions; there is no
-// common game base class.
+// The skeleton every screen follows, written once: creation of the scene around its layer, the
+// input switch, the back key, the banner squeeze and the end of set-up. Each screen class
+// declares its own members (`Touch_Enable`, `viewScale`, `KeyBackOn`, ...) and they call these
+// functions; there is no common game base class.
 //
 // The templates take the screen's layer and call its members: `viewScale`, `KeyBackOn`,
 // `Touch_Enable`, `Touch_Disable` and the three touch handlers.
+//
+// Sounds and praise are in Sounds.h, node helpers in NodeHelpers.h, the button pulse in
+// ButtonPulse.h.
 #pragma once
 
-#include "engine/scene/ParticleEmitter.h"
-#include "engine/scene/Sprite.h"
-
-#include <string>
-#include <vector>
-
-#include "engine/action/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
@@ -45,32 +42,7 @@ void viewScale(engine::Layer* layer);
 // hit tests compare it with the children's boxes, so the banner squeeze does not disturb them.
 engine::Vec2 touchPoint(const engine::Layer* layer, const engine::Touch* touch);
 
-// A sprite of `file` named after its member, at `position`, at the natural size on screen (scale
-// X factor, Y factor), added to the layer at drawing order `z`.
-engine::Sprite* addMemberSprite(engine::Layer* layer, const std::string& member, const std::string& file,
-                                engine::Vec2 position, int z = 0);
-// The navigation screens' `Burst_Emitter`: "toolComplete.plist" waiting stopped at `Far_Point`,
-// at the average factor, drawing order 10; a tap moves it and restarts it for one burst.
-engine::ParticleEmitter* addBurstEmitter(engine::Layer* layer);
-
-// Sound effects of the skeleton: once, pitch 1.0, pan 0, gain 1.0.
-unsigned playEffect(const std::string& file);
-void tapSound();
-// One praise voice out of seven, drawn uniformly from the shared random engine.
-void appriciation();
-// A rewarded ad when one is available, else the full-screen ad.
-void callAds();
-
-// Index 0..6 of the praise voice, drawn from 32-bit outputs by rejection so that every voice is
-// equally likely. Exposed for tests.
-unsigned praiseIndex();
-extern const char* const kPraiseSounds[7];
-
-// The button pulse: down to 90 % of the design scale in 0.2 s and back in 0.2 s, followed by
-// the given call-backs.
-engine::RefPtr<engine::Sequence> pulse(std::vector<engine::ActionPtr> then = {});
-
-// End of set-up, steps 1 to 5: the back key after 2.0 s; the anchor at the middle of the top
+// End of set-up: the back key after 2.0 s; the anchor at the middle of the top
 // edge so the banner squeeze frees a strip at the bottom; viewScale now and every frame; the
 // touch listener; input off for the first second.
 template <class L>

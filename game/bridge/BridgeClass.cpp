@@ -1,5 +1,7 @@
 #include "game/bridge/BridgeClass.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Host.h"
@@ -31,7 +33,9 @@ float BridgeClass::scaleMyView() {
         const float a = B * H;
         const float b = a / heightY;
         const float c = b / H;
-        return 1.0f - c;
+        // A banner as tall as the frame (or taller) leaves the scene nothing, never less: a
+        // negative scale would turn it upside down out of the window.
+        return std::clamp(1.0f - c, 0.0f, 1.0f);
     }
     return 1.0f;
 }

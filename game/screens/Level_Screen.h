@@ -45,9 +45,12 @@ protected:
 private:
     void storeTouch(engine::Touch* touch);
     // One page turn by `step` (+1 next, −1 previous) after a tap on `arrow`.
-    void turnPage(engine::Sprite* arrow, engine::Sprite* other, int step);
-    void moveCard(int level, engine::Vec2 to);
+    void turnPage(engine::Sprite* arrow, int step);
 };
 
 // The scene of a level's activity, or null while that activity is not part of the game yet.
 engine::RefPtr<engine::Scene> createActivityScene(int level);
+
+// Tests stand scenes of their own in for the activities (null gives the game's back).
+using ActivitySceneFactory = engine::RefPtr<engine::Scene> (*)(int level);
+void setActivitySceneFactory(ActivitySceneFactory factory);

@@ -4,9 +4,12 @@
 #include "engine/platform/Ads.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "game/app/ButtonPulse.h"
 #include "game/app/DesignScale.h"
 #include "game/app/Globals.h"
+#include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
+#include "game/app/Sounds.h"
 #include "game/bridge/BridgeClass.h"
 #include "game/screens/loading_add.h"
 
@@ -38,30 +41,30 @@ bool Main_Screen::init() {
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
     auto at = [](float x, float y) { return DesignScale::point(x, y); };
 
-    Bg_Sprite = skeleton::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
+    Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
 
-    Char_Sprite = skeleton::addMemberSprite(this, "Char_Sprite", "MS_character.png", at(-500, 393));
+    Char_Sprite = nodes::addMemberSprite(this, "Char_Sprite", "MS_character.png", at(-500, 393));
     Char_Sprite->runAction(MoveTo::create(3.0f, at(405, 393)));
 
-    Title_Sprite = skeleton::addMemberSprite(this, "Title_Sprite", "MS_Title.png", at(384, 1500));
+    Title_Sprite = nodes::addMemberSprite(this, "Title_Sprite", "MS_Title.png", at(384, 1500));
     Title_Sprite->runAction(EaseBackOut::create(MoveTo::create(0.5f, at(384, 900))));
     Title_Sprite->runAction(idleLoop(1.0f, 2.0f));
 
-    Play_Btn = skeleton::addMemberSprite(this, "Play_Btn", "MS_Play_Button.png", at(371, 113));
+    Play_Btn = nodes::addMemberSprite(this, "Play_Btn", "MS_Play_Button.png", at(371, 113));
     Play_Btn->setScale(0 * X, 0 * Y);
     Play_Btn->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackInOut::create(ScaleTo::create(1.0f, X, Y))));
     Play_Btn->runAction(idleLoop(1.0f, 1.5f));
 
-    Sound_Btn = skeleton::addMemberSprite(this, "Sound_Btn", "Speaker_On.png", at(1100, 83));
+    Sound_Btn = nodes::addMemberSprite(this, "Sound_Btn", "Speaker_On.png", at(1100, 83));
     Sound_Btn->runAction(Sequence::create(DelayTime::create(1.0f), EaseBackInOut::create(MoveTo::create(1.0f, at(561, 83)))));
     Sound_Btn->runAction(idleLoop(1.5f, 1.0f));
     if (isSound == 0) Sound_Btn->setTexture("Speaker_OFF.png");
 
-    Rate_Btn = skeleton::addMemberSprite(this, "Rate_Btn", "MS_star.png", at(-500, 83));
+    Rate_Btn = nodes::addMemberSprite(this, "Rate_Btn", "MS_star.png", at(-500, 83));
     Rate_Btn->runAction(Sequence::create(DelayTime::create(1.5f), EaseBackInOut::create(MoveTo::create(1.0f, at(179, 83)))));
     Rate_Btn->runAction(idleLoop(2.0f, 2.0f));
 
-    MoreApp_Btn = skeleton::addMemberSprite(this, "MoreApp_Btn", "Btn_more_app.png", at(-500, 967));
+    MoreApp_Btn = nodes::addMemberSprite(this, "MoreApp_Btn", "Btn_more_app.png", at(-500, 967));
     MoreApp_Btn->runAction(
         Sequence::create(DelayTime::create(1.5f), EaseBackInOut::create(MoveTo::create(1.0f, at(45, 967)))));
     MoreApp_Btn->runAction(idleLoop(2.0f, 2.0f));
@@ -72,7 +75,7 @@ bool Main_Screen::init() {
     starlight->setScale(DesignScale::averageFactor());
     Starlight_Emitter = addChild(starlight, 10);
 
-    Burst_Emitter = skeleton::addBurstEmitter(this);
+    Burst_Emitter = nodes::addBurstEmitter(this);
 
     Tital_Sound();
     BridgeClass::scaleAfterAd();
@@ -80,7 +83,7 @@ bool Main_Screen::init() {
     return true;
 }
 
-void Main_Screen::pulseThen(Sprite* sprite, std::vector<ActionPtr> then) { sprite->runAction(skeleton::pulse(std::move(then))); }
+void Main_Screen::pulseThen(Sprite* sprite, std::vector<ActionPtr> then) { sprite->runAction(buttons::pulse(std::move(then))); }
 
 void Main_Screen::storeTouch(Touch* touch) { Touch_Pos = skeleton::touchPoint(this, touch); }
 
@@ -90,7 +93,7 @@ bool Main_Screen::onTouchBegan(Touch* touch, Event*) {
 
     if (hit(Play_Btn)) {
         Tap_Sound();
-        skeleton::playEffect("tool_particle.mp3");
+        sounds::playEffect("tool_particle.mp3");
         Burst_Emitter->setPosition(Play_Btn->getPosition());
         Burst_Emitter->resetSystem();
         // Input stays off until the fade to the next screen ends: no second transition.
@@ -137,8 +140,8 @@ void Main_Screen::onKeyReleased(KeyCode key, Event*) {
 
 void Main_Screen::Replace_Scene() { Director::instance().replaceSceneWithFade(loading_add::createScene(), 1.0f); }
 void Main_Screen::MoreAppCall() { BridgeClass::MoreGame(); }
-void Main_Screen::Tap_Sound() { skeleton::tapSound(); }
-void Main_Screen::Tital_Sound() { skeleton::playEffect("Corvalis.mp3"); }
+void Main_Screen::Tap_Sound() { sounds::tapSound(); }
+void Main_Screen::Tital_Sound() { sounds::playEffect("Corvalis.mp3"); }
 void Main_Screen::Touch_Enable() { skeleton::touchEnable(); }
 void Main_Screen::Touch_Disable() { skeleton::touchDisable(); }
 void Main_Screen::KeyBackOn() { skeleton::keyBackOn(this); }

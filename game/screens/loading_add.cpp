@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
 #include "game/app/DesignScale.h"
+#include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/bridge/BridgeClass.h"
 #include "game/screens/Level_Screen.h"
@@ -17,9 +18,9 @@ bool loading_add::init() {
     setName("loading_add");
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
 
-    Bg_Sprite = skeleton::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
+    Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "MS_BG.png", DesignScale::centrePoint());
 
-    Title_Sprite = skeleton::addMemberSprite(this, "Title_Sprite", "MS_Title.png", DesignScale::point(384, 900));
+    Title_Sprite = nodes::addMemberSprite(this, "Title_Sprite", "MS_Title.png", DesignScale::point(384, 900));
 
     RefPtr<Label> label = Label::createWithTTF("Loading Ads...", "BD_Cartoon_Shout_0.ttf", 50, Size::ZERO,
                                                TextHAlignment::LEFT, TextVAlignment::TOP);
@@ -29,7 +30,7 @@ bool loading_add::init() {
     label->setTextColor(Color4B{0, 0, 0, 255});
     Loading_Label = addChild(label, 20);
 
-    Progress_Back = skeleton::addMemberSprite(this, "Progress_Back", "Progress_back.png", DesignScale::point(384, 234), 2);
+    Progress_Back = nodes::addMemberSprite(this, "Progress_Back", "Progress_back.png", DesignScale::point(384, 234), 2);
 
     // Grows horizontally from its left edge; its scale stays 1.
     RefPtr<ProgressBar> bar = ProgressBar::create(Sprite::create("Progress_bar.png"));

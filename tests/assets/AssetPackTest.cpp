@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Font.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/ParticleConfig.h"
 
 namespace fs = std::filesystem;

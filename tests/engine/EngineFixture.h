@@ -8,8 +8,8 @@
 #include "engine/action/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/EngineReset.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

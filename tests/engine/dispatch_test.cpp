@@ -56,6 +56,27 @@ TEST_F(Dispatch, ClaimersReceiveMovesAndTheEndOthersDoNot) {
     EXPECT_EQ(log, (std::vector<std::string>{"c:moved", "c-under:moved", "a:moved", "c:ended", "c-under:ended", "a:ended"}));
 }
 
+TEST_F(Dispatch, ANodeWhoseZOrderChangesIsOfferedTouchesAfterItsNewSiblings) {
+    // Slices at z 9 and a mask at z 10, all swallowing: the frontmost one takes the touch.
+    Node* first = listen("first", 9, true, true);
+    listen("second", 9, true, true);
+    listen("mask", 10, true, true);
+    auto frontmost = [&] {
+        log.clear();
+        touch(TouchPhase::Began, {5, 5});
+        touch(TouchPhase::Ended, {5, 5});
+        return log.front();
+    };
+    EXPECT_EQ(frontmost(), "mask:began0");
+    first->setLocalZOrder(10);  // now after the mask, as if added at 10 just now
+    EXPECT_EQ(frontmost(), "first:began0");
+    scene->reorderChild(first, 9);  // back at 9: after the second slice, below the mask
+    EXPECT_EQ(frontmost(), "mask:began0");
+    Node* mask = scene->getChildByName("mask");
+    mask->setLocalZOrder(0);
+    EXPECT_EQ(frontmost(), "first:began0");
+}
+
 TEST_F(Dispatch, EachTouchIdIsDispatchedOnItsOwn) {
     listen("a", 0, true, true);
     touch(TouchPhase::Began, {1, 1}, 0);

@@ -117,6 +117,52 @@ TEST_F(Particles, EmitsAtMaximumOverLifeAndNeverMore) {
     EXPECT_EQ(dumpNode(*e)["active"], true);
 }
 
+struct CapCase {
+    const char* maxParticles;
+    const char* life;
+    const char* lifeVar;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.maxParticles << " particles, life " << c.life << " +- " << c.lifeVar;
+}
+
+class AtTheCap : public Particles, public ::testing::WithParamInterface<CapCase> {};
+
+// Emission runs at the maximum over the nominal life; lives that vary widely (a long tail, the
+// short ones cut at zero) outlast it, so the cap binds while emission wants more, the second
+// case by 20 particles a frame. Frame by frame the count reaches the maximum exactly, never
+// passes it, and comes back to it after particles die.
+TEST_P(AtTheCap, HoldsTheMaximumNeverOneMoreAndRefillsAsParticlesDie) {
+    const CapCase c = GetParam();
+    const int max = std::stoi(c.maxParticles);
+    Keys k = basic();
+    k["maxParticles"] = c.maxParticles;
+    k["particleLifespan"] = c.life;
+    k["particleLifespanVariance"] = c.lifeVar;
+    ParticleEmitter* e = emitter(k);
+    int atMax = 0, refills = 0;
+    bool dropped = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        steps(1);
+        const int count = e->getParticleCount();
+        ASSERT_LE(count, max) << "frame " << frame;
+        if (count == max) {
+            ++atMax;
+            if (dropped) ++refills;
+            dropped = false;
+        } else if (atMax > 0) {
+            dropped = true;
+        }
+    }
+    EXPECT_GT(atMax, 20);
+    EXPECT_GT(refills, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AtTheCap,
+                         ::testing::Values(CapCase{"20", "1", "0.9"},     // under one a frame
+                                           CapCase{"60", "0.05", "2"}));  // high rate, long lives
+
 TEST_F(Particles, NoLiveParticleOneSecondAfterStopWithALifeOfOneSecond) {
     ParticleEmitter* e = emitter(basic());
     steps(90);
@@ -373,6 +419,175 @@ TEST_F(Particles, TextureProblemsAreLoggedByNameAndShownAsPlaceholder) {
     RefPtr<ParticleEmitter> j = ParticleEmitter::create("junk.plist");
     EXPECT_TRUE(j->getTexture()->isPlaceholder());
     EXPECT_EQ(errorsMentioning("junk.plist"), 1);
+}
+
+struct RangeCase {
+    const char* key;
+    const char* value;
+    bool refused;  // the description is refused (the default effect and one line)
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.key << " = " << c.value; }
+
+class OutOfRangeNumbers : public Particles, public ::testing::WithParamInterface<RangeCase> {};
+
+// Whole-number keys far beyond the range of int read as any other unknown value (blend factor
+// one, gravity mode, the particle cap); values that are no finite float refuse the description.
+TEST_P(OutOfRangeNumbers, ReadAsUnknownValuesOrRefuseTheDescription) {
+    const RangeCase c = GetParam();
+    Keys k = basic();
+    k["blendFuncSource"] = "770";
+    k["blendFuncDestination"] = "1";
+    k["emitterType"] = "1";
+    k[c.key] = c.value;
+    k["textureFileName"] = "dot.png";
+    writeFile("range.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("range.plist");
+    const ParticleConfig& cfg = e->getConfig();
+    if (c.refused) {
+        EXPECT_EQ(errorsMentioning("range.plist"), 1);
+        EXPECT_LE(cfg.maxParticles, 50);
+    } else {
+        EXPECT_EQ(errorsMentioning(""), 0);
+        const std::string key = c.key;
+        if (key == "blendFuncSource") {
+            EXPECT_EQ(cfg.blend, BlendFunc({BlendFunc::One, BlendFunc::One}));
+        } else if (key == "emitterType") {
+            EXPECT_EQ(cfg.mode, ParticleConfig::Mode::Gravity);
+        } else if (key == "maxParticles") {
+            EXPECT_EQ(cfg.maxParticles, 10000);
+        }
+    }
+    e->setPosition(384, 512);
+    scene->addChild(e);
+    steps(3);
+    frame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OutOfRangeNumbers,
+    ::testing::Values(RangeCase{"blendFuncSource", "1e30", false}, RangeCase{"blendFuncSource", "-1e30", false},
+                      RangeCase{"blendFuncSource", "nan", true}, RangeCase{"blendFuncSource", "inf", true},
+                      RangeCase{"blendFuncDestination", "-1e30", false},
+                      RangeCase{"blendFuncDestination", "1e39", true}, RangeCase{"emitterType", "1e30", false},
+                      RangeCase{"emitterType", "-1e30", false}, RangeCase{"emitterType", "2147483648", false},
+                      RangeCase{"emitterType", "nan", true}, RangeCase{"emitterType", "-inf", true},
+                      RangeCase{"maxParticles", "1e30", false}, RangeCase{"maxParticles", "-1e30", true},
+                      RangeCase{"maxParticles", "nan", true}, RangeCase{"maxParticles", "inf", true}));
+
+TEST_F(Particles, AnEmbeddedTextureOverTheSizeCapIsRefusedFromItsHeader) {
+    // Real pixels just over the cap, and a forged header of 23000 × 23000 whose pixels would take
+    // gigabytes: both give the placeholder and one line, and the effect still runs.
+    const std::pair<std::string, std::string> images[] = {
+        {"wide_star.png", pngBytes(9000, 1)},
+        {"huge_star.png", forgedPng(23000, 23000)},
+    };
+    for (const auto& [name, png] : images) {
+        Keys k = basic();
+        k["textureFileName"] = name;  // not a file: only the data carries it
+        k["textureImageData"] = base64(gzip(png));
+        writeFile("big.plist", plist(k));
+        Trace::instance().clear();
+        resetEngineErrorsOnce();
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create("big.plist");
+        ASSERT_TRUE(e->getTexture()) << name;
+        EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
+        EXPECT_EQ(errorsMentioning(""), 1) << name;
+        EXPECT_EQ(errorsMentioning("image too large: " + name), 1) << name;
+        e->setPosition(384, 512);
+        scene->addChild(e);
+    }
+    steps(10);
+    frame();
+}
+
+TEST_F(Particles, EmbeddedDataThatInflatesBeyondTheBoundIsRefused) {
+    // 80 MB of zeros in 80 KB: more than any texture, so inflating stops at the bound.
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1 << 20, '\0');
+    std::string bomb;
+    char out[1 << 16];
+    for (int mb = 0; mb < 80; ++mb) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = uInt(zeros.size());
+        const int flush = mb == 79 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(out);
+            zs.avail_out = sizeof out;
+            deflate(&zs, flush);
+            bomb.append(out, sizeof out - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    ASSERT_LT(bomb.size(), size_t(200) << 10);
+    EXPECT_FALSE(inflateData(bomb));
+
+    Keys k = basic();
+    k["textureFileName"] = "bomb.png";
+    k["textureImageData"] = base64(bomb);
+    writeFile("bomb.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("bomb.plist");
+    EXPECT_TRUE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("unreadable texture data in particle description bomb.plist"), 1);
+    EXPECT_EQ(errorsMentioning(""), 1);
+}
+
+TEST_F(Particles, TextureNamesThatLeaveTheAssetFolderAreNeverOpened) {
+    // The asset folder is a folder of its own here, with a real image just outside it and links
+    // inside that point at that image.
+    namespace fs = std::filesystem;
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "fx");
+    FileUtils::instance().setAssetDir(assets.string());
+    writeSolidPng("assets/dot.png", 8, 8, 1, 1, 1);
+    writeSolidPng("outside.png", 8, 8, 0, 1, 0);
+    fs::create_symlink(dir / "outside.png", assets / "link.png");
+    fs::create_symlink(dir / "outside.png", assets / "fx" / "beside_link.png");
+    const std::string names[] = {"../outside.png", "fx/../../outside.png", (dir / "outside.png").string(), "link.png"};
+    int n = 0;
+    for (const std::string& name : names) {
+        Keys k = basic();
+        k["textureFileName"] = name;
+        const std::string file = "fx/escape" + std::to_string(n++) + ".plist";
+        writeFile("assets/" + file, plist(k));
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(file);
+        RefPtr<ParticleEmitter> again = ParticleEmitter::create(file);
+        ASSERT_TRUE(e->getTexture()) << name;
+        EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
+        EXPECT_EQ(again->getTexture(), e->getTexture()) << name;
+        EXPECT_EQ(errorsMentioning("texture outside the asset folder: " + name), 1) << name;
+    }
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)));
+
+    // A link beside the description is not followed out either: the name is a missing image.
+    Keys link = basic();
+    link["textureFileName"] = "beside_link.png";
+    writeFile("assets/fx/link.plist", plist(link));
+    EXPECT_TRUE(ParticleEmitter::create("fx/link.plist")->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("beside_link.png"), 1);
+
+    // With embedded data a refused name is a missing file: the data is used.
+    Keys k = basic();
+    k["textureFileName"] = "../outside.png";
+    k["textureImageData"] = base64(gzip(pngBytes(12, 6)));
+    writeFile("assets/fx/embedded.plist", plist(k));
+    RefPtr<ParticleEmitter> e = ParticleEmitter::create("fx/embedded.plist");
+    EXPECT_FALSE(e->getTexture()->isPlaceholder());
+    EXPECT_EQ(e->getTexture()->size(), Size(12, 6));
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 2);
+
+    // Names that only pass through a folder, and a file beside the description, still load.
+    writeSolidPng("assets/fx/beside.png", 4, 4, 1, 1, 1);
+    for (const std::string name : {"fx/../dot.png", "beside.png"}) {
+        Keys inside = basic();
+        inside["textureFileName"] = name;
+        writeFile("assets/fx/inside.plist", plist(inside));
+        TextureCache::instance().clear();
+        RefPtr<ParticleEmitter> ok = ParticleEmitter::create("fx/inside.plist");
+        EXPECT_FALSE(ok->getTexture()->isPlaceholder()) << name;
+    }
+    EXPECT_EQ(errorsMentioning(""), int(std::size(names)) + 2);
 }
 
 TEST(ParticleData, Base64AndInflateRoundTrip) {

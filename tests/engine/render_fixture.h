@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +15,13 @@
 #include <string>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "EngineFixture.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 
 namespace enginetest {
 
@@ -45,6 +47,27 @@ inline Rgba pixelAt(cairo_surface_t* s, int x, int y) {
     const int a = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? 255 : int(p >> 24);
     auto un = [a](int v) { return a ? std::min(255, (v * 255 + a / 2) / a) : 0; };
     return {un(int((p >> 16) & 0xFF)), un(int((p >> 8) & 0xFF)), un(int(p & 0xFF)), a};
+}
+
+// A small PNG whose header claims `w` × `h` (RGBA, 8 bits) but whose pixel data holds one
+// blank row: a stand-in for a huge image that costs nothing unless a decoder believes the header.
+inline std::string forgedPng(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        const std::string typed = type + body;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+        return be32(std::uint32_t(body.size())) + typed + be32(std::uint32_t(crc));
+    };
+    const std::string row(1 + size_t(std::min<std::uint32_t>(w, 64)) * 4, '\0');
+    std::string packed(compressBound(uLong(row.size())), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(row.data()),
+             uLong(row.size()));
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5)) +
+           chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 class RenderFixture : public EngineFixture {

@@ -1,8 +1,12 @@
 // Sprites on the frame: opacity, what covers what, transforms through parent chains, sub-images,
-// blends, placeholders, fades and the final stretch.
+// blends, placeholders, clipping, fades and the final stretch.
+#include <functional>
+#include <vector>
+
 #include "render_fixture.h"
 
-#include "engine/render/DrawContext.h"
+#include "engine/graphics/DrawContext.h"
+#include "engine/input/ScrollList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
@@ -99,6 +103,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, Covering,
                                            CoverCase{"negative z below", 0, -1, true, true, kRed},
                                            CoverCase{"hidden top shows the one below", 0, 1, true, false, kRed},
                                            CoverCase{"both hidden", 0, 0, false, false, kWhite}));
+
+// A node whose z-order changes goes after the siblings already at its new z-order, as if added
+// then; setting the z-order it already has leaves it where it is.
+TEST_F(SpriteRender, AChangedZOrderDrawsAfterTheSiblingsAlreadyThere) {
+    struct Case {
+        const char* what;
+        int zRed, zBlue;
+        std::function<void(Node* parent, Sprite* red)> change;
+        Rgba expected;
+    };
+    const std::vector<Case> cases = {
+        {"setLocalZOrder up to the other's z", 9, 10, [](Node*, Sprite* r) { r->setLocalZOrder(10); }, kRed},
+        {"reorderChild up to the other's z", 9, 10, [](Node* p, Sprite* r) { p->reorderChild(r, 10); }, kRed},
+        {"down and back up again", 10, 10, [](Node*, Sprite* r) { r->setLocalZOrder(9); r->setLocalZOrder(10); }, kRed},
+        {"down to the other's z", 10, 9, [](Node*, Sprite* r) { r->setLocalZOrder(9); }, kRed},
+        {"the same z again", 10, 10, [](Node*, Sprite* r) { r->setLocalZOrder(10); }, kBlue},
+        {"reorderChild to the same z", 10, 10, [](Node* p, Sprite* r) { p->reorderChild(r, 10); }, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        background();
+        Sprite* red = sprite("red.png", {300, 300}, c.zRed);
+        sprite("blue.png", {300, 300}, c.zBlue);
+        c.change(scene.get(), red);
+        frame();
+        EXPECT_TRUE(near(framePixel(300, 300), c.expected));
+    }
+}
 
 TEST_F(SpriteRender, NegativeZChildIsDrawnBelowItsParent) {
     background();
@@ -252,6 +285,23 @@ TEST_F(SpriteRender, ClipKeepsDrawingInsideTheRectangle) {
     EXPECT_EQ(pixelAt(s, 90, 120).a, 0);
     EXPECT_EQ(pixelAt(s, 120, 160).a, 0);
     cairo_surface_destroy(s);
+}
+
+TEST_F(SpriteRender, AScrollListShowsItsContentOnlyInsideItsWindow) {
+    RefPtr<ScrollList> list = ScrollList::create();
+    list->setContentSize({300, 400});
+    list->setInnerContainerSize({300, 400});
+    list->setPosition(100, 200);  // window 100..400 × 200..600
+    scene->addChild(list);
+    RefPtr<Sprite> big = Sprite::create("white.png");  // far larger than the window
+    big->setPosition(150, 200);
+    list->addChild(big);
+    frame();
+    for (auto [x, y] : {std::pair{101, 201}, std::pair{398, 598}, std::pair{250, 400}, std::pair{101, 598}})
+        EXPECT_TRUE(near(framePixel(x, y), kWhite)) << x << "," << y;
+    for (auto [x, y] : {std::pair{98, 400}, std::pair{402, 400}, std::pair{250, 198}, std::pair{250, 602},
+                        std::pair{20, 20}, std::pair{700, 900}})
+        EXPECT_TRUE(near(framePixel(x, y), kBlack)) << x << "," << y;
 }
 
 TEST_F(SpriteRender, FadeVeilsTheOutgoingThenTheIncomingScene) {

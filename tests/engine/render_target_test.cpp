@@ -1,10 +1,14 @@
-// Render targets: the eraser stamp, drawing with world transforms, the deferred PNG save.
+// Render targets: the eraser stamp, the space they draw in (world space outside the tree, their
+// parent's space inside it, lined up under a squeezed layer), the deferred PNG save.
 #include "render_fixture.h"
 
-#include "engine/render/DrawContext.h"
+#include <vector>
+
+#include "engine/graphics/DrawContext.h"
 #include "engine/runner/Dump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -82,6 +86,90 @@ TEST_F(TargetRender, DrawsANodeWithItsWorldTransformAndVisibility) {
     t->clear(0, 0, 0, 0);
     t->draw(parent.get());
     EXPECT_EQ(t->readPixel(200, 300).a, 0);
+}
+
+// The banner squeeze: the level layer scaled down vertically towards its top edge, with a
+// window-sized target inside it, as the face snapshot is kept.
+class SqueezedTarget : public TargetRender {
+protected:
+    void SetUp() override {
+        TargetRender::SetUp();
+        // The face: red over green, 200 × 100.
+        writePng("face.png", 200, 100, [](cairo_t* cr) {
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_rectangle(cr, 0, 0, 200, 50);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 1, 0);
+            cairo_rectangle(cr, 0, 50, 200, 50);
+            cairo_fill(cr);
+        });
+        layer = Layer::create();
+        layer->setAnchorPoint({0.5f, 1.0f});
+        layer->setScaleY(0.921875f);
+        scene->addChild(layer);
+        target = windowTarget();
+        layer->addChild(target, 5);
+        target->clear(0, 0, 0, 0);
+    }
+    RefPtr<Layer> layer;
+    RefPtr<RenderTarget> target;
+};
+
+TEST_F(SqueezedTarget, ACapturedNodeLinesUpWithItsLiveSelf) {
+    RefPtr<Sprite> face = Sprite::create("face.png");
+    face->setPosition(384, 500);  // layer rows 450..550: on screen 494.8..587.0, the colours meeting at 540.9
+    layer->addChild(face);
+    target->draw(face.get());
+    target->setVisible(false);
+    frame();
+    std::vector<Rgba> live;
+    const int rows[] = {490, 497, 520, 538, 543, 560, 585, 592};
+    for (int y : rows) live.push_back(framePixel(384, y));
+    EXPECT_TRUE(near(live[1], {0, 255, 0, 255}));
+    EXPECT_TRUE(near(live[4], {255, 0, 0, 255}));
+    // Only the capture on screen now: the same pixels in the same rows.
+    face->setVisible(false);
+    target->setVisible(true);
+    frame();
+    for (size_t i = 0; i < live.size(); ++i) EXPECT_TRUE(near(framePixel(384, rows[i]), live[i])) << rows[i];
+}
+
+TEST_F(SqueezedTarget, AnEraseStampOpensTheHoleUnderTheTouch) {
+    RefPtr<Sprite> under = Sprite::create("red.png");
+    under->setPosition(300, 552);
+    scene->addChild(under, -1);  // below the layer
+    target->clear(0, 0, 1, 1);
+    RefPtr<Sprite> brush = Sprite::create("dot.png");
+    brush->setBlendFunc(BlendFunc::ERASE);
+    layer->addChild(brush);
+    brush->setVisible(false);  // only ever drawn into the target
+    const Vec2 touch{300, 552};
+    brush->setPosition(layer->convertToNodeSpace(touch));
+    brush->setVisible(true);
+    target->draw(brush.get());
+    brush->setVisible(false);
+    frame();
+    EXPECT_TRUE(near(framePixel(300, 552), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(307, 552), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(300, 567), {0, 0, 255, 255}));  // beyond the brush's radius
+    EXPECT_TRUE(near(framePixel(300, 589), {0, 0, 255, 255}));
+}
+
+TEST_F(SqueezedTarget, ANodeOutsideTheLayerIsCapturedWhereItShows) {
+    // A node elsewhere in the scene comes in through world space, and still lines up.
+    RefPtr<Node> holder = Node::create();
+    holder->setPosition(100, 50);
+    scene->addChild(holder);
+    RefPtr<Sprite> red = Sprite::create("red.png");
+    red->setPosition(200, 400);  // world box 250..350 × 400..500
+    holder->addChild(red);
+    target->draw(red.get());
+    red->setVisible(false);
+    frame();
+    EXPECT_TRUE(near(framePixel(300, 450), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(255, 405), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(245, 450), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(framePixel(300, 505), {0, 0, 0, 255}));
 }
 
 TEST_F(TargetRender, ShowsInTheTreeAsASpriteOfItsImage) {

@@ -2,10 +2,13 @@
 // network, the host's static methods, the application object, open-URL and the message box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -136,6 +139,87 @@ TEST(SimulatedAds, TheBannerIsFiftyDpAtFrameWidthOver360) {
         startEmpty(h);
         EXPECT_EQ(AdsPlugin::instance().getBannerHeight(), c.height) << c.frame.width;
     }
+}
+
+TEST(SimulatedAds, TheBannerDensityComesFromTheShorterSideEitherWayUp) {
+    struct Case {
+        Size frame;
+        int height;
+    } cases[] = {{{1920, 1080}, 150}, {{1080, 1920}, 150}, {{1280, 720}, 100}, {{1080, 100}, 14}, {{100, 1080}, 14}};
+    for (const Case& c : cases) {
+        HarnessOptions o;
+        o.frame = c.frame;
+        Harness h(o);
+        startEmpty(h);
+        EXPECT_EQ(AdsPlugin::instance().getBannerHeight(), c.height) << c.frame.width << "x" << c.frame.height;
+    }
+}
+
+// The banner (150 px of a 1080 × 1920 frame: the bottom 80 design points) is an ad view over the
+// game: touches that begin on it are the ad's, from their begin to their end.
+TEST(SimulatedAds, ATouchThatBeginsOnTheShownBannerGoesToTheAdNotTheGame) {
+    Harness h;
+    auto scene = Scene::create();
+    h.runScene(scene);
+    std::vector<std::string> game;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        game.push_back("began " + std::to_string(int(std::lround(t->getLocation().y))));
+        return true;
+    };
+    l->onTouchMoved = [&](Touch*, Event*) { game.push_back("moved"); };
+    l->onTouchEnded = [&](Touch*, Event*) { game.push_back("ended"); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, scene.get());
+    AdsPlugin& ads = AdsPlugin::instance();
+    auto clicks = [&] {
+        std::vector<std::string> out;
+        for (const Json& e : h.events("ad"))
+            if (e["op"] == "click") out.push_back(e["placement"].get<std::string>());
+        return out;
+    };
+    ads.cache("home");
+    ads.show("home");
+    h.tap({384, 40});  // not loaded yet: nothing on screen, the game has the whole frame
+    h.advance(0.1);
+    EXPECT_EQ(game, (std::vector<std::string>{"began 40", "ended"}));
+    EXPECT_TRUE(clicks().empty());
+
+    h.advanceTo(2.5);
+    ASSERT_TRUE(ads.isBannerVisible());
+    game.clear();
+    struct Case {
+        const char* what;
+        std::function<void()> touch;
+        std::vector<std::string> game;
+        size_t clicks;
+    };
+    const std::vector<Case> cases = {
+        {"a tap on the banner", [&] { h.tap({384, 40}); }, {}, 1},
+        {"a tap on its top row", [&] { h.tap({10, 79}); }, {}, 1},
+        {"a tap just above it", [&] { h.tap({384, 81}); }, {"began 81", "ended"}, 0},
+        {"a drag from the banner into the game", [&] { h.drag({384, 40}, {384, 600}, 0.2); }, {}, 1},
+        {"a drag from the game onto the banner", [&] { h.drag({384, 600}, {384, 40}, 0.05); },
+         {"began 600", "moved", "moved", "ended"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.clear();
+        const size_t before = clicks().size();
+        c.touch();
+        h.advance(0.1);
+        EXPECT_EQ(game, c.game);
+        EXPECT_EQ(clicks().size() - before, c.clicks);
+    }
+    EXPECT_EQ(clicks().front(), "home");
+    const std::vector<Json> ad = h.events("ad");
+    EXPECT_EQ(ad.back()["placement"], "home");
+
+    // Hidden, the banner takes nothing.
+    ads.hide("home");
+    game.clear();
+    h.tap({384, 40});
+    h.advance(0.1);
+    EXPECT_EQ(game, (std::vector<std::string>{"began 40", "ended"}));
 }
 
 TEST(HostCalls, ALookupIsTracedWithItsArgumentAndAMissingMethodIsNotFound) {

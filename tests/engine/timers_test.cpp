@@ -1,7 +1,11 @@
 // Keyed timers on the frame step.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/action/Action.h"
+#include "engine/input/EventDispatcher.h"
 
 using namespace engine;
 using enginetest::EngineFixture;
@@ -20,6 +24,51 @@ TEST_F(Timers, OneShotDelaysFireInTheFirstFrameThatReachesThem) {
         steps(c.frame + 5);
         EXPECT_EQ(firedAt, c.frame);
         EXPECT_FALSE(n->isScheduled("t"));
+    }
+}
+
+// A timer set from inside a frame (an action's call-back, another timer, a touch handler)
+// counts from the next frame on, like one set between frames: a frame's worth of delay fires in
+// the very next frame, neither in the frame that set it nor a frame late.
+TEST_F(Timers, ATimerScheduledDuringAFrameCountsFromTheNextFrame) {
+    struct Delay { float seconds; int frames; };
+    const std::vector<Delay> delays = {{1.0f / 60, 1}, {0.000001f, 1}, {2.0f / 60, 2}, {0.5f, 30}};
+    struct From {
+        const char* what;
+        std::function<void(Node*, std::function<void()>)> at;  // runs the call-back during frame 3
+    };
+    const std::vector<From> froms = {
+        {"an action call-back",
+         [](Node* n, std::function<void()> fn) {
+             n->runAction(Sequence::create(DelayTime::create(3.0f / 60), CallFunc::create(std::move(fn))));
+         }},
+        {"another timer", [](Node* n, std::function<void()> fn) {
+             n->scheduleOnce("outer", [fn](float) { fn(); }, 3.0f / 60);
+         }},
+        {"a touch handler", [](Node* n, std::function<void()> fn) {
+             auto l = EventListenerTouchOneByOne::create();
+             l->onTouchBegan = [fn](Touch*, Event*) { fn(); return true; };
+             EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, n);
+             Director::instance().step(enginetest::kDt);
+             Director::instance().step(enginetest::kDt);
+             Director::instance().queueTouch(TouchPhase::Began, 0, {1, 1});
+         }},
+    };
+    for (const From& from : froms) {
+        for (const Delay& d : delays) {
+            SCOPED_TRACE(testing::Message() << from.what << ", " << d.seconds << " s");
+            Node* n = add(Node::create());
+            const auto start = Director::instance().frameCount();
+            std::uint64_t setIn = 0, firedIn = 0;
+            from.at(n, [&, n] {
+                setIn = Director::instance().frameCount();
+                n->scheduleOnce("t", [&](float) { firedIn = Director::instance().frameCount(); }, d.seconds);
+            });
+            for (int i = int(Director::instance().frameCount() - start); i < d.frames + 10; ++i) steps(1);
+            ASSERT_EQ(setIn, start + 3);
+            EXPECT_EQ(firedIn, setIn + d.frames);
+            n->removeFromParent();
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 #include "engine/input/ScrollList.h"
 #include "engine/platform/EngineReset.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/runner/Dump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -351,6 +351,59 @@ TEST_F(ScrollWidgets, StartsAtTheTopAndHoldsItsChildrenInTheInnerContainer) {
     EXPECT_TRUE(list->getInnerContainer()->getChildren().empty());
 }
 
+TEST_F(ScrollWidgets, EveryWayOfAddingThroughANodePointerFillsTheClippedContent) {
+    // Code that takes any parent node (a helper building a page) sees the list as a Node.
+    Node* asNode = list.get();
+    struct Case {
+        const char* form;
+        std::function<void(Node*)> add;
+        int z, tag;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"addChild(child)", [&](Node* c) { asNode->addChild(c); }, 0, -1, ""},
+        {"addChild(child, z)", [&](Node* c) { asNode->addChild(c, 3); }, 3, -1, ""},
+        {"addChild(child, z, tag)", [&](Node* c) { asNode->addChild(c, 4, 77); }, 4, 77, ""},
+        {"addChild(child, z, name)", [&](Node* c) { asNode->addChild(c, 5, std::string("named")); }, 5, -1, "named"},
+        {"addChild(RefPtr, z)", [&](Node* c) { asNode->addChild(RefPtr<Node>(c), 6); }, 6, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::vector<int> events;
+        auto b = PushButton::create("wt_wide.png");
+        b->setPosition(100, 950);  // at the top of the content: world (200, 650), inside the window
+        b->addTouchEventListener([&events](Node*, Type t) { events.push_back(int(t)); });
+        c.add(b.get());
+        ASSERT_EQ(b->getParent(), list->getInnerContainer());
+        EXPECT_EQ(b->getLocalZOrder(), c.z);
+        EXPECT_EQ(b->getTag(), c.tag);
+        EXPECT_EQ(b->getName(), c.name);
+        // It scrolls with the content: at the bottom offset it lies 700 points higher, above the
+        // window, where a touch no longer reaches it.
+        tap({200, 650});
+        EXPECT_EQ(events, (std::vector<int>{0, 2}));
+        list->jumpToBottom();
+        EXPECT_FLOAT_EQ(b->convertToWorldSpace({50, 25}).y, 1350);
+        events.clear();
+        tap({200, 650});
+        EXPECT_TRUE(events.empty());
+        list->jumpToTop();
+        asNode->removeChild(b.get());
+        EXPECT_EQ(b->getParent(), nullptr);
+    }
+    // Reordering and removing all through the Node pointer also work on the content, and the
+    // inner container stays.
+    auto a = Node::create(), z = Node::create();
+    asNode->addChild(a.get(), 1);
+    asNode->addChild(z.get(), 1);
+    asNode->reorderChild(a.get(), 2);
+    EXPECT_EQ(list->getInnerContainer()->getChildren().back().get(), a.get());
+    asNode->removeAllChildren();
+    EXPECT_TRUE(list->getInnerContainer()->getChildren().empty());
+    ASSERT_EQ(list->getChildren().size(), 1u);
+    EXPECT_EQ(list->getChildren()[0].get(), list->getInnerContainer());
+}
+
 TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) {
     std::vector<int> inside, below;
     button(950, &inside);  // list y 250: world (200, 650), inside the window (y 400..700)
@@ -370,6 +423,29 @@ TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) 
     list->removeFromParent();
     tap({200, 650});
     EXPECT_EQ(inside, (std::vector<int>{0, 2}));
+}
+
+TEST_F(ScrollWidgets, AButtonGroupInAListTakesTouchesOnlyInsideTheWindowLikeAPushButton) {
+    int calls = 0;
+    auto menu = Menu::createWithItem(MenuItemImage::create("wt_wide.png", "", [&](Node*) { ++calls; }));
+    menu->setPosition(0, 0);
+    list->addChild(menu);
+    MenuItem* inside = static_cast<MenuItem*>(menu->getChildren()[0].get());
+    inside->setPosition(100, 950);  // world (200, 650): inside the window (y 400..700)
+    auto clipped = MenuItemImage::create("wt_wide.png", "", [&](Node*) { calls += 100; });
+    clipped->setPosition(100, 650);  // world (200, 350): below the window
+    menu->addChild(clipped);
+    tap({200, 350});
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(behind, 1);
+    tap({200, 650});
+    EXPECT_EQ(calls, 1);
+    // Pressed inside, released on the clipped item: not a tap on either.
+    touch(TouchPhase::Began, {200, 650});
+    EXPECT_TRUE(inside->isSelected());
+    touch(TouchPhase::Ended, {200, 350});
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(inside->isSelected());
 }
 
 TEST_F(ScrollWidgets, AButtonUnderAStartingScrollIsCancelledAndTheListTakesTheDrag) {

@@ -1,20 +1,21 @@
 // Drives the game the way a player does: the harness's headless clock, touches at design points
-// read from the dump of what is on screen, the back key; and reads back what the player and the
-// platform saw (nodes, sounds, ad and host calls, log lines).
+// read from the dump of what is on screen, drags of a node, the back key, the way into an
+// activity; and reads back what the player and the platform saw (nodes, sounds, ad and host
+// calls, log lines), from one dump per block of assertions and from the trace since a mark.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <optional>
 
 #include "engine/runner/Harness.h"
 #include "game/app/AppShell.h"
 #include "game/app/Globals.h"
+#include "game/screens/Level_Screen.h"
 
 namespace gametest {
 
@@ -41,6 +42,39 @@ inline Box boxOf(const Json& node) {
     return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
 }
 
+// One dump of what is on screen, asked many questions: take one per block of assertions
+// instead of dumping the whole tree for every query.
+class Snapshot {
+public:
+    explicit Snapshot(Json dump) : dump_(std::move(dump)) {}
+
+    const Json& json() const { return dump_; }
+    const Json& scene() const { return dump_.at("scene"); }
+    const Json& globals() const { return dump_.at("globals"); }
+    double t() const { return dump_.value("t", 0.0); }
+    // The scene layer's name: which screen is on screen.
+    std::string screen() const {
+        const Json& s = scene();
+        return s["children"].empty() ? std::string() : s["children"][0].value("name", "");
+    }
+    bool has(const std::string& name) const { return findNode(scene(), name) != nullptr; }
+    // The node of that name; a failed expectation (and an empty object) when there is none.
+    const Json& node(const std::string& name) const {
+        const Json* n = findNode(scene(), name);
+        EXPECT_NE(n, nullptr) << "no node " << name << " on screen";
+        static const Json none = Json::object();
+        return n ? *n : none;
+    }
+    Box box(const std::string& name) const { return boxOf(node(name)); }
+    Vec2 centre(const std::string& name) const { return box(name).centre(); }
+
+private:
+    Json dump_;
+};
+
+// A place in the trace, to read what happened after it.
+using TraceMark = size_t;
+
 class GameTest : public ::testing::Test {
 protected:
     void startGame(engine::HarnessOptions options = {}) {
@@ -52,25 +86,34 @@ protected:
         h = std::make_unique<engine::Harness>(std::move(options));
         h->start(&Corvalis_NativeStart);
     }
-    void TearDown() override { h.reset(); }
+    void TearDown() override {
+        h.reset();
+        setActivitySceneFactory(nullptr);
+    }
 
+    Snapshot snap() const { return Snapshot(h->dump()); }
     Json dump() const { return h->dump(); }
-    Json scene() const { return h->dump()["scene"]; }
-    Json globals() const { return h->dump()["globals"]; }
-    // The scene layer's name: which screen is on screen.
-    std::string screen() const {
-        const Json s = scene();
-        return s["children"].empty() ? std::string() : s["children"][0].value("name", "");
-    }
-    Json node(const std::string& name) const {
-        const Json s = scene();
-        const Json* n = findNode(s, name);
-        EXPECT_NE(n, nullptr) << "no node " << name << " on screen";
-        return n ? *n : Json::object();
-    }
-    Box box(const std::string& name) const { return boxOf(node(name)); }
-    Vec2 centre(const std::string& name) const { return box(name).centre(); }
+    Json scene() const { return snap().scene(); }
+    Json globals() const { return snap().globals(); }
+    std::string screen() const { return snap().screen(); }
+    Json node(const std::string& name) const { return snap().node(name); }
+    Box box(const std::string& name) const { return snap().box(name); }
+    Vec2 centre(const std::string& name) const { return snap().centre(name); }
     void tapOn(const std::string& name) { h->tap(centre(name)); }
+    // A finger put down on the centre of the node's box and moved along a line to `to` (design
+    // points) over `seconds`; returns once it is lifted.
+    void dragNode(const std::string& name, Vec2 to, double seconds) { h->drag(centre(name), to, seconds); }
+
+    // The trace from here on: mark now, read what followed.
+    TraceMark mark() const { return h->trace().size(); }
+    // Every event recorded since `m`, in order, or only those of kind `ev`.
+    std::vector<Json> traceSince(TraceMark m, const std::string& ev = "") const {
+        const std::vector<Json>& trace = h->trace();
+        std::vector<Json> out;
+        for (size_t i = std::min(m, trace.size()); i < trace.size(); ++i)
+            if (ev.empty() || trace[i].value("ev", "") == ev) out.push_back(trace[i]);
+        return out;
+    }
 
     // Events of one kind recorded since `from` (game seconds), or all of them.
     std::vector<Json> events(const std::string& ev, double from = -1) const {
@@ -111,6 +154,23 @@ protected:
         tapOn("Play_Btn");
         for (int i = 0; i < 60 * 10 && screenRunning() != "Level_Screen"; ++i) h->stepFrames(1);
         EXPECT_EQ(screenRunning(), "Level_Screen");
+        return h->now();
+    }
+    // From level selection (reached from the title first when it is not running yet), the way a
+    // player opens a level: the arrows page to the card of `level`, a tap on it once it is at
+    // rest, then the pulse and the fade. Returns the time at which the scene named `sceneName`
+    // (the activity's class) became the running one.
+    double enterActivity(int level, const std::string& sceneName) {
+        if (screenRunning() != "Level_Screen") goToLevelSelection();
+        h->advance(0.1);  // input on, the arrows in place
+        for (int turns = 0; turns < 3 && globals()["isWhichLevel"] != level; ++turns) {
+            tapOn(globals()["isWhichLevel"].get<int>() < level ? "Next_Btn" : "Pre_Btn");
+            h->advance(0.6);  // past the arrow's pulse and the cards' slide
+        }
+        EXPECT_EQ(globals()["isWhichLevel"], level);
+        tapOn("Level_Card[" + std::to_string(level) + "]");
+        for (int i = 0; i < 60 * 5 && screenRunning() != sceneName; ++i) h->stepFrames(1);
+        EXPECT_EQ(screenRunning(), sceneName);
         return h->now();
     }
     // The screen whose scene last became the running one.

@@ -2,6 +2,7 @@
 // and the back key.
 #include "GameTestSupport.h"
 
+#include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;
@@ -11,6 +12,15 @@ namespace {
 // The activity each card opens, once it is part of the game ("SpaView", "MackUpView",
 // "DressUpView"). Until then a card's tap keeps the player on level selection.
 const char* const kActivityScene[4] = {nullptr, nullptr, nullptr, nullptr};
+
+// Stands in for the activities: a scene whose layer is named after the level it opens for.
+engine::RefPtr<engine::Scene> standInActivity(int level) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    engine::RefPtr<engine::Layer> layer = engine::Layer::create();
+    layer->setName("Activity_" + std::to_string(level));
+    scene->addChild(layer);
+    return scene;
+}
 
 }  // namespace
 
@@ -45,23 +55,25 @@ TEST_F(LevelTest, EnteredOnTheCurrentLevel) {
     };
     for (const Case& c : cases) {
         const double entered = enterLevelSelection(c.level);
+        const Snapshot built = snap();
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_EQ(x(card(i)), c.cardX[i]) << "level " << c.level << " card " << i;
-            EXPECT_EQ(node(card(i))["y"], 512.0f);
+            EXPECT_EQ(built.node(card(i))["x"].get<float>(), c.cardX[i]) << "level " << c.level << " card " << i;
+            EXPECT_EQ(built.node(card(i))["y"], 512.0f);
         }
-        EXPECT_EQ(node("Pre_Btn")["opacity"], c.pre) << "level " << c.level;
-        EXPECT_EQ(node("Next_Btn")["opacity"], c.next) << "level " << c.level;
-        EXPECT_EQ(x("Next_Btn"), 1000.0f) << "the arrows start outside";
-        EXPECT_EQ(x("Pre_Btn"), -100.0f);
+        EXPECT_EQ(built.node("Pre_Btn")["opacity"], c.pre) << "level " << c.level;
+        EXPECT_EQ(built.node("Next_Btn")["opacity"], c.next) << "level " << c.level;
+        EXPECT_EQ(built.node("Next_Btn")["x"].get<float>(), 1000.0f) << "the arrows start outside";
+        EXPECT_EQ(built.node("Pre_Btn")["x"].get<float>(), -100.0f);
 
         h->advanceTo(entered + 1.0 + 1e-3);
-        EXPECT_NEAR(x("Next_Btn"), 717, 1e-3);
-        EXPECT_NEAR(x("Pre_Btn"), 52, 1e-3);
-        EXPECT_EQ(node("Next_Btn")["actions"], 0);
+        const Snapshot later = snap();
+        EXPECT_NEAR(later.node("Next_Btn")["x"].get<float>(), 717, 1e-3);
+        EXPECT_NEAR(later.node("Pre_Btn")["x"].get<float>(), 52, 1e-3);
+        EXPECT_EQ(later.node("Next_Btn")["actions"], 0);
         // The rays turn 72° a second, forever.
-        EXPECT_NEAR(std::fmod(node("Rays_Sprite")["rotation"].get<float>(), 360.0f), 72.0f, 0.1f);
-        EXPECT_EQ(node("Burst_Emitter")["active"], false);
-        EXPECT_EQ(globals()["isWhichLevel"], c.level);
+        EXPECT_NEAR(std::fmod(later.node("Rays_Sprite")["rotation"].get<float>(), 360.0f), 72.0f, 0.1f);
+        EXPECT_EQ(later.node("Burst_Emitter")["active"], false);
+        EXPECT_EQ(later.globals()["isWhichLevel"], c.level);
         h.reset();
     }
 }
@@ -145,26 +157,31 @@ TEST_F(LevelTest, QuickTurnBackLandsTheCardsWhereTheyBelong) {
     EXPECT_NEAR(x(card(3)), 1152, 1e-2);
 }
 
-TEST_F(LevelTest, CardTappedWhileSlidingAwayIsTheOneInViewAfterwards) {
-    if (kActivityScene[1]) GTEST_SKIP() << "the tap opens the spa";
+TEST_F(LevelTest, CardTakesATapOnlyAtRestInView) {
     const double entered = enterLevelSelection(1);
     h->advanceBefore(entered + 1.5);
+    const double first = h->now();
     tapOn("Next_Btn");
-    h->advance(0.1);
-    // Card 1 has barely started to leave: the tap chooses it.
-    h->tap({384, 600});
-    h->advance(1.5);
-    EXPECT_EQ(globals()["isWhichLevel"], 1);
-    EXPECT_NEAR(x(card(1)), 384, 1e-2) << "the chosen card is the one in view";
-    EXPECT_NEAR(x(card(2)), 1152, 1e-2);
-    EXPECT_EQ(node("Pre_Btn")["opacity"], 180) << "the arrows follow the level";
-    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
-
-    tapOn("Next_Btn");
-    h->advance(1.0);
+    struct Tap {
+        double after;  // seconds after the page turn began
+        bool chosen;
+    };
+    // Card 1 has barely started to leave at +0.1; card 2 is nearly in at +0.45 but still moving;
+    // from +0.55 it is at rest in view.
+    for (const Tap t : {Tap{0.1, false}, Tap{0.45, false}, Tap{0.55, true}}) {
+        h->advanceBefore(first + t.after);
+        h->tap({384, 600});
+        h->stepFrames(1);
+        EXPECT_EQ(count(effects(first), "tool_particle.mp3"), t.chosen ? 1 : 0) << "tap at +" << t.after;
+        EXPECT_EQ(node("Burst_Emitter")["active"], t.chosen) << t.after;
+    }
     EXPECT_EQ(globals()["isWhichLevel"], 2);
-    EXPECT_NEAR(x(card(2)), 384, 1e-2);
+    if (kActivityScene[2]) return;  // the tap opened makeup
+    h->advance(1.0);
+    EXPECT_NEAR(x(card(2)), 384, 1e-2) << "the chosen card stays in view";
     EXPECT_NEAR(x(card(1)), -1152, 1e-2);
+    EXPECT_EQ(node("Pre_Btn")["opacity"], 255) << "the arrows follow the level";
+    EXPECT_EQ(node("Next_Btn")["opacity"], 255);
 }
 
 TEST_F(LevelTest, CardTapSetsTheLevelWithSoundBurstAndPulse) {
@@ -245,4 +262,66 @@ TEST_F(LevelTest, BackKeyReturnsToTheTitleAfterTwoSeconds) {
     h->back();
     h->advance(0.5);
     EXPECT_EQ(scenes("enter", t).size(), 1u);
+}
+
+// A second tap on "next" while its pulse still runs is refused by the arrow and passed on to the
+// cards. The cards of the page turn swing under the arrow on their way (the leaving one with the
+// back-in overshoot, the incoming one as it passes): neither may take the tap, only a card at
+// rest in view does. Once the pulse has ended the arrow itself takes it.
+TEST_F(LevelTest, SecondTapOnNextNeverPicksAMovingCard) {
+    struct Case {
+        double after;  // seconds after the first tap
+        int level;     // the level once everything has settled
+    };
+    for (const Case c : {Case{0.12, 2}, Case{0.2, 2}, Case{0.3, 2}, Case{0.4, 2}, Case{0.45, 3}}) {
+        const double entered = enterLevelSelection(1);
+        h->advanceBefore(entered + 1.5);
+        const double first = h->now();
+        const Vec2 next = centre("Next_Btn");
+        h->tap(next);
+        h->advanceBefore(first + c.after);
+        h->tap(next);
+        h->advance(1.5);
+        EXPECT_EQ(globals()["isWhichLevel"], c.level) << "second tap at +" << c.after;
+        EXPECT_EQ(count(effects(first), "tool_particle.mp3"), 0) << "no burst at +" << c.after;
+        EXPECT_EQ(node("Burst_Emitter")["active"], false) << c.after;
+        EXPECT_TRUE(events("dispatch", first).empty()) << "input stays on at +" << c.after;
+        EXPECT_EQ(count(effects(first), "tap button.mp3"), c.level - 1) << c.after;
+        EXPECT_NEAR(x(card(c.level)), 384, 1e-2) << c.after;
+        EXPECT_NEAR(x(card(1)), -1152, 1e-2) << c.after;
+        h.reset();
+    }
+}
+
+// The way into every level: page to its card, tap it at rest; after the card's 0.4 s pulse the
+// activity fades in over 1.0 s, with input off until the fade has ended.
+TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
+    setActivitySceneFactory(&standInActivity);
+    for (int level = 1; level <= 3; ++level) {
+        const std::string activity = "Activity_" + std::to_string(level);
+        startGame();
+        goToLevelSelection();
+        const TraceMark before = mark();
+        const double running = enterActivity(level, activity);
+        double tap = -1;
+        for (const Json& e : traceSince(before, "sound"))
+            if (e["file"] == "tool_particle.mp3") tap = e["t"].get<double>();
+        ASSERT_GE(tap, 0) << "the card burst, level " << level;
+        const auto entered = traceSince(before, "scene");
+        ASSERT_EQ(entered.size(), 2u) << "level " << level;
+        EXPECT_EQ(entered[0]["name"], activity);
+        EXPECT_EQ(entered[0]["phase"], "enter");
+        EXPECT_NEAR(entered[0]["t"].get<double>() - tap, 0.4, 1e-3) << "after the pulse";
+        EXPECT_NEAR(running - tap, 1.4, 1e-3) << "through the 1.0 s fade";
+        const auto dispatch = traceSince(before, "dispatch");
+        ASSERT_EQ(dispatch.size(), 2u) << "level " << level;
+        EXPECT_EQ(dispatch[0]["enabled"], false);
+        EXPECT_NEAR(dispatch[0]["t"].get<double>(), tap, 1e-3);
+        EXPECT_EQ(dispatch[1]["enabled"], true) << "the fade gives input back as it ends";
+        EXPECT_NEAR(dispatch[1]["t"].get<double>(), running, 1e-3);
+        const Snapshot s = snap();
+        EXPECT_EQ(s.screen(), activity);
+        EXPECT_EQ(s.globals()["isWhichLevel"], level);
+        h.reset();
+    }
 }

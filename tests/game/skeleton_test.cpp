@@ -6,7 +6,8 @@
 #include <random>
 
 #include "engine/base/Random.h"
-#include "game/app/SceneSkeleton.h"
+#include "game/app/Sounds.h"
+#include "game/thumbs/ThumbList.h"
 
 using namespace gametest;
 
@@ -24,12 +25,12 @@ TEST_F(GameTest, PraiseVoiceIsDrawnUniformlyFromTheSharedEngine) {
         do v = std::uint32_t(reference()); while (v >= 4294967292u);
         const unsigned expected = v / 613566756u;
         ASSERT_LE(expected, 6u);
-        const size_t from = h->trace().size();
-        skeleton::appriciation();
-        Json played;
-        for (size_t k = from; k < h->trace().size(); ++k)
-            if (h->trace()[k]["ev"] == "sound") played = h->trace()[k];
-        ASSERT_EQ(played["file"], skeleton::kPraiseSounds[expected]) << "draw " << i;
+        const TraceMark from = mark();
+        sounds::appriciation();
+        const auto voices = traceSince(from, "sound");
+        ASSERT_EQ(voices.size(), 1u) << "draw " << i;
+        const Json& played = voices[0];
+        ASSERT_EQ(played["file"], sounds::kPraiseSounds[expected]) << "draw " << i;
         EXPECT_EQ(played["loop"], false);
         ++counts[expected];
     }
@@ -49,11 +50,11 @@ TEST_F(GameTest, CallAdsPrefersARewardedAd) {
         return placement;
     };
     h->advanceTo(1.0);
-    skeleton::callAds();  // nothing loaded yet
+    thumbs::callAds();  // nothing loaded yet
     EXPECT_EQ(lastShow(), "gameover");
     h->advanceTo(2.5);
-    skeleton::callAds();  // the rewarded ad has loaded
+    thumbs::callAds();  // the rewarded ad has loaded
     EXPECT_EQ(lastShow(), "rewarded");
-    skeleton::callAds();  // used up, being fetched again
+    thumbs::callAds();  // used up, being fetched again
     EXPECT_EQ(lastShow(), "gameover");
 }

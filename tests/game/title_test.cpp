@@ -13,10 +13,10 @@ namespace {
 
 float layerScaleY(const Json& scene) { return scene["children"][0]["sy"].get<float>(); }
 
-// Index of the first event matching `pred` at or after `from` in the whole trace, or -1.
+// Index of the first event matching `pred`, or -1.
 template <class Pred>
-int indexOf(const std::vector<Json>& trace, Pred pred, size_t from = 0) {
-    for (size_t i = from; i < trace.size(); ++i)
+int indexOf(const std::vector<Json>& trace, Pred pred) {
+    for (size_t i = 0; i < trace.size(); ++i)
         if (pred(trace[i])) return int(i);
     return -1;
 }
@@ -30,23 +30,24 @@ TEST_F(GameTest, TitleElementsSlideInAndLoop) {
     EXPECT_EQ(node("Play_Btn")["sx"], 0.0f) << "play starts invisible";
 
     h->advanceTo(3.0);
+    const Snapshot s = snap();
     struct Rest {
         const char* name;
         float x, y;
     };
     for (const Rest& r : {Rest{"Char_Sprite", 405, 393}, Rest{"Sound_Btn", 561, 83}, Rest{"Rate_Btn", 179, 83},
                           Rest{"MoreApp_Btn", 45, 967}, Rest{"Play_Btn", 371, 113}}) {
-        const Json n = node(r.name);
+        const Json& n = s.node(r.name);
         EXPECT_NEAR(n["x"].get<float>(), r.x, 1e-3) << r.name;
         EXPECT_NEAR(n["y"].get<float>(), r.y, 5.01) << r.name << " (within its jump)";
     }
-    EXPECT_NEAR(node("Title_Sprite")["x"].get<float>(), 384, 1e-3);
-    EXPECT_FLOAT_EQ(node("Play_Btn")["sx"].get<float>(), 1.0f);
+    EXPECT_NEAR(s.node("Title_Sprite")["x"].get<float>(), 384, 1e-3);
+    EXPECT_FLOAT_EQ(s.node("Play_Btn")["sx"].get<float>(), 1.0f);
     for (const char* looping : {"Title_Sprite", "Play_Btn", "Sound_Btn", "Rate_Btn", "MoreApp_Btn"})
-        EXPECT_EQ(node(looping)["actions"], 1) << looping << " keeps its idle loop";
-    EXPECT_EQ(node("Starlight_Emitter")["active"], true);
-    EXPECT_EQ(node("Burst_Emitter")["active"], false);
-    EXPECT_EQ(node("Burst_Emitter")["z"], 10);
+        EXPECT_EQ(s.node(looping)["actions"], 1) << looping << " keeps its idle loop";
+    EXPECT_EQ(s.node("Starlight_Emitter")["active"], true);
+    EXPECT_EQ(s.node("Burst_Emitter")["active"], false);
+    EXPECT_EQ(s.node("Burst_Emitter")["z"], 10);
 }
 
 TEST_F(GameTest, NothingReactsInTheFirstSecond) {
@@ -61,6 +62,30 @@ TEST_F(GameTest, NothingReactsInTheFirstSecond) {
     h->advanceTo(1.2);
     EXPECT_EQ(effects(), std::vector<std::string>{"Corvalis.mp3"});
     EXPECT_EQ(globals()["isSound"], 1);
+}
+
+// Play is in place from the start, growing in from nothing: a tap on it before input comes on
+// at 1.0 s is dropped; the same tap just after starts the game.
+TEST_F(GameTest, PlayTakesTapsFromTheEndOfTheFirstSecond) {
+    struct Case {
+        double at;
+        bool starts;
+    };
+    for (const Case c : {Case{0.9, false}, Case{1.02, true}}) {
+        startGame();
+        h->advanceBefore(c.at);
+        const Snapshot s = snap();
+        ASSERT_GT(s.box("Play_Btn").w, 0) << "play is there to be tapped at " << c.at;
+        h->tap(s.centre("Play_Btn"));
+        h->advanceTo(c.at + 0.6);
+        const auto fx = effects();
+        EXPECT_EQ(count(fx, "tool_particle.mp3"), c.starts ? 1 : 0) << "tap at " << c.at;
+        EXPECT_EQ(count(fx, "tap button.mp3"), c.starts ? 1 : 0) << c.at;
+        EXPECT_EQ(scenes("enter"), c.starts ? (std::vector<std::string>{"Main_Screen", "loading_add"})
+                                            : std::vector<std::string>{"Main_Screen"})
+            << c.at;
+        h.reset();
+    }
 }
 
 TEST_F(GameTest, BannerSqueezesTheSceneOnceLoaded) {
@@ -112,12 +137,12 @@ TEST_F(GameTest, SpeakerSwitchesAllSoundAndBack) {
         const char* image;
     };
     for (const Step& s : {Step{0, 0.0f, 0.0f, "Speaker_OFF.png"}, Step{1, 0.2f, 1.0f, "Speaker_On.png"}}) {
-        const size_t before = h->trace().size();
+        const TraceMark before = mark();
         tapOn("Sound_Btn");
         h->advance(0.1);
-        const auto& trace = h->trace();
-        const int tap = indexOf(trace, [](const Json& e) { return e["ev"] == "sound" && e["file"] == "tap button.mp3"; }, before);
-        const int volume = indexOf(trace, [](const Json& e) { return e["ev"] == "volume"; }, before);
+        const auto since = traceSince(before);
+        const int tap = indexOf(since, [](const Json& e) { return e["ev"] == "sound" && e["file"] == "tap button.mp3"; });
+        const int volume = indexOf(since, [](const Json& e) { return e["ev"] == "volume"; });
         ASSERT_GE(tap, 0);
         ASSERT_GE(volume, 0);
         EXPECT_LT(tap, volume) << "the tap sound starts before the volumes change";
@@ -127,6 +152,19 @@ TEST_F(GameTest, SpeakerSwitchesAllSoundAndBack) {
         EXPECT_EQ(node("Sound_Btn")["image"], s.image);
         EXPECT_TRUE(events("dispatch", 3.0).empty()) << "no animation, input stays on";
     }
+}
+
+// Only the start of a touch acts: a finger put down on the speaker and dragged onto play
+// switches the sound once and starts no game.
+TEST_F(GameTest, DragActsWhereItBegins) {
+    startGame();
+    h->advanceTo(3.0);
+    dragNode("Sound_Btn", centre("Play_Btn"), 0.3);
+    h->advance(0.5);
+    EXPECT_EQ(globals()["isSound"], 0);
+    EXPECT_EQ(effects(3.0), std::vector<std::string>{"tap button.mp3"});
+    EXPECT_TRUE(scenes("enter", 3.0).empty());
+    EXPECT_EQ(screen(), "Main_Screen");
 }
 
 TEST_F(GameTest, PlayWinsWhereItOverlapsTheSpeaker) {
@@ -226,6 +264,37 @@ TEST_F(GameTest, StarOpensTheRatePromptAndMoreAppsTheStorePage) {
     EXPECT_EQ(dispatch[1]["enabled"], true);
     EXPECT_LE(dispatch[1]["t"].get<double>(), url[0]["t"].get<double>());
     EXPECT_EQ(screen(), "Main_Screen");
+}
+
+// The order in which a tap on the star and on more-apps reach the platform, all within their
+// frames: the rate prompt before the tap sound; input back (after the pulse) before the store
+// page opens.
+TEST_F(GameTest, StarAndMoreAppsCallTheirPluginsInOrder) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"Rate_Btn", {"rate show", "sound tap button.mp3", "dispatch false", "dispatch true"}},
+        {"MoreApp_Btn", {"sound tap button.mp3", "dispatch false", "dispatch true", "url"}},
+    };
+    for (const Case& c : cases) {
+        startGame();
+        h->advanceBefore(3.0);
+        const TraceMark m = mark();
+        tapOn(c.button);
+        h->advanceTo(3.5);
+        std::vector<std::string> seen;
+        for (const Json& e : traceSince(m)) {
+            const std::string ev = e["ev"];
+            if (ev == "rate") seen.push_back("rate " + e["op"].get<std::string>());
+            else if (ev == "sound") seen.push_back("sound " + e["file"].get<std::string>());
+            else if (ev == "dispatch") seen.push_back(e["enabled"].get<bool>() ? "dispatch true" : "dispatch false");
+            else if (ev == "url") seen.push_back("url");
+        }
+        EXPECT_EQ(seen, c.order) << c.button;
+        h.reset();
+    }
 }
 
 TEST_F(GameTest, BackKeyOpensTheExitPromptAfterTwoSeconds) {

@@ -18,11 +18,19 @@ public:
     Texture(cairo_surface_t* surface, std::string name, bool placeholder);
     ~Texture() override;
     cairo_surface_t* surface() const { return surface_; }
+    // Takes over `surface` (same size and format) in place of the current one: a render
+    // target's image carried over after a failed draw spoilt the old surface.
+    void replaceSurface(cairo_surface_t* surface) {
+        if (surface == surface_) return;
+        cairo_surface_destroy(surface_);
+        surface_ = surface;
+    }
     Size size() const { return size_; }
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
 
-    // Decodes a PNG file; null when it cannot be read.
+    // Decodes a PNG file; null when it cannot be read. An image over 8192 px a side is refused
+    // from its header, before any pixel is decoded: the placeholder and one log line.
     static RefPtr<Texture> loadPng(const std::string& path, const std::string& name);
     static RefPtr<Texture> fromPngData(const unsigned char* data, size_t length, const std::string& name);
     static RefPtr<Texture> placeholder(const std::string& name);

@@ -1,5 +1,7 @@
-#include "engine/render/Texture.h"
+#include "engine/graphics/Texture.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -33,7 +35,40 @@ static RefPtr<Texture> adopt(cairo_surface_t* s, const std::string& name) {
     return RefPtr<Texture>(new Texture(s, name, false));
 }
 
+namespace {
+
+// No image of the game comes near this; the pixels of a larger one (or of a forged header) would
+// take gigabytes, so such an image is refused before its pixels are decoded.
+constexpr std::uint32_t kMaxImageSide = 8192;
+// The signature and the start of the header chunk, which holds width and height.
+constexpr size_t kPngHeaderBytes = 24;
+
+// True, with one log line, when the PNG header in `bytes` declares an image over the cap. Bytes
+// that do not start like a PNG pass: the decoder reports them as unreadable.
+bool tooLargeToDecode(const unsigned char* bytes, size_t length, const std::string& name) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (length < kPngHeaderBytes || std::memcmp(bytes, kSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [](const unsigned char* p) {
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    };
+    const std::uint32_t w = be32(bytes + 16), h = be32(bytes + 20);
+    if (w <= kMaxImageSide && h <= kMaxImageSide) return false;
+    engineErrorOnce("image too large: " + name + " (" + std::to_string(w) + " x " + std::to_string(h) + ", at most " +
+                    std::to_string(kMaxImageSide) + " px a side)");
+    return true;
+}
+
+}  // namespace
+
 RefPtr<Texture> Texture::loadPng(const std::string& path, const std::string& name) {
+    unsigned char header[kPngHeaderBytes];
+    size_t got = 0;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(header, 1, sizeof header, f);
+        std::fclose(f);
+    }
+    if (tooLargeToDecode(header, got, name)) return placeholder(name);
     return adopt(cairo_image_surface_create_from_png(path.c_str()), name);
 }
 
@@ -52,6 +87,7 @@ cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int n) {
 }  // namespace
 
 RefPtr<Texture> Texture::fromPngData(const unsigned char* data, size_t length, const std::string& name) {
+    if (tooLargeToDecode(data, length, name)) return placeholder(name);
     PngReader r{data, length, 0};
     return adopt(cairo_image_surface_create_from_png_stream(readChunk, &r), name);
 }

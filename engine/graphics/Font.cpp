@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/graphics/Font.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

@@ -1,0 +1,125 @@
+#include "engine/graphics/ImageDraw.h"
+
+#include <cmath>
+
+#include "engine/graphics/DrawContext.h"
+#include "engine/graphics/SurfaceCache.h"
+
+namespace engine {
+
+namespace {
+
+bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
+
+// ---------------------------------------------------------------------------------------------
+// Scaled copies
+//
+// Bilinear sampling costs about three times a plain composite, and the banner squeezes whole
+// screens of artwork by a constant factor for as long as it shows. So a large image drawn at the
+// same axis-aligned scale in two requests running gets a copy scaled once, which then composites
+// at copy speed. A scale that changes from request to request (an animation) is drawn directly,
+// so nothing is rebuilt every frame. The copy is kept in the image's surface cache.
+
+constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to filter anyway
+// Cache keys: the copy with its scale, and the scale last asked for.
+constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1;
+
+bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+// The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
+cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
+    using Cache = SurfaceCache;
+    const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
+    if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return copy->surface;
+    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
+    const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
+    Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
+    if (!steady) return nullptr;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
+    if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
+    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    cairo_t* cr = cairo_create(made);
+    cairo_scale(cr, double(cw) / w, double(ch) / h);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return nullptr;
+    }
+    cairo_surface_flush(made);
+    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {made, sx, sy});
+}
+
+}  // namespace
+
+void imageChanged(cairo_surface_t* image) { SurfaceCache::forget(image); }
+
+void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
+    const Rect& src = im.source;
+    if (!im.surface || im.alpha <= 0.0f || src.size.width <= 0 || src.size.height <= 0 || im.size.width <= 0 ||
+        im.size.height <= 0 || im.op == CAIRO_OPERATOR_DEST)
+        return;
+    // A render target drawn into itself (its sprite inside the drawn subtree) is left out.
+    if (im.surface == ctx.surface()) return;
+    // Image pixels (s, t), y down, over the node's content rectangle, y up.
+    const float kx = im.size.width / src.size.width, ky = im.size.height / src.size.height;
+    const AffineTransform imageToNode{im.flipX ? -kx : kx, 0, 0, im.flipY ? ky : -ky,
+                                      im.flipX ? im.size.width : 0, im.flipY ? 0 : im.size.height};
+    cairo_matrix_t m = ctx.deviceMatrix(nodeToDesign * imageToNode);
+
+    if (!DrawContext::isShowable(m) ||
+        isEmpty(intersection(deviceBounds(m, src.size.width, src.size.height), ctx.clipBounds()))) {
+        ++ctx.culled;
+        return;
+    }
+    ++ctx.drawn;
+
+    // Unit scale without rotation (a translation, possibly mirrored): snap to whole pixels and
+    // sample nearest, so pixman copies rows instead of filtering every pixel.
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+    if (near(m.yx, 0) && near(m.xy, 0) && near(std::fabs(m.xx), 1) && near(std::fabs(m.yy), 1)) {
+        m.xx = m.xx < 0 ? -1 : 1;
+        m.yy = m.yy < 0 ? -1 : 1;
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+        filter = CAIRO_FILTER_NEAREST;
+    }
+
+    cairo_t* cr = ctx.cairo();
+    const bool whole = src.origin.x == 0 && src.origin.y == 0 &&
+                       src.size.width == cairo_image_surface_get_width(im.surface) &&
+                       src.size.height == cairo_image_surface_get_height(im.surface);
+    cairo_surface_t* surface = im.surface;
+    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) &&
+        double(src.size.width) * src.size.height >= kMinCopiedArea) {
+        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
+            // The copy is already at device scale: place it on whole pixels, mirrored as asked.
+            surface = copy;
+            m.xx = m.xx < 0 ? -1 : 1;
+            m.yy = m.yy < 0 ? -1 : 1;
+            m.x0 = std::round(m.x0);
+            m.y0 = std::round(m.y0);
+            filter = CAIRO_FILTER_NEAREST;
+        }
+    }
+    if (!whole) cairo_save(cr);
+    cairo_set_matrix(cr, &m);
+    if (!whole) {
+        cairo_rectangle(cr, 0, 0, src.size.width, src.size.height);
+        cairo_clip(cr);
+    }
+    cairo_set_source_surface(cr, surface, -src.origin.x, -src.origin.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_set_operator(cr, im.op);
+    if (im.alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, im.alpha);
+    if (!whole) cairo_restore(cr);
+    ctx.settle();
+}
+
+}  // namespace engine

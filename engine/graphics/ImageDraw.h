@@ -1,0 +1,32 @@
+// Image drawing: one image (or a sub-rectangle of one) composited over a node's content
+// rectangle. Sprites, labels, progress bars and buttons all draw through it.
+#pragma once
+
+#include <cairo.h>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class DrawContext;
+
+struct ImageDraw {
+    cairo_surface_t* surface = nullptr;
+    Rect source;          // sub-rectangle in image pixels (origin top-left, y down)
+    Size size;            // node content size it covers (normally source.size)
+    bool flipX = false, flipY = false;
+    float alpha = 1;      // 0..1, the node's opacity
+    cairo_operator_t op = CAIRO_OPERATOR_OVER;
+};
+
+// Composites an image under `nodeToDesign`. Axis-aligned unit-scale draws (translations and
+// flips) snap to whole pixels and sample nearest, which keeps cairo on its copy-speed path;
+// any real scale or rotation samples bilinear.
+// A large image drawn at one steady axis-aligned scale (the banner's squeeze) is scaled once
+// and then composited like an unscaled one.
+// An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
+void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
+// Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.
+void imageChanged(cairo_surface_t* image);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/graphics/SaveQueue.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+
+namespace engine {
+
+SaveQueue& SaveQueue::instance() {
+    // Never destroyed: nodes held by other statics may still call in during exit.
+    static SaveQueue* queue = new SaveQueue();
+    return *queue;
+}
+
+void SaveQueue::add(const RefPtr<Texture>& image, const std::string& fullPath, bool withAlpha) {
+    if (!image) return;
+    std::erase_if(saves_, [&](const PendingSave& s) { return s.path == fullPath; });
+    saves_.push_back({image, fullPath, withAlpha});
+}
+
+void SaveQueue::writeAll() {
+    auto saves = std::move(saves_);
+    saves_.clear();
+    for (const PendingSave& s : saves) {
+        if (s.image->savePng(s.path, s.withAlpha)) Trace::instance().emit("file", {{"path", s.path}});
+        else engineError("cannot write image: " + s.path);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Surfaces derived from an image and kept with it: the copy of a large image at a steady scale
+// (image drawing), particle copies at whole-pixel sizes and turns, the brightness mask of a grey
+// particle texture. Making one costs a filtered pass over the image, so each is made once and
+// found again by a key; they hang on the image's cairo surface, go when it goes, and are dropped
+// together when its pixels change (a render target drawn into).
+#pragma once
+
+#include <cstdint>
+
+#include <cairo.h>
+
+namespace engine {
+
+class SurfaceCache {
+public:
+    // What a derived surface is; each kind has its own keys and its own byte budget.
+    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3 };
+    // A derived surface (null: known to have none) and two numbers the maker keeps with it.
+    struct Entry {
+        cairo_surface_t* surface = nullptr;
+        double x = 0, y = 0;
+    };
+
+    // The entry kept for `image` under (kind, key), or null.
+    static const Entry* find(cairo_surface_t* image, Kind kind, std::uint64_t key = 0);
+    // Keeps `entry` (its surface owned from now on) under (kind, key), replacing what was there.
+    // When the kind's surfaces of this image would pass the budget, they are dropped first.
+    // Returns the kept surface, or null (and the surface destroyed) when nothing can be kept.
+    static cairo_surface_t* keep(cairo_surface_t* image, Kind kind, std::uint64_t key, Entry entry);
+    // Drops everything derived from `image`: call after changing its pixels.
+    static void forget(cairo_surface_t* image);
+
+    static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
+};
+
+}  // namespace engine

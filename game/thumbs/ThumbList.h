@@ -1,0 +1,69 @@
+// The thumbnail lists of makeup and dress-up, written once for both scenes: per item category a
+// vertical scroll list of ten thumbnails at the right of the screen, built from the scene's
+// category table; ad badges that lock some thumbnails until an ad was shown; the category
+// selection (the selected category's tool or icon jumps and its list shows); and putting an item
+// on the bride or taking it off through the category's global look choice.
+//
+// Only `callAds` is part of the game yet; the rest is filled by the makeup activity and reused by
+// dress-up.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/PushButton.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class ScrollList;
+}  // namespace engine
+
+namespace thumbs {
+
+inline constexpr int kItems = 10;        // thumbnails in every list
+inline constexpr int kRowCapacity = 15;  // size of a row of `Thumb_Btn` and `Ads_Logo`
+
+// What tells one scene's lists from the other's.
+struct ListStyle {
+    const char* thumbPattern;  // thumbnail file, formatted with (category + 1, item + 1)
+    float listHeight;          // the list's own height, unscaled (its width is the thumbnail's + 100)
+};
+
+// Builds the list of `category` at `at` (design point) and adds it to `scene`: vertical, bounce
+// and touch on, invisible, at the average factor, no scroll bar. Ten push buttons tagged
+// 10 × category + item with `onClick` as their listener, stacked from the top, stored in
+// `buttons`; on each a badge "Ads_Logo.png" at its centre, stored in `badges`, shown on the 4th,
+// 7th and 10th thumbnail. Returns the list; the scene keeps it in `Thumb_Scroll`.
+engine::ScrollList* buildList(engine::Node* scene, const ListStyle& style, int category, engine::Vec2 at,
+                              engine::PushButton* (&buttons)[kRowCapacity], engine::Sprite* (&badges)[kRowCapacity],
+                              engine::PushButton::TouchEventListener onClick);
+
+// A thumbnail is locked while its badge shows; an unlock lasts for this visit of the scene.
+bool isLocked(const engine::Sprite* badge);
+// A tap on a locked thumbnail: with the banner's ad available, `callAds` and the badge hidden;
+// otherwise the message box "Check Your Internet Connection.😌" titled "Internet Connection".
+void unlockWithAd(engine::Sprite* badge);
+
+// The ad that unlocks a thumbnail: a rewarded ad when one is available, else the full-screen ad.
+// Nothing waits for it to end.
+void callAds();
+
+// One tap on a free thumbnail in four, drawn from the shared random engine, plays a praise voice.
+void maybePraise();
+
+// Category selection. `deselect` stops the jump of the category's tool (putting it back at
+// `home` when given: dress-up does, makeup leaves it where the jump stopped) and hides its list;
+// `select` starts the endless jump (1 s in place, height 10, 2 jumps) and shows the list
+// scrolling to its bottom in 3 s without attenuation.
+void deselect(engine::Sprite* tool, engine::ScrollList* list, const engine::Vec2* home);
+void select(engine::Sprite* tool, engine::ScrollList* list);
+
+// The item image of a category: its file pattern formatted with `value` (0 is the bare look).
+std::string itemImage(const char* pattern, int value);
+// Thumbnail `item` (1..10) tapped: when the category's `choice` already holds it, the item comes
+// off (choice 0); otherwise it goes on (choice `item`). The item sprite shows the new choice.
+// Returns true when the item was put on, so that the scene runs its bursts.
+bool putOnOrOff(int& choice, int item, engine::Sprite* itemSprite, const char* pattern);
+
+}  // namespace thumbs
