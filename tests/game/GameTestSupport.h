@@ -105,14 +105,10 @@ protected:
     void dragNode(const std::string& name, Vec2 to, double seconds) { h->drag(centre(name), to, seconds); }
 
     // The trace from here on: mark now, read what followed.
-    TraceMark mark() const { return h->trace().size(); }
+    TraceMark mark() const { return h->traceMark(); }
     // Every event recorded since `m`, in order, or only those of kind `ev`.
     std::vector<Json> traceSince(TraceMark m, const std::string& ev = "") const {
-        const std::vector<Json>& trace = h->trace();
-        std::vector<Json> out;
-        for (size_t i = std::min(m, trace.size()); i < trace.size(); ++i)
-            if (ev.empty() || trace[i].value("ev", "") == ev) out.push_back(trace[i]);
-        return out;
+        return ev.empty() ? h->traceSince(m) : h->traceSince(m, ev);
     }
 
     // Events of one kind recorded since `from` (game seconds), or all of them.
