@@ -5,8 +5,9 @@
 //            [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
 //            [--until T] [--assets DIR] [--writable DIR]
 //
-// Bad input (an unknown option, a bad value, a bad script line, an unreadable folder) prints one
-// line naming the input and what is wrong and returns 2 before anything runs.
+// Bad input (an unknown option, a bad value, a time beyond a day of game time, a bad script line,
+// an unreadable folder or script) prints one line naming the input and what is wrong and returns 2
+// before anything runs. A run whose shot, dump or trace could not be written returns 1.
 #pragma once
 
 #include <cstdint>
