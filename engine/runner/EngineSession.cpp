@@ -10,7 +10,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Ads.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"

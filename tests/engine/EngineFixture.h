@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/graphics/Texture.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

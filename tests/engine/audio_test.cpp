@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace engine;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Texture.h"

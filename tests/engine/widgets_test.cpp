@@ -15,7 +15,7 @@
 #include "engine/input/Menu.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/Texture.h"
 #include "engine/runner/Dump.h"

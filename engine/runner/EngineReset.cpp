@@ -1,17 +1,17 @@
-#include "engine/platform/EngineReset.h"
+#include "engine/runner/EngineReset.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"
-#include "engine/graphics/Font.h"
 #include "engine/render/Renderer.h"
-#include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
