@@ -38,20 +38,10 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
     if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
-    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
-    cairo_t* cr = cairo_create(made);
-    cairo_scale(cr, double(cw) / w, double(ch) / h);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(made);
-        return nullptr;
-    }
-    cairo_surface_flush(made);
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, double(cw) / w, double(ch) / h);
+    cairo_surface_t* made = Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
+    if (!made) return nullptr;
     return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {made, sx, sy});
 }
 

@@ -32,23 +32,13 @@ cairo_surface_t* sizedCopy(cairo_surface_t* source, int w, int h, int step, bool
     const int cw = step == 0 ? w : int(std::ceil(cs * w + sn * h)) + 2;
     const int ch = step == 0 ? h : int(std::ceil(sn * w + cs * h)) + 2;
     const int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
-    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(source), cw, ch);
-    cairo_t* cr = cairo_create(copy);
-    cairo_translate(cr, cw / 2.0, ch / 2.0);
-    cairo_rotate(cr, -angle);  // surface y runs down: negative is counter-clockwise on screen
-    cairo_scale(cr, (mirrored ? -1.0 : 1.0) * w / sw, double(h) / sh);
-    cairo_translate(cr, -sw / 2.0, -sh / 2.0);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    if (!ok || cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    cairo_surface_flush(copy);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, cw / 2.0, ch / 2.0);
+    cairo_matrix_rotate(&m, -angle);  // surface y runs down: negative is counter-clockwise on screen
+    cairo_matrix_scale(&m, (mirrored ? -1.0 : 1.0) * w / sw, double(h) / sh);
+    cairo_matrix_translate(&m, -sw / 2.0, -sh / 2.0);
+    cairo_surface_t* copy = Cache::filteredCopy(source, cairo_image_surface_get_format(source), cw, ch, m);
+    if (!copy) return nullptr;
     return Cache::keep(source, Cache::Kind::SizedCopy, key, {copy, 0, 0});
 }
 

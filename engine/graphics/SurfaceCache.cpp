@@ -84,4 +84,23 @@ void SurfaceCache::forget(cairo_surface_t* image) {
     if (derivedOf(image, false)) cairo_surface_set_user_data(image, &kDerivedKey, nullptr, nullptr);
 }
 
+cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
+                                           const cairo_matrix_t& imageToCopy) {
+    cairo_surface_t* made = cairo_image_surface_create(format, width, height);
+    cairo_t* cr = cairo_create(made);
+    cairo_set_matrix(cr, &imageToCopy);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return nullptr;
+    }
+    cairo_surface_flush(made);
+    return made;
+}
+
 }  // namespace engine

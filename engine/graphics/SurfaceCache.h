@@ -30,6 +30,11 @@ public:
     // Drops everything derived from `image`: call after changing its pixels.
     static void forget(cairo_surface_t* image);
 
+    // A new width × height surface of `format` holding `image` painted bilinearly through
+    // `imageToCopy` (image pixels to copy pixels); null when cairo cannot make it.
+    static cairo_surface_t* filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
+                                         const cairo_matrix_t& imageToCopy);
+
     static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
 };
 

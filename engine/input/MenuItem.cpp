@@ -33,17 +33,8 @@ Sprite* MenuItemImage::shown() const {
     return normal_.get();
 }
 
-std::string MenuItemImage::imageName() const {
-    const Sprite* s = shown();
-    return s ? s->imageName() : std::string();
-}
+std::string MenuItemImage::imageName() const { return faceImageName(shown()); }
 
-void MenuItemImage::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
-    Sprite* s = shown();
-    if (!s) return;
-    // The image fills the item's content rectangle from its origin and takes the item's opacity.
-    s->setOpacity(opacity_);
-    drawSprite(ctx, *s, nodeToDesign);
-}
+void MenuItemImage::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawFace(ctx, shown(), opacity_, nodeToDesign); }
 
 }  // namespace engine

@@ -85,16 +85,8 @@ Sprite* PushButton::shown() const {
     return normal_.get();
 }
 
-std::string PushButton::imageName() const {
-    const Sprite* s = shown();
-    return s ? s->imageName() : std::string();
-}
+std::string PushButton::imageName() const { return faceImageName(shown()); }
 
-void PushButton::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) {
-    Sprite* s = shown();
-    if (!s) return;
-    s->setOpacity(opacity_);
-    drawSprite(ctx, *s, nodeToDesign);
-}
+void PushButton::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawFace(ctx, shown(), opacity_, nodeToDesign); }
 
 }  // namespace engine

@@ -52,6 +52,14 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(DrawContext& ctx, const AffineTransform& nodeToDesign) { drawSprite(ctx, *this, nodeToDesign); }
 
 void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign) {
+    drawSprite(ctx, sprite, nodeToDesign, sprite.getOpacity());
+}
+
+void drawFace(DrawContext& ctx, const Sprite* face, std::uint8_t opacity, const AffineTransform& nodeToDesign) {
+    if (face) drawSprite(ctx, *face, nodeToDesign, opacity);
+}
+
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign, std::uint8_t opacity) {
     const Texture* tex = sprite.getTexture();
     if (!tex) return;
     ImageDraw im;
@@ -60,7 +68,7 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& n
     im.size = sprite.getContentSize();
     im.flipX = sprite.isFlippedX();
     im.flipY = sprite.isFlippedY();
-    im.alpha = sprite.getOpacity() / 255.0f;
+    im.alpha = opacity / 255.0f;
     im.op = operatorFor(sprite.getBlendFunc());
     drawImage(ctx, im, nodeToDesign);
 }

@@ -3,6 +3,7 @@
 // (1 − source alpha) × destination) or additive.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/graphics/BlendFunc.h"
@@ -45,8 +46,14 @@ protected:
     BlendFunc blend_ = BlendFunc::NORMAL;
 };
 
-// Draws `sprite`'s image as it would draw itself under `nodeToDesign`: for nodes that show a
-// sprite they hold (buttons, menu items) without visiting it.
+// Draws `sprite`'s image as it would draw itself under `nodeToDesign`, at `opacity` (its own when
+// not given).
 void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign);
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign, std::uint8_t opacity);
+
+// A widget's face: the sprite a button or menu item shows for its state (null: none), drawn over
+// the widget's content rectangle at the widget's opacity, and named in dumps by its image.
+void drawFace(DrawContext& ctx, const Sprite* face, std::uint8_t opacity, const AffineTransform& nodeToDesign);
+inline std::string faceImageName(const Sprite* face) { return face ? face->imageName() : std::string(); }
 
 }  // namespace engine
