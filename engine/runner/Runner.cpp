@@ -117,7 +117,6 @@ struct Run {
     const Script& script;
     double until;  // < 0: no limit (the window without a script)
     bool failed = false;
-    bool quit = false;
 };
 
 // Every line of a time acts on the same frame, whatever their order in the script: input acts
