@@ -16,6 +16,12 @@ unsigned playEffect(const std::string& file) { return AudioEngine::instance().pl
 
 void tapSound() { playEffect("tap button.mp3"); }
 
+void setVolumesFor(int soundSwitch) {
+    AudioEngine& audio = AudioEngine::instance();
+    audio.setBackgroundMusicVolume(soundSwitch == 1 ? 0.2f : 0.0f);
+    audio.setEffectsVolume(soundSwitch == 1 ? 1.0f : 0.0f);
+}
+
 unsigned praiseIndex() {
     // 7 × 613566756 = 4294967292: outputs at or above it would favour the low indices.
     constexpr std::uint32_t kBucket = 613566756u;

@@ -5,7 +5,8 @@
 // `OpenSetting_Pannal` opens the fan by itself when a level is finished and makes the menu
 // button pulse.
 //
-// Declared here for the activities to build on; the overlay's issue fills it.
+// The share flow reaches the activity beneath (its Hide_Tool, Show_Tool, Scale_Full,
+// Scale_View) through ActivityTools.h, by `isWhichLevel`.
 #pragma once
 
 #include "engine/scene/Scene.h"

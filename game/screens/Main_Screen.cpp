@@ -1,6 +1,5 @@
 #include "game/screens/Main_Screen.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Ads.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -101,18 +100,9 @@ bool Main_Screen::onTouchBegan(Touch* touch, Event*) {
         pulseThen(Play_Btn, {CallFunc::create([this] { Replace_Scene(); })});
     } else if (hit(Sound_Btn)) {
         Tap_Sound();
-        AudioEngine& audio = AudioEngine::instance();
-        if (isSound == 1) {
-            isSound = 0;
-            audio.setBackgroundMusicVolume(0);
-            audio.setEffectsVolume(0);
-            Sound_Btn->setTexture("Speaker_OFF.png");
-        } else {
-            isSound = 1;
-            audio.setBackgroundMusicVolume(0.2f);
-            audio.setEffectsVolume(1.0f);
-            Sound_Btn->setTexture("Speaker_On.png");
-        }
+        isSound = isSound == 1 ? 0 : 1;
+        sounds::setVolumesFor(isSound);
+        Sound_Btn->setTexture(isSound == 1 ? "Speaker_On.png" : "Speaker_OFF.png");
     } else if (hit(Rate_Btn)) {
         RatePlugin::instance().show(true);
         Tap_Sound();

@@ -233,6 +233,40 @@ TEST_F(TargetRender, ASavedTargetIsWrittenAfterTheNextFrameAndReadsBackTheSame) 
     cairo_surface_destroy(png);
 }
 
+TEST_F(TargetRender, ATargetReleasedRightAfterItsSaveIsStillWrittenWithItsPixels) {
+    // A stale capture from before: what the host would get if the save were lost.
+    writeSolidPng("stale.png", 768, 1024, 0, 0, 1);
+    const std::string path = (dir / "out" / "ScreenShot.png").string();
+    std::filesystem::copy_file(dir / "stale.png", path, std::filesystem::copy_options::overwrite_existing);
+
+    RefPtr<Sprite> red = Sprite::create("red.png");
+    red->setPosition(200, 300);
+    scene->addChild(red);
+    {
+        // In the tree, so the scene holds it; removed at once, its last owner gone.
+        RefPtr<RenderTarget> capture = windowTarget();
+        RenderTarget* inTree = scene->addChild(capture, 5);
+        capture = nullptr;
+        inTree->clear(0, 1, 0, 1);
+        inTree->draw(red.get());
+        ASSERT_TRUE(inTree->saveToFile("ScreenShot.png", true));
+        scene->removeChild(inTree);
+    }
+    // Whatever is drawn after the release does not reach the file.
+    red->setVisible(false);
+    RefPtr<RenderTarget> next = windowTarget();
+    next->clear(1, 1, 0, 1);
+
+    frame();
+    Renderer::instance().afterFrame();
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_TRUE(near(pixelAt(png, 200, 300), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(png, 600, 900), {0, 255, 0, 255}));
+    cairo_surface_destroy(png);
+    EXPECT_FALSE(Renderer::instance().wantsFrame()) << "written once, then let go";
+}
+
 TEST_F(TargetRender, SaveKeepsAlphaOrFlattensWithout) {
     RefPtr<RenderTarget> t = RenderTarget::create(4, 4);
     t->clear(1, 0, 0, 0.5f);

@@ -1,0 +1,467 @@
+// The activity overlay: the settings fan and its timeline in both layouts, the sound switch,
+// the share capture and hand-over, the menu button and the back key, and the finished level's
+// fan with its pulsing menu button. Played in a small activity of the tests' own.
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "GameTestSupport.h"
+#include "TestActivity.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+
+using namespace gametest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Layout {
+    int how_open;
+    Vec2 home, fan1, fan2, fan3;
+};
+const Layout kRow{0, {61, 968}, {171, 968}, {291, 968}, {401, 968}};
+const Layout kColumn{1, {61, 958}, {61, 848}, {61, 738}, {61, 628}};
+
+void writeSolidPng(const fs::path& path, int w, int h, double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+// A pixel of a PNG at a design point (y up).
+Rgba pngPixel(cairo_surface_t* png, int x, int y) {
+    cairo_surface_flush(png);
+    const int h = cairo_image_surface_get_height(png);
+    const auto* row = cairo_image_surface_get_data(png) + (h - 1 - y) * cairo_image_surface_get_stride(png);
+    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
+}
+
+Vec2 placeOf(const Json& node) { return {node["x"].get<float>(), node["y"].get<float>()}; }
+
+}  // namespace
+
+class PanelTest : public GameTest {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        fixtures = fs::temp_directory_path() /
+                   ("corvalis-panel-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(fixtures);
+        writeSolidPng(fixtures / "white.png", 768, 1024, 1, 1, 1);
+        writeSolidPng(fixtures / "green.png", 130, 130, 0, 1, 0);
+        writeSolidPng(fixtures / "blue.png", 100, 100, 0, 0, 1);
+    }
+    void TearDown() override {
+        TestActivity::uninstall();
+        GameTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(fixtures, ec);
+    }
+
+    // Plays into the test activity (offline: no banner squeezes it) and waits until it takes
+    // input. Returns the time its set-up ran, which is when the panel was built.
+    double openActivity(TestActivity::Config c) {
+        TestActivity::install(std::move(c));
+        engine::HarnessOptions o;
+        o.network = false;
+        startGame(o);
+        enterActivity(1, "TestActivity");
+        h->advance(0.05);
+        for (const Json& e : events("scene"))
+            if (e["name"] == "TestActivity" && e["phase"] == "enter") return e["t"].get<double>();
+        ADD_FAILURE() << "the test activity never entered";
+        return 0;
+    }
+    TestActivity::Config plainScene(int how_open, int level = 1) {
+        TestActivity::Config c;
+        c.how_open = how_open;
+        c.level = level;
+        c.background = (fixtures / "white.png").string();
+        c.marker = (fixtures / "green.png").string();
+        c.tool = (fixtures / "blue.png").string();
+        return c;
+    }
+    setting_panel* panel() const {
+        TestActivity* a = TestActivity::onScreen();
+        EXPECT_NE(a, nullptr);
+        return a ? a->Setting_Panel : nullptr;
+    }
+    // A tap on the node's centre; returns the time of the frame that handled it.
+    double tapNow(const std::string& name) {
+        tapOn(name);
+        h->stepFrames(1);
+        return h->now();
+    }
+    // Settings tapped and the fan given time to open and come alive.
+    double openFan() {
+        const double t = tapNow("Setting_Btn");
+        h->advanceTo(t + 1.9);
+        return t;
+    }
+    std::vector<bool> enabled(const Snapshot& s) const {
+        return {s.node("Setting_Group")["enabled"].get<bool>(), s.node("Menu_Group")["enabled"].get<bool>(),
+                s.node("Sound_Group")["enabled"].get<bool>(), s.node("Share_Group")["enabled"].get<bool>()};
+    }
+    std::string writablePath(const std::string& file) const { return engine::FileUtils::instance().getWritablePath() + file; }
+
+    fs::path fixtures;
+};
+
+// Setting, menu, sound, share.
+using Enabled = std::vector<bool>;
+const Enabled kAllOn{true, true, true, true}, kAllOff{false, false, false, false};
+const Enabled kSettingOnly{true, false, false, false};
+
+TEST_F(PanelTest, BuiltClosedWithTheFanCoveredAndEnabled) {
+    for (const Layout& l : {kRow, kColumn}) {
+        openActivity(plainScene(l.how_open));
+        const Snapshot s = snap();
+        EXPECT_EQ(s.node("setting_panel")["z"], 100);
+        EXPECT_EQ(enabled(s), kAllOn);
+        struct Button {
+            const char *group, *item, *image;
+            int z;
+        };
+        for (const Button& b : {Button{"Setting_Group", "Setting_Btn", "Btn_setting.png", 100},
+                                Button{"Share_Group", "Share_Btn", "Btn_share.png", 99},
+                                Button{"Menu_Group", "Menu_Btn", "Btn_Menu.png", 98},
+                                Button{"Sound_Group", "Sound_Btn", "Btn_sound_on.png", 97}}) {
+            EXPECT_EQ(placeOf(s.node(b.group)), l.home) << b.group << " how_open " << l.how_open;
+            EXPECT_EQ(s.node(b.group)["z"], b.z) << b.group;
+            EXPECT_EQ(s.node(b.item)["image"], b.image);
+            EXPECT_EQ(s.node(b.item)["sx"], 1.0f);
+            EXPECT_EQ(s.node(b.item)["sy"], 1.0f);
+        }
+        h.reset();
+    }
+}
+
+TEST_F(PanelTest, TheFanOpensAndClosesOnItsTimelineInBothLayouts) {
+    for (const Layout& l : {kRow, kColumn}) {
+        SCOPED_TRACE("how_open " + std::to_string(l.how_open));
+        openActivity(plainScene(l.how_open));
+        // Just built, the settings group lies over the other three and takes the tap.
+        const TraceMark m = mark();
+        const double opened = tapNow("Setting_Btn");
+        EXPECT_EQ(effects(opened), std::vector<std::string>{"tap button.mp3"});
+        EXPECT_TRUE(traceSince(m, "file").empty()) << "the share button beneath was not reached";
+
+        h->advanceTo(opened + 0.1);
+        EXPECT_EQ(enabled(snap()), kAllOff);
+        EXPECT_EQ(placeOf(node("Sound_Group")), l.home) << "the sound button waits until 0.7 s";
+        // A tap while the fan opens does nothing.
+        const double busy = tapNow("Setting_Btn");
+        EXPECT_TRUE(effects(busy).empty());
+
+        h->advanceTo(opened + 0.45);
+        EXPECT_NE(placeOf(node("Menu_Group")), l.home) << "the menu button jumps from 0.2 s";
+        EXPECT_NE(placeOf(node("Menu_Group")), l.fan1);
+
+        h->advanceTo(opened + 1.7 + kFrame / 2);
+        Snapshot s = snap();
+        EXPECT_EQ(placeOf(s.node("Menu_Group")), l.fan1);
+        EXPECT_EQ(placeOf(s.node("Sound_Group")), l.fan2);
+        EXPECT_EQ(placeOf(s.node("Share_Group")), l.fan3);
+        EXPECT_EQ(placeOf(s.node("Setting_Group")), l.home);
+        EXPECT_EQ(enabled(s), kAllOff) << "in place, not yet live";
+
+        h->advanceTo(opened + 1.9);
+        EXPECT_EQ(enabled(snap()), kAllOn);
+
+        const double closed = tapNow("Setting_Btn");
+        EXPECT_EQ(effects(closed), std::vector<std::string>{"tap button.mp3"});
+        h->advanceTo(closed + 0.1);
+        EXPECT_EQ(enabled(snap()), kAllOff);
+        EXPECT_TRUE(effects(tapNow("Setting_Btn")).empty());
+        h->advanceTo(closed + 1.7 + kFrame / 2);
+        s = snap();
+        for (const char* g : {"Menu_Group", "Sound_Group", "Share_Group"}) EXPECT_EQ(placeOf(s.node(g)), l.home) << g;
+        EXPECT_EQ(enabled(s), kAllOff);
+        h->advanceTo(closed + 1.9);
+        EXPECT_EQ(enabled(snap()), kSettingOnly) << "a closed fan keeps its buttons off";
+
+        // And it opens again as before.
+        const double again = tapNow("Setting_Btn");
+        h->advanceTo(again + 1.9);
+        s = snap();
+        EXPECT_EQ(enabled(s), kAllOn);
+        EXPECT_EQ(placeOf(s.node("Share_Group")), l.fan3);
+        h.reset();
+    }
+}
+
+TEST_F(PanelTest, SoundSwitchesWithTheTapBeforeAndAlwaysRestoresTheSameVolumes) {
+    openActivity(plainScene(1));
+    openFan();
+    engine::AudioEngine::instance().setEffectsVolume(0.5f);  // whatever it was before
+    engine::AudioEngine::instance().setBackgroundMusicVolume(0.7f);
+    const Json sizeBefore = node("Sound_Btn")["size"];
+
+    struct Step {
+        int isSoundAfter;
+        const char* image;
+        double music, effects;
+    };
+    for (const Step& step : {Step{0, "Btn_sound_off.png", 0.0, 0.0}, Step{1, "Btn_sound_on.png", 0.2, 1.0},
+                             Step{0, "Btn_sound_off.png", 0.0, 0.0}, Step{1, "Btn_sound_on.png", 0.2, 1.0}}) {
+        const TraceMark m = mark();
+        const double t = tapNow("Sound_Btn");
+        std::vector<std::string> order;
+        Json volumes;
+        for (const Json& e : traceSince(m))
+            if (e["ev"] == "sound") order.push_back(e["file"]);
+            else if (e["ev"] == "volume") order.push_back("volume"), volumes = e;
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), "tap button.mp3") << "the tap sound comes before the switch";
+        EXPECT_EQ(std::count(order.begin(), order.end(), "tap button.mp3"), 1);
+        ASSERT_TRUE(volumes.is_object());
+        EXPECT_NEAR(volumes["music"].get<double>(), step.music, 1e-6);
+        EXPECT_NEAR(volumes["effects"].get<double>(), step.effects, 1e-6);
+        const Snapshot s = snap();
+        EXPECT_EQ(s.globals()["isSound"], step.isSoundAfter);
+        EXPECT_EQ(s.node("Sound_Btn")["image"], step.image);
+        EXPECT_EQ(s.node("Sound_Btn")["size"], sizeBefore) << "the new face is cut to the button's size";
+        EXPECT_EQ(s.node("Sound_Btn")["actions"], 1) << "the press bounce";
+        EXPECT_TRUE(events("music", t).empty()) << "the music is never paused or stopped";
+        h->advance(0.3);
+        EXPECT_EQ(node("Sound_Btn")["sx"], 1.0f);
+    }
+}
+
+TEST_F(PanelTest, BuiltWithSoundOffShowsItAndSilences) {
+    TestActivity::Config c = plainScene(0);
+    TestActivity::install(c);
+    engine::HarnessOptions o;
+    o.network = false;
+    startGame(o);
+    h->advanceTo(1.5);
+    isSound = 0;  // as the title's speaker leaves it
+    enterActivity(1, "TestActivity");
+    EXPECT_EQ(node("Sound_Btn")["image"], "Btn_sound_off.png");
+    EXPECT_EQ(engine::AudioEngine::instance().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(engine::AudioEngine::instance().getBackgroundMusicVolume(), 0.0f);
+}
+
+TEST_F(PanelTest, MenuLeavesAtOnceAfterItsBounce) {
+    openActivity(plainScene(1));
+    openFan();
+    const double tapped = tapNow("Menu_Btn");
+    EXPECT_EQ(effects(tapped), std::vector<std::string>{"tap button.mp3"});
+    EXPECT_EQ(enabled(snap()), kSettingOnly) << "the fan buttons go off at once";
+    h->advanceTo(tapped + 0.2 - kFrame / 2);
+    EXPECT_TRUE(scenes("enter", tapped).empty());
+    h->advanceTo(tapped + 0.2 + kFrame * 1.5);
+    const auto entered = events("scene", tapped);
+    ASSERT_EQ(entered.size(), 2u);
+    for (const Json& e : entered) {
+        EXPECT_EQ(e["name"], "loading_add");
+        EXPECT_NEAR(e["t"].get<double>(), tapped + 0.2, kFrame + 1e-3) << "no fade: entered and running together";
+    }
+    EXPECT_TRUE(events("dispatch", tapped).empty()) << "the input switch is left as it was";
+}
+
+TEST_F(PanelTest, TheBackKeyFadesToTheLoadingScreenFromTwoSeconds) {
+    const double built = openActivity(plainScene(1));
+    h->advanceTo(built + 1.9);
+    h->back();
+    h->stepFrames(1);
+    h->advance(1.0);
+    EXPECT_TRUE(scenes("enter", built + 0.5).empty()) << "ignored before 2.0 s";
+    EXPECT_EQ(screen(), "TestActivity");
+
+    h->advanceTo(built + 3.5);
+    const double pressed = h->now() - 1e-3;  // trace times have three decimals
+    h->back();
+    h->stepFrames(1);
+    EXPECT_EQ(scenes("enter", pressed), std::vector<std::string>{"loading_add"});
+    const auto off = events("dispatch", pressed);
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.front()["enabled"], false);
+    h->advanceTo(pressed + 1.0 - kFrame / 2);
+    EXPECT_TRUE(scenes("running", pressed).empty()) << "a 1.0 s fade";
+    h->advanceTo(pressed + 1.0 + kFrame / 2);
+    EXPECT_EQ(scenes("running", pressed), std::vector<std::string>{"loading_add"});
+    // Pressed again during the fade, nothing more happens.
+    h->back();
+    h->advance(0.5);
+    EXPECT_EQ(scenes("enter", pressed), std::vector<std::string>{"loading_add"});
+}
+
+TEST_F(PanelTest, AFinishedLevelOpensAClosedFanWithoutTouchingTheSettingsButton) {
+    for (const Layout& l : {kRow, kColumn}) {
+        SCOPED_TRACE("how_open " + std::to_string(l.how_open));
+        openActivity(plainScene(l.how_open));
+        const int levelBefore = globals()["isWhichLevel"], soundBefore = globals()["isSound"];
+        const double t = h->now();
+        panel()->OpenSetting_Pannal();
+        EXPECT_TRUE(effects(t).empty()) << "no tap sound";
+        h->advanceTo(t + 0.1);
+        EXPECT_EQ(enabled(snap()), kSettingOnly) << "the settings group stays enabled";
+        // The settings button is busy with its pulse: a tap on it does nothing.
+        EXPECT_TRUE(effects(tapNow("Setting_Btn")).empty());
+        h->advanceTo(t + 1.7);
+        EXPECT_EQ(enabled(snap()), kSettingOnly);
+        h->advanceTo(t + 1.9);
+        Snapshot s = snap();
+        EXPECT_EQ(enabled(s), kAllOn);
+        EXPECT_EQ(placeOf(s.node("Menu_Group")), l.fan1);
+        EXPECT_EQ(placeOf(s.node("Sound_Group")), l.fan2);
+        EXPECT_EQ(placeOf(s.node("Share_Group")), l.fan3);
+        EXPECT_EQ(s.globals()["isWhichLevel"], levelBefore);
+        EXPECT_EQ(s.globals()["isSound"], soundBefore);
+        // The menu pulse runs for good, also once the fan is closed again.
+        h->advanceTo(t + 3.0);
+        EXPECT_NEAR(node("Menu_Btn")["sx"].get<float>(), 0.9f, 0.01f);
+        tapNow("Setting_Btn");
+        h->advanceTo(t + 30.0);
+        s = snap();
+        EXPECT_EQ(s.node("Menu_Btn")["actions"], 1);
+        EXPECT_EQ(placeOf(s.node("Menu_Group")), l.home);
+        h.reset();
+    }
+}
+
+TEST_F(PanelTest, AFinishedLevelOnAnOpenFanOnlyPulsesTheMenu) {
+    openActivity(plainScene(0));
+    openFan();
+    const Snapshot before = snap();
+    const double t = h->now();
+    panel()->OpenSetting_Pannal();
+    h->stepFrames(1);
+    const Snapshot s = snap();
+    for (const char* g : {"Setting_Group", "Menu_Group", "Sound_Group", "Share_Group"}) {
+        EXPECT_EQ(placeOf(s.node(g)), placeOf(before.node(g))) << g;
+        EXPECT_EQ(s.node(g)["actions"], 0) << g << " does not move";
+    }
+    EXPECT_EQ(s.node("Setting_Btn")["actions"], 0) << "no settings pulse";
+    EXPECT_EQ(s.node("Menu_Btn")["actions"], 1);
+    EXPECT_EQ(enabled(s), kAllOn);
+    EXPECT_TRUE(effects(t).empty());
+    h->advanceTo(t + 2.0);
+    EXPECT_NEAR(node("Menu_Btn")["sx"].get<float>(), 1.0f, 0.02f);
+    h->advanceTo(t + 21.0);
+    EXPECT_NEAR(node("Menu_Btn")["sx"].get<float>(), 0.9f, 0.02f);
+}
+
+TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASecondLater) {
+    openActivity(plainScene(0, 2));
+    openFan();
+    TestActivity::calls().clear();
+    const std::string path = writablePath("ScreenShot.png");
+    const TraceMark m = mark();
+    const double tapped = tapNow("Share_Btn");
+    h->advanceTo(tapped + 0.2);
+
+    std::vector<std::string> order;
+    std::vector<double> when;
+    for (const Json& e : traceSince(m)) {
+        std::string what;
+        if (e["ev"] == "sound") what = "effect " + e["file"].get<std::string>();
+        else if (e["ev"] == "log") what = e["text"];
+        else if (e["ev"] == "file") what = "file " + e["path"].get<std::string>();
+        else if (e["ev"] == "host") what = "host " + e["method"].get<std::string>() + " " + e["arg"].get<std::string>();
+        else continue;
+        order.push_back(what);
+        when.push_back(e["t"].get<double>());
+    }
+    const std::vector<std::string> expected{"effect tap button.mp3",
+                                            "Hide_Tool",
+                                            "File path ::  " + path,
+                                            "Show_Tool",
+                                            "Scale_Full",
+                                            "file " + path,
+                                            "Scale_View",
+                                            "Share Image Android JNI",
+                                            "Share Image Android",
+                                            "host ShareImageAndroidJNI ScreenShot.png"};
+    ASSERT_EQ(order, expected);
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(when[i], tapped, 1e-3) << order[i] << ": the file with the next frame";
+    for (size_t i = 6; i < when.size(); ++i) EXPECT_NEAR(when[i], tapped + 0.1, kFrame / 2) << order[i];
+    EXPECT_EQ((TestActivity::calls()), (std::vector<std::string>{"Hide_Tool", "Show_Tool", "Scale_Full", "Scale_View"}));
+
+    const Snapshot s = snap();
+    EXPECT_TRUE(s.node("Share_Group")["enabled"].get<bool>()) << "the share group stays enabled";
+    EXPECT_TRUE(s.node("Tool_Sprite")["visible"].get<bool>());
+    EXPECT_TRUE(s.node("setting_panel")["visible"].get<bool>());
+
+    // The capture: the window's size, the scene as drawn, no overlay button and no tool.
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 768);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 1024);
+    auto is = [](Rgba p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2 && p.a == 255;
+    };
+    EXPECT_TRUE(is(pngPixel(png, 61, 968), 0, 255, 0)) << "the marker beneath the settings button";
+    // Around each place, as a button's face is not one colour.
+    for (Vec2 c : {kRow.fan1, kRow.fan2, kRow.fan3, Vec2{384, 300}})
+        for (int dx : {-25, 0, 25})
+            for (int dy : {-25, 0, 25})
+                EXPECT_TRUE(is(pngPixel(png, int(c.x) + dx, int(c.y) + dy), 255, 255, 255)) << c.x + dx << "," << c.y + dy;
+    cairo_surface_destroy(png);
+
+    if (const char* dir = std::getenv("CORVALIS_SHOT_DIR")) {
+        fs::create_directories(dir);
+        fs::copy_file(path, fs::path(dir) / "panel-share-ScreenShot.png", fs::copy_options::overwrite_existing);
+        h->shot((fs::path(dir) / "panel-share-frame.png").string());
+    }
+}
+
+TEST_F(PanelTest, ALevelOutsideTheActivitiesStillCapturesAndShares) {
+    for (int level : {0, 4}) {
+        openActivity(plainScene(1, level));
+        openFan();
+        TestActivity::calls().clear();
+        const double tapped = tapNow("Share_Btn");
+        h->advanceTo(tapped + 0.2);
+        EXPECT_TRUE(TestActivity::calls().empty()) << "level " << level << " calls nothing on the scene";
+        const auto files = events("file", tapped);
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0]["path"], writablePath("ScreenShot.png"));
+        EXPECT_TRUE(fs::exists(writablePath("ScreenShot.png")));
+        EXPECT_EQ(hostCalls("ShareImageAndroidJNI", tapped), 1);
+        h.reset();
+    }
+}
+
+// Shots of the open fan for a person to look at: into $CORVALIS_SHOT_DIR when it is set,
+// else next to the build's assets (the build folder).
+TEST_F(PanelTest, ShotsOfTheOpenFan) {
+    const char* env = std::getenv("CORVALIS_SHOT_DIR");
+    const fs::path dir = env ? fs::path(env) : fs::path(CORVALIS_ASSET_DIR).parent_path() / "shots";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const Layout& l : {kRow, kColumn}) {
+        TestActivity::Config c;  // the asset pack's art
+        c.how_open = l.how_open;
+        openActivity(c);
+        openFan();
+        const Snapshot s = snap();
+        const Box settings = s.box("Setting_Btn");
+        std::vector<Box> fan{s.box("Menu_Btn"), s.box("Sound_Btn"), s.box("Share_Btn")};
+        for (const Box& b : fan) {
+            // One row: same height, to the right; one column: same x, going down.
+            if (l.how_open == 0) {
+                EXPECT_NEAR(b.centre().y, settings.centre().y, 0.5f);
+                EXPECT_GT(b.x, settings.x + settings.w - 1);
+            } else {
+                EXPECT_NEAR(b.centre().x, settings.centre().x, 0.5f);
+                EXPECT_LT(b.y + b.h, settings.y + 1);
+            }
+        }
+        if (!ec) h->shot((dir / ("panel-open-how_open-" + std::to_string(l.how_open) + ".png")).string());
+        h.reset();
+    }
+}
