@@ -22,9 +22,9 @@ private:
     template <class T>
     friend class WeakRef;
     void retain() { ++refs_; }
-    void release() {
-        if (--refs_ == 0) delete this;
-    }
+    // Out of line: inlined into a run of weak references letting go of one flag, it makes the
+    // compiler see a use after the delete that cannot happen.
+    void release();
     int refs_ = 1;  // the object's own
     bool alive_ = true;
 };
