@@ -168,6 +168,8 @@ void ParticleEmitter::update(float dt) {
         ++alive;
     }
     particles_.resize(alive);
+    // The scheduler holds the emitter for the length of this call, so it may leave its parent here.
+    if (autoRemoveOnFinish_ && isFinished()) removeFromParent();
 }
 
 ParticleEmitter::Placement ParticleEmitter::placement(const AffineTransform& t) const {

@@ -41,6 +41,11 @@ public:
     // Stopped and no live particle left.
     bool isFinished() const { return !active_ && particles_.empty(); }
     int getParticleCount() const { return int(particles_.size()); }
+    // When on, the emitter takes itself out of its parent in the first step in which it is
+    // finished (checked after the step's simulation), so an effect nobody restarts does not stay
+    // in the tree for good. Whoever keeps a pointer to it must not use it after that.
+    void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
+    bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 
     void setPositionType(PositionType t) { positionType_ = t; }
     PositionType getPositionType() const { return positionType_; }
@@ -97,6 +102,7 @@ protected:
     std::mt19937 random_;
     PositionType positionType_ = PositionType::Free;
     bool active_ = true;
+    bool autoRemoveOnFinish_ = false;
     double elapsed_ = 0;
     double emitCounter_ = 0;
 };

@@ -19,11 +19,11 @@ float heightY = 0;
 bool adShown = false;
 
 int how_open = 0;
-setting_panel* MackUpSetting = nullptr;
-setting_panel* DressUpSetting = nullptr;
-Hand_Indication* SV_Indication = nullptr;
-Hand_Indication* MV_Indication[2] = {nullptr, nullptr};
-Hand_Indication* DV_Indication[2] = {nullptr, nullptr};
+engine::WeakRef<setting_panel> MackUpSetting;
+engine::WeakRef<setting_panel> DressUpSetting;
+engine::WeakRef<Hand_Indication> SV_Indication;
+engine::WeakRef<Hand_Indication> MV_Indication[2];
+engine::WeakRef<Hand_Indication> DV_Indication[2];
 
 int EyeBall = 0;
 int EyeLash = 0;
@@ -57,13 +57,13 @@ void resetGameGlobals() {
 
 namespace {
 
-// The references point at objects whose classes this file does not see, and they go stale
-// when their activity is left. So a reference is never dereferenced here: its address is
-// compared with the most-derived address of every node on screen, and only a match is read.
+// The references point at objects whose classes this file does not see. A destroyed one reads
+// null; a live one is named only when it is on screen: its address is compared with the
+// most-derived address of every node drawn, and only a match is read.
 template <class T>
-engine::Json referenceName(T* ref) {
+engine::Json referenceName(const engine::WeakRef<T>& ref) {
     if (!ref) return nullptr;
-    const void* wanted = static_cast<const void*>(ref);
+    const void* wanted = static_cast<const void*>(ref.get());
     engine::Json name = nullptr;
     engine::Director::instance().forEachNodeInDrawOrder([&](engine::Node* n) {
         if (name.is_null() && dynamic_cast<const void*>(n) == wanted) name = n->getName();

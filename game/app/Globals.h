@@ -6,6 +6,7 @@
 // always used (`isWhichLevel`, `BridgeClass::isAdShowing`, `Neclash`, ...).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
 
 class setting_panel;
@@ -22,14 +23,15 @@ extern const char* const AppActivityClassName;
 extern float heightY;      // frame height in pixels, recorded at start-up
 extern bool adShown;       // the banner has been asked to show
 
-// Activity wiring: non-owning references to children of the running activity's layer. Valid
-// only while that activity runs; overwritten by its next set-up and never cleared.
+// Activity wiring: non-owning references to children of the running activity's layer, set by
+// its set-up. They read null once their node is destroyed (the activity's scene replaced), so
+// nothing that reads them after the activity is gone finds a freed node.
 extern int how_open;                       // overlay buttons: 0 a row at the top, 1 a column at the left
-extern setting_panel* MackUpSetting;
-extern setting_panel* DressUpSetting;
-extern Hand_Indication* SV_Indication;
-extern Hand_Indication* MV_Indication[2];
-extern Hand_Indication* DV_Indication[2];
+extern engine::WeakRef<setting_panel> MackUpSetting;
+extern engine::WeakRef<setting_panel> DressUpSetting;
+extern engine::WeakRef<Hand_Indication> SV_Indication;
+extern engine::WeakRef<Hand_Indication> MV_Indication[2];
+extern engine::WeakRef<Hand_Indication> DV_Indication[2];
 
 // Look choices: 0 nothing chosen, 1..10 the thumbnail chosen in that category.
 extern int EyeBall;

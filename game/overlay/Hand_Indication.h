@@ -1,8 +1,6 @@
 // The activities' effect layer at drawing order 100: the item burst with its sound after a tool
 // step or an item choice, and the falling stars when a level is finished. The spa has one
 // (`SV_Indication`), makeup and dress-up two each, so that two bursts can start together.
-//
-// Declared here for the activities to build on; the overlay's issue fills it.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -18,10 +16,13 @@ public:
 
     // One celebration at `at` (window points, in the layer's space) after `delay` seconds:
     // `stars` gives the falling stars ("fallingstar.plist", silent), otherwise the item burst
-    // ("toolComplete.plist", then "tool_particle.mp3"). Each call adds a new emitter; the older
-    // ones stay attached.
+    // ("toolComplete.plist", then "tool_particle.mp3"). Each call adds a new emitter and makes
+    // it the member's; the delayed call-back restarts the emitter the member holds when it fires.
+    // An emitter no longer held by its member leaves the layer once it shows nothing, so a long
+    // visit does not pile up finished effects.
     void Particle(engine::Vec2 at, float delay, bool stars);
 
+    // The latest of each kind; it stays a child of the layer for as long as the layer lives.
     engine::ParticleEmitter* Tool_Particle = nullptr;  // the latest item burst
     engine::ParticleEmitter* Star_Particle = nullptr;  // the latest falling stars
 

@@ -218,6 +218,58 @@ TEST_F(Particles, SimulatesOnlyWhileInTheRunningScene) {
     EXPECT_EQ(loose->getParticleCount(), count);
 }
 
+// An emitter told to go once finished leaves its parent in the step its last particle dies, not
+// while it still emits or shows particles; one that is finished already (stopped before it ever
+// emitted) leaves in the next step; without the setting nothing leaves.
+TEST_F(Particles, AnAutoRemovingEmitterLeavesItsParentOnceFinishedAndEmpty) {
+    Keys k = basic();
+    k["duration"] = "0.5";  // 0.5 s of emission, then lives of 1 s
+    ParticleEmitter* e = emitter(k);
+    e->setAutoRemoveOnFinish(true);
+    RefPtr<ParticleEmitter> watch(e);
+    steps(30);
+    EXPECT_FALSE(e->isActive());
+    EXPECT_EQ(e->getParent(), scene.get()) << "stopped, its particles still live";
+    int frames = 0;
+    while (e->getParent() && frames < 120) {
+        ASSERT_GT(e->getParticleCount(), 0) << "removed only once empty";
+        steps(1);
+        ++frames;
+    }
+    EXPECT_EQ(e->getParent(), nullptr);
+    EXPECT_EQ(e->getParticleCount(), 0);
+    EXPECT_NEAR(frames, 60, 2) << "the step the last 1 s life ends";
+    EXPECT_FALSE(scene->isAncestorOf(e));
+    EXPECT_EQ(watch->referenceCount(), 1) << "nothing else holds it";
+
+    ParticleEmitter* idle = emitter(basic());
+    idle->stopSystem();
+    ParticleEmitter* kept = emitter(basic(), {100, 100}, "kept.plist");
+    kept->stopSystem();
+    idle->setAutoRemoveOnFinish(true);
+    const size_t children = scene->getChildren().size();
+    steps(1);
+    EXPECT_EQ(scene->getChildren().size(), children - 1);
+    EXPECT_EQ(scene->getChildren().back().get(), kept) << "without the setting it stays";
+    steps(120);
+    EXPECT_EQ(kept->getParent(), scene.get());
+}
+
+// Restarted before it finishes, an auto-removing emitter stays for the new run.
+TEST_F(Particles, AnAutoRemovingEmitterRestartedInTimeStays) {
+    Keys k = basic();
+    k["duration"] = "0.2";
+    ParticleEmitter* e = emitter(k);
+    e->setAutoRemoveOnFinish(true);
+    for (int i = 0; i < 5; ++i) {
+        steps(30);
+        ASSERT_EQ(e->getParent(), scene.get()) << "run " << i;
+        e->resetSystem();
+    }
+    steps(90);
+    EXPECT_EQ(scene->getChildren().size(), 0u);
+}
+
 struct MoveCase {
     ParticleEmitter::PositionType type;
     bool followsEmitter, followsParent;
