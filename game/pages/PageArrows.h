@@ -26,15 +26,19 @@ void showArrowsFor(const PageStrip& strip, engine::Sprite* previous, engine::Spr
 // it refuses goes on to whatever lies beneath.
 bool arrowTakesTap(const PageStrip& strip, const engine::Sprite* arrow, engine::Vec2 point, int current, int step);
 
-// The tool arrows' press, 0.7 s: down to 0.9 × the design scale (Y times `ScaleXY`) in 0.2 s,
-// a turn by `firstTurn` degrees and back in 0.2 s each with back-out easing, up to the design
-// scale in 0.1 s with back-out easing. The next arrow turns +45 first, the previous one −45.
-// Filled by the first activity that pages its tools.
-engine::RefPtr<engine::Sequence> toolArrowPress(float firstTurn);
+// The tool arrows' press, 0.7 s: down to 0.9 × the arrow's resting scale (`restX`, `restY`) in
+// 0.2 s, a turn by `firstTurn` degrees and back in 0.2 s each with back-out easing, up to the
+// resting scale in 0.1 s with back-out easing. The next arrow turns +45 first, the previous one
+// −45. While it runs the arrow refuses taps (arrowTakesTap).
+engine::RefPtr<engine::Sequence> toolArrowPress(float restX, float restY, float firstTurn);
 
 // The tool arrows' input lock around a page turn: input off at once and the layer's
-// `Touch_Enable` once after 0.8 s, longer than the 0.7 s slide. Filled with toolArrowPress.
+// `Touch_Enable` once after 0.8 s, longer than the 0.7 s slide.
+inline constexpr float kPageTurnLockSeconds = 0.8f;
 template <class L>
-void lockInputForPageTurn(L* layer);
+void lockInputForPageTurn(L* layer) {
+    layer->Touch_Disable();
+    layer->scheduleOnce("Touch_Enable", [layer](float) { layer->Touch_Enable(); }, kPageTurnLockSeconds);
+}
 
 }  // namespace pages

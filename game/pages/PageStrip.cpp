@@ -11,6 +11,19 @@ namespace {
 constexpr int kPageSlideTag = 1;
 }
 
+PageStrip toolPageStrip() {
+    PageStrip strip;
+    strip.first = 0;
+    strip.last = 4;
+    strip.waitingLeft = {-768, 0};
+    strip.inView = {0, 0};
+    strip.waitingRight = {768, 0};
+    strip.slideSeconds = 0.7f;
+    strip.backInEasing = false;
+    strip.arrowDimmed = 150;
+    return strip;
+}
+
 Vec2 restingPlace(const PageStrip& strip, int index, int current) {
     if (index < current) return strip.waitingLeft;
     if (index > current) return strip.waitingRight;

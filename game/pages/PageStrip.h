@@ -27,8 +27,7 @@ struct PageStrip {
 };
 
 // The spa's and makeup's tool pages: five plain layers, pages 0 to 4, waiting at raw (−768, 0)
-// and (768, 0), in view at (0, 0), sliding evenly in 0.7 s; their arrows dim to 150. Filled by
-// the first activity that pages its tools.
+// and (768, 0), in view at (0, 0), sliding evenly in 0.7 s; their arrows dim to 150.
 PageStrip toolPageStrip();
 
 inline bool hasPage(const PageStrip& strip, int page) { return page >= strip.first && page <= strip.last; }
