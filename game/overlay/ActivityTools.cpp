@@ -1,5 +1,7 @@
 #include "game/overlay/ActivityTools.h"
 
+#include "game/spa/SpaView.h"
+
 namespace {
 ActivityToolOverride toolOverride = nullptr;
 }
@@ -12,7 +14,7 @@ void callActivityTool(int level, engine::Node* activity, ActivityTool tool) {
     if (!activity || level < 1 || level > 3) return;
     if (toolOverride) return toolOverride(level, activity, tool);
     switch (level) {
-        case 1:  // SpaView
+        case 1: return applyActivityTool(static_cast<SpaView*>(activity), tool);
         case 2:  // MackUpView
         case 3:  // DressUpView
         default: return;

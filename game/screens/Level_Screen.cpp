@@ -11,6 +11,7 @@
 #include "game/pages/PageArrows.h"
 #include "game/pages/PageStrip.h"
 #include "game/screens/Main_Screen.h"
+#include "game/spa/SpaView.h"
 
 using namespace engine;
 
@@ -41,7 +42,7 @@ void setActivitySceneFactory(ActivitySceneFactory factory) { activitySceneOverri
 RefPtr<Scene> createActivityScene(int level) {
     if (activitySceneOverride) return activitySceneOverride(level);
     switch (level) {
-        case 1:  // SpaView::createScene()
+        case 1: return SpaView::createScene();
         case 2:  // MackUpView::createScene()
         case 3:  // DressUpView::createScene()
         default: return nullptr;
