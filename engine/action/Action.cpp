@@ -19,6 +19,20 @@ void ActionInterval::step(float dt) {
     update(std::clamp(t, 0.0, 1.0));
 }
 
+namespace {
+
+// Moves and jumps add up with whatever else moved the node since their last step: the start
+// follows the node. When the node was moved, the new start is taken from where it is now less
+// the action's own offset so far, not by adding the difference to the old start: far from the
+// origin (the Far_Point where idle sprites wait) that difference loses the node's new position
+// to float rounding.
+Vec2 carriedStart(Vec2 current, Vec2 start, Vec2 previous, Vec2 applied) {
+    if (current == previous) return start;
+    return current - applied;
+}
+
+}  // namespace
+
 RefPtr<DelayTime> DelayTime::create(float d) { return RefPtr<DelayTime>(new DelayTime(d)); }
 
 RefPtr<MoveBy> MoveBy::create(float d, Vec2 delta) { return RefPtr<MoveBy>(new MoveBy(d, delta)); }
@@ -26,15 +40,17 @@ RefPtr<MoveBy> MoveBy::create(float d, Vec2 delta) { return RefPtr<MoveBy>(new M
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = previous_ = target->getPosition();
+    applied_ = {};
 }
 
 void MoveBy::update(double t) {
     // Carry over what other actions moved since our last step, so concurrent moves add up.
-    const Vec2 current = target_->getPosition();
-    start_ += current - previous_;
-    const Vec2 p{start_.x + float(delta_.x * t), start_.y + float(delta_.y * t)};
+    const Vec2 offset{float(delta_.x * t), float(delta_.y * t)};
+    start_ = carriedStart(target_->getPosition(), start_, previous_, applied_);
+    const Vec2 p{start_.x + offset.x, start_.y + offset.y};
     target_->setPosition(p);
     previous_ = p;
+    applied_ = offset;
 }
 
 RefPtr<MoveTo> MoveTo::create(float d, Vec2 to) { return RefPtr<MoveTo>(new MoveTo(d, to)); }
@@ -51,17 +67,19 @@ RefPtr<JumpBy> JumpBy::create(float d, Vec2 delta, float height, int jumps) {
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = previous_ = target->getPosition();
+    applied_ = {};
 }
 
 void JumpBy::update(double t) {
     const double frac = std::fmod(t * jumps_, 1.0);
     const double y = height_ * 4 * frac * (1 - frac) + delta_.y * t;
     const double x = delta_.x * t;
-    const Vec2 current = target_->getPosition();
-    start_ += current - previous_;
-    const Vec2 p{start_.x + float(x), start_.y + float(y)};
+    const Vec2 offset{float(x), float(y)};
+    start_ = carriedStart(target_->getPosition(), start_, previous_, applied_);
+    const Vec2 p{start_.x + offset.x, start_.y + offset.y};
     target_->setPosition(p);
     previous_ = p;
+    applied_ = offset;
 }
 
 RefPtr<JumpTo> JumpTo::create(float d, Vec2 to, float height, int jumps) {

@@ -86,6 +86,7 @@ public:
 protected:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
     Vec2 delta_, start_, previous_;
+    Vec2 applied_;  // the action's own offset from start_ at its last step
 };
 
 class MoveTo : public MoveBy {
@@ -105,6 +106,7 @@ public:
 protected:
     JumpBy(float d, Vec2 delta, float h, int j) : ActionInterval(d), delta_(delta), height_(h), jumps_(j) {}
     Vec2 delta_, start_, previous_;
+    Vec2 applied_;  // the action's own offset from start_ at its last step
     float height_;
     int jumps_;
 };

@@ -209,3 +209,35 @@ TEST_F(Actions, WhatWasSetUpBeforeANodeEntersStartsInTheStepItEnters) {
         EXPECT_EQ(firedAt, 65u);
     }
 }
+
+// A sprite jumping in place far outside the window and then put at a point in it jumps at that
+// point: the move it was given is not lost to rounding at the far coordinates.
+TEST_F(Actions, AJumpFarAwayFollowsANodePutBackInTheWindow) {
+    for (const bool jump : {true, false}) {
+        SCOPED_TRACE(jump ? "jump" : "move");
+        Node* n = add(Node::create());
+        n->setPosition({100000000.0f, 100000000.0f});
+        if (jump) n->runAction(RepeatForever::create(JumpBy::create(1.0f, {0, 0}, 5, 2)));
+        else n->runAction(MoveBy::create(10.0f, {0, -30}));
+        steps(7);
+        n->setPosition({340, 523});
+        float lowest = 1e9f, highest = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            steps(1);
+            EXPECT_FLOAT_EQ(n->getPositionX(), 340);
+            lowest = std::min(lowest, n->getPositionY());
+            highest = std::max(highest, n->getPositionY());
+        }
+        if (jump) {
+            // Where it was put, less the height of the jump it was in at that moment.
+            EXPECT_GE(lowest, 523 - 5.01f);
+            EXPECT_LE(highest, 523 + 5.01f);
+            EXPECT_GT(highest - lowest, 4.9f);
+        } else {
+            // 3 points a second: from where it was put on, 60 steps later 3 points further down.
+            EXPECT_NEAR(highest, 523 - 0.05f, 0.01f);
+            EXPECT_NEAR(lowest, 520, 0.01f);
+        }
+        n->removeFromParent();
+    }
+}
