@@ -1,5 +1,7 @@
 #include "game/overlay/ActivityTools.h"
 
+#include "game/makeup/MackUpView.h"
+
 namespace {
 ActivityToolOverride toolOverride = nullptr;
 }
@@ -12,8 +14,8 @@ void callActivityTool(int level, engine::Node* activity, ActivityTool tool) {
     if (!activity || level < 1 || level > 3) return;
     if (toolOverride) return toolOverride(level, activity, tool);
     switch (level) {
+        case 2: return applyActivityTool(static_cast<MackUpView*>(activity), tool);
         case 1:  // SpaView
-        case 2:  // MackUpView
         case 3:  // DressUpView
         default: return;
     }
