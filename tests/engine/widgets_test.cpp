@@ -425,6 +425,35 @@ TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) 
     EXPECT_EQ(inside, (std::vector<int>{0, 2}));
 }
 
+TEST_F(ScrollWidgets, OfListsLyingOnTopOfEachOtherOnlyTheShownOneTakesTouches) {
+    // A second list over the first, drawn in front of it and hidden: its button, right over the
+    // shown list's, must neither claim the touch nor swallow it.
+    std::vector<int> shown, hidden;
+    button(950, &shown);
+    RefPtr<ScrollList> front = ScrollList::create();
+    front->setContentSize({200, 300});
+    front->setInnerContainerSize({200, 1000});
+    front->setPosition(102, 400);
+    front->setVisible(false);
+    scene->addChild(front, 2);
+    auto b = PushButton::create("wt_wide.png");
+    b->setPosition(100, 950);
+    b->addTouchEventListener([&hidden](Node*, Type t) { hidden.push_back(int(t)); });
+    front->addChild(b);
+
+    tap({200, 650});
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_EQ(shown, (std::vector<int>{0, 2}));
+
+    // Swapped: the list in front shows and takes the touch, the one behind hears nothing.
+    shown.clear();
+    front->setVisible(true);
+    list->setVisible(false);
+    tap({200, 650});
+    EXPECT_EQ(hidden, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(ScrollWidgets, AButtonGroupInAListTakesTouchesOnlyInsideTheWindowLikeAPushButton) {
     int calls = 0;
     auto menu = Menu::createWithItem(MenuItemImage::create("wt_wide.png", "", [&](Node*) { ++calls; }));
