@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/base/Trace.h"
 #include "engine/input/Menu.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
@@ -141,6 +142,20 @@ TEST_F(Widgets, MenuClaimsOnlyOverAnEnabledVisibleItemAndCallsBackOnReleaseInsid
         EXPECT_FALSE(item->isSelected());
         menu->removeFromParent();
     }
+}
+
+TEST_F(Widgets, AButtonGroupTracesEveryChangeOfItsEnabledState) {
+    auto menu = Menu::createWithItem(MenuItemImage::create("wt_wide.png", "", [](Node*) {}));
+    menu->setName("Menu_Group");
+    Trace::instance().clear();
+    for (bool on : {true, false, false, true}) menu->setEnabled(on);
+    std::vector<bool> changes;
+    for (const Json& ev : Trace::instance().events())
+        if (ev["ev"] == "menu") {
+            EXPECT_EQ(ev["name"], "Menu_Group");
+            changes.push_back(ev["enabled"].get<bool>());
+        }
+    EXPECT_EQ(changes, (std::vector<bool>{false, true})) << "only changes, from enabled at creation";
 }
 
 TEST_F(Widgets, MenuShowsTheItemSelectedWhileTheFingerIsOnIt) {
