@@ -3,6 +3,7 @@
 // completion exactly once, and the share capture without any of the tools.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -183,6 +184,19 @@ TEST_F(MakeupTest, UsingAllTenCategoriesCompletesTheLevelOnce) {
     h->advance(2.0);
     EXPECT_EQ(node("Menu_Btn")["actions"], 1);
     EXPECT_EQ(node("Menu_Group")["enabled"], true);
+    // As the trace tells it: the stars start once, 0.1 s after the tap, and the fan comes alive.
+    std::vector<Json> starStarts;
+    for (const Json& e : traceSince(m, "particles"))
+        if (e["file"] == "fallingstar.plist") starStarts.push_back(e);
+    ASSERT_EQ(starStarts.size(), 1u);
+    EXPECT_EQ(starStarts[0]["name"], "Star_Particle");
+    EXPECT_EQ(starStarts[0]["x"], 384);
+    EXPECT_EQ(starStarts[0]["y"], 1024);
+    std::vector<std::string> alive;
+    for (const Json& e : traceSince(m, "menu"))
+        if (e["enabled"] == true) alive.push_back(e["name"]);
+    std::sort(alive.begin(), alive.end());
+    EXPECT_EQ(alive, (std::vector<std::string>{"Menu_Group", "Share_Group", "Sound_Group"}));
 }
 
 TEST_F(MakeupTest, AShareCaptureShowsTheBrideWithoutAnyTool) {
