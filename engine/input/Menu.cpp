@@ -1,7 +1,15 @@
 #include "engine/input/Menu.h"
 
+#include "engine/base/Trace.h"
+
 
 namespace engine {
+
+void Menu::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Trace::instance().emit("menu", {{"name", getName()}, {"enabled", enabled}});
+}
 
 namespace {
 const char* const kWatchKey = "Menu.watch";

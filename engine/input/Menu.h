@@ -20,7 +20,9 @@ public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> createWithItem(const RefPtr<MenuItem>& item);
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // A change is traced (`menu`, with the group's name): button groups coming alive or going
+    // dead are what the player can and cannot press.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     // The item under the finger right now, if any.
     MenuItem* getSelectedItem() const { return selected_.get(); }

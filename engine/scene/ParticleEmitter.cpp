@@ -5,6 +5,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/ParticleDraw.h"
 
@@ -69,6 +70,8 @@ void ParticleEmitter::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    // A start is an event a player sees (a burst, falling stars): the trace tells which and where.
+    Trace::instance().emit("particles", {{"name", getName()}, {"file", file_}, {"x", position_.x}, {"y", position_.y}});
 }
 
 float ParticleEmitter::random11() { return float(double(random_()) / 4294967295.0 * 2.0 - 1.0); }

@@ -1,6 +1,7 @@
 #include "game/overlay/ActivityTools.h"
 
 #include "game/spa/SpaView.h"
+#include "game/makeup/MackUpView.h"
 
 namespace {
 ActivityToolOverride toolOverride = nullptr;
@@ -15,7 +16,7 @@ void callActivityTool(int level, engine::Node* activity, ActivityTool tool) {
     if (toolOverride) return toolOverride(level, activity, tool);
     switch (level) {
         case 1: return applyActivityTool(static_cast<SpaView*>(activity), tool);
-        case 2:  // MackUpView
+        case 2: return applyActivityTool(static_cast<MackUpView*>(activity), tool);
         case 3:  // DressUpView
         default: return;
     }

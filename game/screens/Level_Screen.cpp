@@ -8,6 +8,7 @@
 #include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/app/Sounds.h"
+#include "game/makeup/MackUpView.h"
 #include "game/pages/PageArrows.h"
 #include "game/pages/PageStrip.h"
 #include "game/screens/Main_Screen.h"
@@ -43,7 +44,7 @@ RefPtr<Scene> createActivityScene(int level) {
     if (activitySceneOverride) return activitySceneOverride(level);
     switch (level) {
         case 1: return SpaView::createScene();
-        case 2:  // MackUpView::createScene()
+        case 2: return MackUpView::createScene();
         case 3:  // DressUpView::createScene()
         default: return nullptr;
     }

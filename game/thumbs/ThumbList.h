@@ -4,8 +4,8 @@
 // selection (the selected category's tool or icon jumps and its list shows); and putting an item
 // on the bride or taking it off through the category's global look choice.
 //
-// Only `callAds` is part of the game yet; the rest is filled by the makeup activity and reused by
-// dress-up.
+// The two scenes differ only by data: the thumbnail file pattern and the list's height
+// (ListStyle), and their own category tables.
 #pragma once
 
 #include <string>
@@ -30,11 +30,12 @@ struct ListStyle {
     float listHeight;          // the list's own height, unscaled (its width is the thumbnail's + 100)
 };
 
-// Builds the list of `category` at `at` (design point) and adds it to `scene`: vertical, bounce
-// and touch on, invisible, at the average factor, no scroll bar. Ten push buttons tagged
-// 10 × category + item with `onClick` as their listener, stacked from the top, stored in
-// `buttons`; on each a badge "Ads_Logo.png" at its centre, stored in `badges`, shown on the 4th,
-// 7th and 10th thumbnail. Returns the list; the scene keeps it in `Thumb_Scroll`.
+// Builds the list of `category` at `at` (already mapped to the screen) and adds it to `scene`:
+// vertical, bounce and touch on, invisible, at the average factor, no scroll bar. Ten push
+// buttons tagged 10 × category + item with `onClick` as their listener, stacked from the top
+// after the first thumbnail's size, stored in `buttons`; on each a badge "Ads_Logo.png" at its
+// centre, stored in `badges`, shown on the 4th, 7th and 10th thumbnail. Returns the list; the
+// scene keeps it in `Thumb_Scroll`.
 engine::ScrollList* buildList(engine::Node* scene, const ListStyle& style, int category, engine::Vec2 at,
                               engine::PushButton* (&buttons)[kRowCapacity], engine::Sprite* (&badges)[kRowCapacity],
                               engine::PushButton::TouchEventListener onClick);
@@ -49,14 +50,26 @@ void unlockWithAd(engine::Sprite* badge);
 // Nothing waits for it to end.
 void callAds();
 
-// One tap on a free thumbnail in four, drawn from the shared random engine, plays a praise voice.
+// One tap on a free thumbnail in four, from the two lowest bits of a 32-bit draw of the shared
+// random engine, plays a praise voice.
 void maybePraise();
 
-// Category selection. `deselect` stops the jump of the category's tool (putting it back at
-// `home` when given: dress-up does, makeup leaves it where the jump stopped) and hides its list;
-// `select` starts the endless jump (1 s in place, height 10, 2 jumps) and shows the list
-// scrolling to its bottom in 3 s without attenuation.
-void deselect(engine::Sprite* tool, engine::ScrollList* list, const engine::Vec2* home);
+// The common steps of a thumbnail's touch event in a scene whose selected category is
+// `category`: only the end of a tap counts, and only from a thumbnail of that category's row (a
+// thumbnail held while another finger switched category lifts on a list that is no longer the
+// player's choice); then the tap sound, the ad lock (`badges` is the category's row) and the
+// praise. Returns the item (0..9) to put on or take off, or -1 when the tap ends here.
+int freeItemTapped(const engine::Node* sender, engine::PushButton::TouchEventType type, int category,
+                   engine::Sprite* const (&badges)[kRowCapacity]);
+
+// Category selection. `deselect` stops the jump of the category's tool and puts it back at
+// `home`, so an interrupted jump leaves no offset however often the player switches, and hides
+// its list. `startJump` is the selected tool's endless jump (1 s in place, height 10, 2 jumps);
+// `showList` shows the list scrolling to its bottom in 3 s; `select` does both, without
+// attenuation.
+void deselect(engine::Sprite* tool, engine::ScrollList* list, engine::Vec2 home);
+void startJump(engine::Sprite* tool);
+void showList(engine::ScrollList* list, bool attenuated);
 void select(engine::Sprite* tool, engine::ScrollList* list);
 
 // The item image of a category: its file pattern formatted with `value` (0 is the bare look).

@@ -204,6 +204,25 @@ TEST_F(Particles, ResetStartsAgainFromTheBeginning) {
     EXPECT_EQ(e->getParticleCount(), 0);
 }
 
+TEST_F(Particles, EveryStartIsTracedWithTheEmitterAndWhere) {
+    ParticleEmitter* e = emitter(basic(), {100, 200});
+    e->setName("Star_Particle");
+    e->stopSystem();
+    Trace::instance().clear();
+    e->resetSystem();
+    e->setPosition(300, 400);
+    e->resetSystem();
+    std::vector<Json> starts;
+    for (const Json& ev : Trace::instance().events())
+        if (ev["ev"] == "particles") starts.push_back(ev);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0]["name"], "Star_Particle");
+    EXPECT_EQ(starts[0]["file"], "fx.plist");
+    EXPECT_EQ(starts[0]["x"], 100);
+    EXPECT_EQ(starts[0]["y"], 200);
+    EXPECT_EQ(starts[1]["x"], 300);
+}
+
 TEST_F(Particles, SimulatesOnlyWhileInTheRunningScene) {
     writeFile("fx.plist", plist(basic()));
     RefPtr<ParticleEmitter> loose = ParticleEmitter::create("fx.plist");

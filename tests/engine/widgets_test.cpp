@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/base/Trace.h"
 #include "engine/input/Menu.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
@@ -141,6 +142,20 @@ TEST_F(Widgets, MenuClaimsOnlyOverAnEnabledVisibleItemAndCallsBackOnReleaseInsid
         EXPECT_FALSE(item->isSelected());
         menu->removeFromParent();
     }
+}
+
+TEST_F(Widgets, AButtonGroupTracesEveryChangeOfItsEnabledState) {
+    auto menu = Menu::createWithItem(MenuItemImage::create("wt_wide.png", "", [](Node*) {}));
+    menu->setName("Menu_Group");
+    Trace::instance().clear();
+    for (bool on : {true, false, false, true}) menu->setEnabled(on);
+    std::vector<bool> changes;
+    for (const Json& ev : Trace::instance().events())
+        if (ev["ev"] == "menu") {
+            EXPECT_EQ(ev["name"], "Menu_Group");
+            changes.push_back(ev["enabled"].get<bool>());
+        }
+    EXPECT_EQ(changes, (std::vector<bool>{false, true})) << "only changes, from enabled at creation";
 }
 
 TEST_F(Widgets, MenuShowsTheItemSelectedWhileTheFingerIsOnIt) {
@@ -423,6 +438,35 @@ TEST_F(ScrollWidgets, AButtonOnlyGetsTouchesInsideTheVisibleWindowOfAShownList) 
     list->removeFromParent();
     tap({200, 650});
     EXPECT_EQ(inside, (std::vector<int>{0, 2}));
+}
+
+TEST_F(ScrollWidgets, OfListsLyingOnTopOfEachOtherOnlyTheShownOneTakesTouches) {
+    // A second list over the first, drawn in front of it and hidden: its button, right over the
+    // shown list's, must neither claim the touch nor swallow it.
+    std::vector<int> shown, hidden;
+    button(950, &shown);
+    RefPtr<ScrollList> front = ScrollList::create();
+    front->setContentSize({200, 300});
+    front->setInnerContainerSize({200, 1000});
+    front->setPosition(102, 400);
+    front->setVisible(false);
+    scene->addChild(front, 2);
+    auto b = PushButton::create("wt_wide.png");
+    b->setPosition(100, 950);
+    b->addTouchEventListener([&hidden](Node*, Type t) { hidden.push_back(int(t)); });
+    front->addChild(b);
+
+    tap({200, 650});
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_EQ(shown, (std::vector<int>{0, 2}));
+
+    // Swapped: the list in front shows and takes the touch, the one behind hears nothing.
+    shown.clear();
+    front->setVisible(true);
+    list->setVisible(false);
+    tap({200, 650});
+    EXPECT_EQ(hidden, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ScrollWidgets, AButtonGroupInAListTakesTouchesOnlyInsideTheWindowLikeAPushButton) {

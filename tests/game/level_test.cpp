@@ -11,7 +11,7 @@ namespace {
 
 // The activity each card opens, once it is part of the game ("SpaView", "MackUpView",
 // "DressUpView"). Until then a card's tap keeps the player on level selection.
-const char* const kActivityScene[4] = {nullptr, "SpaView", nullptr, nullptr};
+const char* const kActivityScene[4] = {nullptr, "SpaView", "MackUpView", nullptr};
 
 // Stands in for the activities: a scene whose layer is named after the level it opens for.
 engine::RefPtr<engine::Scene> standInActivity(int level) {
