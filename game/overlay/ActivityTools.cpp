@@ -2,6 +2,7 @@
 
 #include "game/spa/SpaView.h"
 #include "game/makeup/MackUpView.h"
+#include "game/dressup/DressUpView.h"
 
 namespace {
 ActivityToolOverride toolOverride = nullptr;
@@ -17,7 +18,7 @@ void callActivityTool(int level, engine::Node* activity, ActivityTool tool) {
     switch (level) {
         case 1: return applyActivityTool(static_cast<SpaView*>(activity), tool);
         case 2: return applyActivityTool(static_cast<MackUpView*>(activity), tool);
-        case 3:  // DressUpView
+        case 3: return applyActivityTool(static_cast<DressUpView*>(activity), tool);
         default: return;
     }
 }

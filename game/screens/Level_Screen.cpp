@@ -8,6 +8,7 @@
 #include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/app/Sounds.h"
+#include "game/dressup/DressUpView.h"
 #include "game/makeup/MackUpView.h"
 #include "game/pages/PageArrows.h"
 #include "game/pages/PageStrip.h"
@@ -45,7 +46,7 @@ RefPtr<Scene> createActivityScene(int level) {
     switch (level) {
         case 1: return SpaView::createScene();
         case 2: return MackUpView::createScene();
-        case 3:  // DressUpView::createScene()
+        case 3: return DressUpView::createScene();
         default: return nullptr;
     }
 }

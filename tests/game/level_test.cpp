@@ -9,9 +9,9 @@ using namespace gametest;
 
 namespace {
 
-// The activity each card opens, once it is part of the game ("SpaView", "MackUpView",
-// "DressUpView"). Until then a card's tap keeps the player on level selection.
-const char* const kActivityScene[4] = {nullptr, "SpaView", "MackUpView", nullptr};
+// The activity each card opens; a card whose activity is not part of the game (none now) keeps
+// the player on level selection.
+const char* const kActivityScene[4] = {nullptr, "SpaView", "MackUpView", "DressUpView"};
 
 // Stands in for the activities: a scene whose layer is named after the level it opens for.
 engine::RefPtr<engine::Scene> standInActivity(int level) {

@@ -1,0 +1,67 @@
+// Plays the dress-up level as a player does: in from level selection (after a makeup visit when
+// the test wants one), category icons touched where they are on screen, thumbnails tapped through
+// their real scroll list with the helpers the makeup tests use.
+#pragma once
+
+#include <string>
+
+#include "MakeupTestSupport.h"
+#include "engine/scene/Director.h"
+#include "game/dressup/DressUpView.h"
+
+namespace gametest {
+
+// Where each category's icon sits (design points), as a player finds it.
+inline const Vec2 kIconAt[4] = {{90, 689}, {92, 525}, {81, 411}, {91, 225}};
+
+class DressUpTest : public MakeupTest {
+protected:
+    // Level selection (reached from the title when it is not on screen), then `before` (set
+    // globals as an earlier level left them), then card 3 and the fade; returns once the scene
+    // takes input (1 s after it was built), with the time it was built.
+    template <class F>
+    double openDressUp(engine::HarnessOptions o, F before) {
+        startGame(std::move(o));
+        goToLevelSelection();
+        before();
+        return enterDressUp();
+    }
+    double openDressUp(engine::HarnessOptions o = {}) {
+        return openDressUp(std::move(o), [] {});
+    }
+    // From level selection, or on its way there: card 3, and on until the scene takes input.
+    double enterDressUp() {
+        for (int i = 0; i < 60 * 10 && screenRunning() != "Level_Screen"; ++i) h->stepFrames(1);
+        enterActivity(3, "DressUpView");
+        double built = 0;
+        for (const Json& e : events("scene"))
+            if (e["name"] == "DressUpView" && e["phase"] == "enter") built = e["t"].get<double>();
+        h->advanceTo(built + 1.05);
+        return built;
+    }
+
+    DressUpView* dressView() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        if (!s || s->getChildren().empty()) return nullptr;
+        return dynamic_cast<DressUpView*>(s->getChildren()[0].get());
+    }
+    // Where a point of the scene's own layout shows on screen (the banner squeezes the scene).
+    Vec2 seenHere(Vec2 p) const { return dressView()->convertToWorldSpace(p); }
+    // Touches the icon of category `c` and waits for its list's scroll to the bottom.
+    void chooseIcon(int c) {
+        tapAt(seenHere(kIconAt[c]));
+        h->advance(3.1);
+    }
+    // Item bursts on the two effect layers now on screen, as "layer@x,y".
+    std::vector<std::string> burstsOn(const Snapshot& s) const {
+        std::vector<std::string> out;
+        for (int k = 0; k < 2; ++k)
+            for (const Json& e : s.node("DV_Indication[" + std::to_string(k) + "]")["children"])
+                if (e["name"] == "Tool_Particle")
+                    out.push_back(std::to_string(k) + "@" + std::to_string(e["x"].get<int>()) + "," +
+                                  std::to_string(e["y"].get<int>()));
+        return out;
+    }
+};
+
+}  // namespace gametest
