@@ -215,6 +215,7 @@ private:
     // Touch ended and the completions (SpaView_Release.cpp).
     void releaseTool(const spa::SpaTool& tool);
     void returnTool(engine::Sprite* inHand, engine::Sprite* icon, std::uint8_t opacity = 255);
+    void returnSoap(bool fading);
     void maskStep(const spa::SpaTool& tool);
     void showerStep();
     void towelStep();

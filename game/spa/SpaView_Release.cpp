@@ -79,13 +79,20 @@ void SpaView::releaseTool(const SpaTool& tool) {
             break;
         default: break;
     }
-    if (tool.iconHidden) {
-        // The soap goes back without fading and its icon shows again when it arrives.
-        inHand->runAction(Sequence::create(MoveTo::create(0.2f, icon->getPosition()),
-                                           CallFunc::create([this] { Soap_Textuer_Change(); }), Place::create(Far_Point)));
-        return;
-    }
-    returnTool(inHand, icon);
+    if (tool.iconHidden)
+        returnSoap(false);
+    else
+        returnTool(inHand, icon);
+}
+
+// The soap flies back to its hidden icon, which shows again when it arrives; put down by the
+// finger it does not fade on the way, finished it does.
+void SpaView::returnSoap(bool fading) {
+    std::vector<ActionPtr> steps{MoveTo::create(0.2f, Panel_Soap->getPosition())};
+    if (fading) steps.push_back(FadeTo::create(0.1f, 0));
+    steps.push_back(CallFunc::create([this] { Soap_Textuer_Change(); }));
+    steps.push_back(Place::create(Far_Point));
+    Use_Soap->runAction(Sequence::create(std::move(steps)));
 }
 
 // The tool flies to its icon's place and fades out while the icon fades back in.
@@ -108,14 +115,10 @@ void SpaView::maskStep(const SpaTool& tool) {
     Held_Touch = nullptr;
     if (const SpaTool* shower = pageTool(tool.page, Work::Shower)) (this->*shower->icon)->setOpacity(255);
     Tool_Tip->setPosition(Far_Point);
-    Sprite* inHand = this->*tool.inHand;
-    Sprite* icon = this->*tool.returnsTo;
-    if (tool.iconHidden) {
-        inHand->runAction(Sequence::create(MoveTo::create(0.2f, icon->getPosition()), FadeTo::create(0.1f, 0),
-                                           CallFunc::create([this] { Soap_Textuer_Change(); }), Place::create(Far_Point)));
-    } else {
-        returnTool(inHand, icon);
-    }
+    if (tool.iconHidden)
+        returnSoap(true);
+    else
+        returnTool(this->*tool.inHand, this->*tool.returnsTo);
 }
 
 // The mask is washed off: the face is wet and the towel opens; the shower is used up. The
