@@ -22,6 +22,7 @@ public:
     void setMusicVolume(float) override {}
     bool playEffect(unsigned, const std::string&, bool, float, float, float) override { return true; }
     void stopEffect(unsigned) override {}
+    bool isEffectPlaying(unsigned) const override { return false; }
     void stopAllEffects() override {}
     void setEffectsVolume(float) override {}
     const char* name() const override { return "silent"; }
@@ -120,6 +121,8 @@ void AudioEngine::stopEffect(unsigned id) {
     Trace::instance().emit("stop", {{"id", id}});
     backend_->stopEffect(id);
 }
+
+bool AudioEngine::isEffectPlaying(unsigned id) const { return id != 0 && backend_->isEffectPlaying(id); }
 
 void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
 

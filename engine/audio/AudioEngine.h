@@ -18,7 +18,11 @@ public:
     virtual void setMusicVolume(float v) = 0;
     // Returns false when the effect cannot be played (it keeps its id anyway).
     virtual bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    // Stops the effect of that id if it is still playing; an id that finished (its channel may
+    // play another effect by now) or was never played stops nothing.
     virtual void stopEffect(unsigned id) = 0;
+    // Whether the effect of that id is still heard (the silent back end plays nothing).
+    virtual bool isEffectPlaying(unsigned id) const = 0;
     virtual void stopAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
     virtual const char* name() const = 0;
@@ -40,9 +44,11 @@ public:
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
-    // Returns the effect's id (never 0).
+    // Returns the effect's id: never 0, and never one handed out before in this run (until the
+    // counter wraps after 2^32 − 1 effects), so a stale id cannot stop a newer effect.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     void stopEffect(unsigned id);
+    bool isEffectPlaying(unsigned id) const;
     void stopAllEffects();
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return effectsVolume_; }

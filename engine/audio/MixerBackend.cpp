@@ -100,6 +100,14 @@ void MixerBackend::stopEffect(unsigned id) {
         }
 }
 
+// A channel keeps the id of the last effect it played, even after that effect finished; the
+// id is matched, and the channel asked whether it still plays.
+bool MixerBackend::isEffectPlaying(unsigned id) const {
+    for (size_t ch = 0; ch < channelIds_.size(); ++ch)
+        if (channelIds_[ch] == id && Mix_Playing(int(ch))) return true;
+    return false;
+}
+
 void MixerBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
     std::fill(channelIds_.begin(), channelIds_.end(), 0);

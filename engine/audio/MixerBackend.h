@@ -26,6 +26,7 @@ public:
     void setMusicVolume(float v) override;
     bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
+    bool isEffectPlaying(unsigned id) const override;
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
     const char* name() const override { return "sdl2-mixer"; }

@@ -46,3 +46,5 @@ void SpaView::fillDropPoints() { fill(Drop_Pos, kDropPoints); }
 void SpaView::freeKakumberPlaces() { fill(Kakumber_Pos, kKakumberPoints); }
 
 void SpaView::Hidden_PointGet() { fill(Hidden_Pos, kHiddenPoints); }
+
+Vec2 SpaView::kakumberPlace(int i) const { return DesignScale::point(kKakumberPoints[i].x, kKakumberPoints[i].y); }

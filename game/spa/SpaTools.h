@@ -23,12 +23,27 @@ struct Offset {
 engine::Vec2 windowOffset(const Offset& o);
 
 using SpriteMember = engine::Sprite* SpaView::*;
+
+// What a tool does on the face while it is dragged; the touch handlers branch on this, not on
+// the tool's id.
+enum class Work {
+    Rub,     // soap, pink-mask brush: erase the face snapshot along the path, rub the coverage dots
+    Towel,   // wipe the water drops
+    Shower,  // wash the mask off, every frame while held
+    Slice,   // cucumber slice: snap onto a free eye
+    Snap,    // eye mask, nose strip: snap onto its own place
+    Pop,     // pimple remover
+    Wipe,    // cotton stick, on popped pimples
+    Pluck,   // eyebrow clipper
+    Timed,   // steamer, spray: complete after being held long enough
+};
 using EmitterMember = engine::ParticleEmitter* SpaView::*;
 
 struct SpaTool {
     int id = 0;  // the value of Tool_No while the tool is in the hand
     const char* name = "";
     int page = 0;
+    Work work = Work::Timed;
     SpriteMember icon = nullptr;       // hit-tested on its page to pick the tool
     SpriteMember inHand = nullptr;     // follows the finger
     SpriteMember returnsTo = nullptr;  // the icon whose place the tool flies back to
@@ -52,8 +67,14 @@ struct SpaTool {
     float rubPause = 0;
     // The emitter restarted at pick-up and stopped at release.
     EmitterMember emitter = nullptr;
-    // A completion that comes by time from pick-up (the steamer, the spray).
+    // A completion that comes by time from pick-up (the steamer, the spray), or once the pair or
+    // the strip lies on the face; the name it is scheduled under.
     std::optional<float> doneAfter;
+    const char* timer = nullptr;
+    // The rubbing tools: the image of the mask they rub on, and where each stamp of the eraser
+    // lands from the finger's path.
+    const char* maskImage = nullptr;
+    Offset brushAt;
     // Where a tool that snaps onto the face lands (eye masks, the nose strip), the hint arrow's
     // spot at pick-up, and the delay of the completion once the pair or the strip lies there.
     std::optional<engine::Vec2> snapTo;

@@ -9,12 +9,16 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
 class ParticleEmitter;
 class RenderTarget;
 }  // namespace engine
+namespace spa {
+struct SpaTool;
+}
 
 class SpaView : public engine::Layer {
 public:
@@ -25,6 +29,8 @@ public:
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Leaving the scene stops a tool's looping sound whose lift never came (input was off).
+    void onExit() override;
 
     // The skeleton's operations.
     void Tap_Sound();
@@ -53,6 +59,19 @@ public:
     void Next_Layer();
     void Previous_Layer();
 
+    // While a tool is dragged (SpaView_Drag.cpp).
+    void Towel_Check();
+    void Shawer_Check();
+    void Sound_Allow();
+    void Eyeliper_Texture();
+    // Step completions that come by time, and the soap's icon back (SpaView_Release.cpp).
+    void Kakumber_Done();
+    void EyeMask_Done();
+    void NoseMask_Done();
+    void Steam_Done();
+    void Sprey_Done();
+    void Soap_Textuer_Change();
+
     // State.
     int Layer_No = 0;
     int Tool_No = 0;
@@ -68,6 +87,8 @@ public:
     bool isClipperBusy = false;
     engine::Vec2 Touch_Pos;
     engine::Vec2 Touch_World;
+    // The touch that picked the tool up: only it drags and releases the tool.
+    engine::RefPtr<engine::Touch> Held_Touch;
 
     // Point tables, window points, filled by the set-up.
     engine::Vec2 Pimple_Pos[20] = {};
@@ -173,4 +194,32 @@ private:
     void freeKakumberPlaces();
     // Touch_Pos and Touch_World from a touch, at the start of every handler (SpaView_PickUp.cpp).
     void storeTouch(engine::Touch* touch);
+    // The cucumber places while free (the left eye's and the right eye's).
+    engine::Vec2 kakumberPlace(int i) const;
+
+    // Touch began (SpaView_PickUp.cpp).
+    bool pressArrow(engine::Sprite* arrow, int step);
+    bool holdsTheTool(engine::Touch* touch) const;
+    void pickUp(const spa::SpaTool& tool, engine::Touch* touch);
+    void prepareMask(const char* image);
+    bool takeSliceOff(engine::Sprite* slice, engine::Sprite* icon);
+    // Touch moved (SpaView_Drag.cpp).
+    void rubSound(const spa::SpaTool& tool);
+    void stroke(engine::Touch* touch, engine::Vec2 brushOffset);
+    void coverage(const spa::SpaTool& tool);
+    void sliceSnap(const spa::SpaTool& tool);
+    void placeSnap(const spa::SpaTool& tool);
+    void popPimples();
+    void wipePimples();
+    void pluckHairs();
+    // Touch ended and the completions (SpaView_Release.cpp).
+    void releaseTool(const spa::SpaTool& tool);
+    void returnTool(engine::Sprite* inHand, engine::Sprite* icon, std::uint8_t opacity = 255);
+    void returnSoap(bool fading);
+    void maskStep(const spa::SpaTool& tool);
+    void showerStep();
+    void towelStep();
+    void timedStep(const spa::SpaTool& tool);
+    void stopToolSound();
+    void burst(engine::Vec2 at);
 };

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <set>
+
+#include <SDL.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioEngine.h"
@@ -144,6 +147,32 @@ TEST_F(Audio, RealOutputPlaysThroughTheMixerWhenADeviceOpens) {
     EXPECT_EQ(events("sound").size(), 3u);
     a.useRealOutput(false);
     EXPECT_STREQ(a.backendName(), "silent");
+}
+
+// Ids are handed out once per run; stopping an effect that has finished, or stopping it again,
+// leaves alone the effect that plays on its channel now.
+TEST_F(Audio, AFinishedEffectsIdStopsNothingElse) {
+    AudioEngine& a = AudioEngine::instance();
+    a.useRealOutput(true);
+    ASSERT_STREQ(a.backendName(), "sdl2-mixer");
+    std::set<unsigned> ids;
+    for (int i = 0; i < 200; ++i) ids.insert(a.playEffect("tap.wav"));
+    EXPECT_EQ(ids.size(), 200u) << "no id twice";
+    a.stopAllEffects();
+
+    const unsigned first = a.playEffect("tap.wav");  // 0.1 s
+    for (int i = 0; i < 200 && a.isEffectPlaying(first); ++i) SDL_Delay(10);
+    ASSERT_FALSE(a.isEffectPlaying(first)) << "the short effect ends";
+    // The freed channel (the first one free) now plays a loop.
+    const unsigned loop = a.playEffect("tap.wav", true);
+    EXPECT_NE(loop, first);
+    ASSERT_TRUE(a.isEffectPlaying(loop));
+    a.stopEffect(first);
+    a.stopEffect(first);
+    EXPECT_TRUE(a.isEffectPlaying(loop)) << "a finished id stops nothing";
+    a.stopEffect(loop);
+    EXPECT_FALSE(a.isEffectPlaying(loop));
+    a.useRealOutput(false);
 }
 
 TEST_F(Audio, NoAudioDeviceStaysSilentWithOneLogLine) {

@@ -1,0 +1,151 @@
+// Touches beginning on the spa: the arrows paging the tools with their press and input lock,
+// icons that can and cannot be picked, the mask prepared under a snapshot of the face; and the
+// touches that do not hold the tool: a second finger, the touch ends of an idle hand, the scene
+// left with a tool's loop playing.
+#include "SpaTestSupport.h"
+#include "engine/scene/RenderTarget.h"
+
+using namespace gametest;
+
+namespace {
+std::vector<bool> dispatchChanges(const std::vector<Json>& events) {
+    std::vector<bool> out;
+    for (const Json& e : events) out.push_back(e["enabled"].get<bool>());
+    return out;
+}
+}  // namespace
+
+TEST_F(SpaPlayTest, TheNextArrowPagesOnceLocksInputAndStopsAtTheLastPage) {
+    const double t0 = h->now();
+    tapOn("Next_Arrow");
+    h->stepFrames(1);
+    EXPECT_EQ(v->Layer_No, 1);
+    EXPECT_EQ(v->Pre_Arrow->getOpacity(), 255);
+    EXPECT_EQ(count(effects(t0), "tap button.mp3"), 1);
+    EXPECT_EQ(dispatchChanges(events("dispatch", t0)), (std::vector<bool>{false}));
+    // A second tap inside the 0.7 s press (input back at 0.8 s would let it through otherwise).
+    h->advance(0.3);
+    EXPECT_NEAR(v->Next_Arrow->getScaleX(), 0.9f, 1e-3) << "pressed down";
+    tapOn("Next_Arrow");
+    h->advance(0.55);
+    EXPECT_EQ(dispatchChanges(events("dispatch", t0)), (std::vector<bool>{false, true}));
+    EXPECT_EQ(v->Layer_No, 1) << "one page per press";
+    EXPECT_NEAR(v->Next_Arrow->getScaleX(), 1.0f, 1e-3);
+    EXPECT_NEAR(v->Next_Arrow->getRotation(), 0.0f, 1e-3);
+    EXPECT_EQ(placeOf(node("Tool_Layer[1]")), (Vec2{0, 0}));
+
+    goToPage(4);
+    EXPECT_EQ(v->Next_Arrow->getOpacity(), 150);
+    tapOn("Next_Arrow");
+    h->advance(0.9);
+    EXPECT_EQ(v->Layer_No, 4) << "no page after the last";
+    goToPage(0);
+    EXPECT_EQ(v->Pre_Arrow->getOpacity(), 150);
+    EXPECT_EQ(v->Next_Arrow->getOpacity(), 255);
+}
+
+TEST_F(SpaPlayTest, TowelsAndShowersCannotBePickedBeforeTheirStep) {
+    for (int page : {0, 1}) {
+        goToPage(page);
+        for (const char* icon : {"Panel_Towel1", "Panel_Shower1", "Panel_Towel2", "Panel_Shower2"}) {
+            if ((page == 0) != (std::string(icon).back() == '1')) continue;
+            const double t0 = h->now();
+            press(icon);
+            EXPECT_FALSE(v->isToolPicked) << icon;
+            EXPECT_EQ(count(effects(t0), "tap button.mp3"), 0) << icon;
+            lift();
+        }
+    }
+}
+
+// A finished mask is not prepared again on the same page visit; after a page turn it is: the
+// face is drawn into the snapshot that covers the fresh mask, and shows again the next frame.
+TEST_F(SpaPlayTest, TheSoapPreparesAFreshMaskOnlyAfterAPageTurn) {
+    soapTheFace();
+    ASSERT_EQ(v->Face_Mask->getOpacity(), 254);
+    goToPage(1);
+    goToPage(0);
+    EXPECT_FALSE(v->Face_Mask->isVisible());
+    EXPECT_EQ(v->Face_Snapshot->readPixel(384, 600).a, 0);
+    press("Panel_Soap");
+    EXPECT_TRUE(v->Face_Mask->isVisible());
+    EXPECT_EQ(v->Face_Mask->getOpacity(), 255);
+    EXPECT_EQ(v->Rub_Count, 0);
+    EXPECT_GT(v->Face_Snapshot->readPixel(384, 600).a, 0) << "the face is in the snapshot";
+    h->stepFrames(1);
+    EXPECT_TRUE(v->Char_Layer->isVisible());
+    EXPECT_EQ(v->Char_Layer->getScaleY(), 1.0f);
+    lift();
+}
+
+// With a tool in hand a second finger neither drags it nor lets it go; it still turns pages.
+TEST_F(SpaPlayTest, OnlyTheFingerThatPickedTheToolDragsAndReleasesIt) {
+    goToPage(4);
+    const double t0 = h->now();
+    press("Panel_Steamer");
+    ASSERT_EQ(v->Tool_No, 15);
+    unsigned loop = 0;
+    for (const Json& e : events("sound", t0))
+        if (e["file"] == "steam machine.mp3") loop = e["id"].get<unsigned>();
+    moveFinger({400, 600});
+    const Vec2 held = at(v->Use_Steamer);
+
+    h->down({600, 800}, 1);
+    h->stepFrames(1);
+    h->move({650, 850}, 1);
+    h->stepFrames(1);
+    EXPECT_EQ(at(v->Use_Steamer), held) << "the second finger does not drag it";
+    h->up({650, 850}, 1);
+    h->stepFrames(1);
+    EXPECT_TRUE(v->isToolPicked) << "nor does its lift let go";
+    EXPECT_TRUE(events("stop", t0).empty()) << "and the loop plays on";
+
+    h->tap(centre("Pre_Arrow"), 1);
+    h->stepFrames(1);
+    EXPECT_EQ(v->Layer_No, 3) << "the second finger still turns the page";
+    h->advance(0.9);
+
+    moveFinger({420, 620});
+    EXPECT_NE(at(v->Use_Steamer), held) << "the first finger still drags it";
+    lift();
+    EXPECT_FALSE(v->isToolPicked);
+    const std::vector<Json> stops = events("stop", t0);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0]["id"], loop);
+}
+
+// A touch that ends with no tool in hand stops nothing: the id of a sound long finished (or
+// another sound's, were ids reused) is left alone.
+TEST_F(SpaPlayTest, TouchEndsWithoutAToolStopNoSound) {
+    goToPage(2);
+    press("Panel_PimpleRemover");
+    lift();
+    h->advance(0.5);
+    const double t0 = h->now();
+    for (int i = 0; i < 3; ++i) {
+        h->tap({400, 800});
+        h->advance(0.2);
+    }
+    EXPECT_TRUE(events("stop", t0).empty());
+}
+
+// Held while the scene is left, a tool's loop (whose lift input never delivered) is stopped.
+TEST_F(SpaPlayTest, LeavingTheSpaStopsTheLoopOfAToolStillHeld) {
+    h->advance(1.0);  // the back key is heard from 2.0 s after the set-up
+    goToPage(4);
+    const double t0 = h->now();
+    press("Panel_Spray");
+    unsigned loop = 0;
+    for (const Json& e : events("sound", t0))
+        if (e["file"] == "Spray.mp3") loop = e["id"].get<unsigned>();
+    ASSERT_NE(loop, 0u);
+    h->back();
+    h->stepFrames(2);
+    lift();  // during the fade: lost
+    for (int i = 0; i < 60 * 3 && screenRunning() == "SpaView"; ++i) h->stepFrames(1);
+    ASSERT_NE(screenRunning(), "SpaView");
+    h->advance(0.5);
+    int stopped = 0;
+    for (const Json& e : events("stop", t0)) stopped += e["id"] == loop;
+    EXPECT_EQ(stopped, 1);
+}
