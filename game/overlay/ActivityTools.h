@@ -10,8 +10,7 @@ class Node;
 
 enum class ActivityTool { Hide_Tool, Show_Tool, Scale_Full, Scale_View };
 
-// Calls `tool` on `activity` as the class of `level`; nothing for a level outside 1 to 3 or
-// for a level whose activity is not part of the game yet.
+// Calls `tool` on `activity` as the class of `level`; nothing for a level outside 1 to 3.
 void callActivityTool(int level, engine::Node* activity, ActivityTool tool);
 
 // One tool call on an activity class that has the four members.

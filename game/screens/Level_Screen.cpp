@@ -149,7 +149,7 @@ void Level_Screen::Replace_PlayArea() {
     if (!pages::hasPage(cardStrip(), isWhichLevel)) return;
     RefPtr<Scene> activity = createActivityScene(isWhichLevel);
     if (!activity) {
-        // This level's activity is not part of the game yet: stay here, with input back.
+        // No scene for this level: stay here, with input back.
         Touch_Enable();
         return;
     }

@@ -48,7 +48,7 @@ private:
     void turnPage(engine::Sprite* arrow, int step);
 };
 
-// The scene of a level's activity, or null while that activity is not part of the game yet.
+// The scene of a level's activity, or null for a level outside 1 to 3.
 engine::RefPtr<engine::Scene> createActivityScene(int level);
 
 // Tests stand scenes of their own in for the activities (null gives the game's back).
