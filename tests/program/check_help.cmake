@@ -1,7 +1,6 @@
-cmake_policy(SET CMP0057 NEW)  # IN_LIST
-
 # `corvalis --help` exits 0 and gives every option exactly one line of its own ("  --name ..."), and
 # those options are the ones the README's synopsis of the program lists, no more and no fewer.
+cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
 
 execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
