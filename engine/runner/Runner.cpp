@@ -463,8 +463,9 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
             harness.setExitPromptHandler([w] {
                 w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
             });
-            harness.setShareHandler([](const std::string& path) {
+            harness.setShareHandler([w](const std::string& path) {
                 std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
+                w->showSharedPicture(path);
             });
             setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
             setOpenURLHandler([](const std::string& url) {
