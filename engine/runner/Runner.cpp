@@ -23,6 +23,7 @@
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/Script.h"
+#include "engine/runner/Version.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -214,14 +215,23 @@ bool haveDisplay() {
 
 }  // namespace
 
+std::string versionText() {
+    std::string text = "corvalis " CORVALIS_VERSION;
+    if (const std::string commit = CORVALIS_GIT_COMMIT; !commit.empty()) text += " (git " + commit + ")";
+    return text + "\n";
+}
+
 std::string usageText() {
     return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
            "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
+           "       corvalis --help | --version\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
            "as fast as the machine allows) when there is no display or --headless is given.\n"
            "\n"
+           "  --help                   print this and exit\n"
+           "  --version                print the version (and the git commit it was built from) and exit\n"
            "  --headless               no window, even with a display\n"
            "  --frame WxH              device frame in pixels (default 1080x1920)\n"
            "  --window-scale F         window size as a fraction of the frame (default 0.45)\n"
@@ -278,6 +288,9 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         if (opt == "--help" || opt == "-h") {
             if (!noValue()) return false;
             o.help = true;
+        } else if (opt == "--version") {
+            if (!noValue()) return false;
+            o.version = true;
         } else if (opt == "--headless") {
             if (!noValue()) return false;
             o.headless = true;
@@ -358,6 +371,10 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         return fail("corvalis: " + error);
     if (o.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
 
@@ -446,8 +463,9 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
             harness.setExitPromptHandler([w] {
                 w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
             });
-            harness.setShareHandler([](const std::string& path) {
+            harness.setShareHandler([w](const std::string& path) {
                 std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
+                w->showSharedPicture(path);
             });
             setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
             setOpenURLHandler([](const std::string& url) {

@@ -4,6 +4,7 @@
 //   corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]
 //            [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
 //            [--until T] [--assets DIR] [--writable DIR]
+//   corvalis --help | --version
 //
 // Bad input (an unknown option, a bad value, a time beyond a day of game time, a bad script line,
 // an unreadable folder or script) prints one line naming the input and what is wrong and returns 2
@@ -40,12 +41,15 @@ struct RunOptions {
     std::string assets;
     std::string writable;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv[1..]; on bad input returns false and the one-line message in `error`.
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error);
 // The usage text of --help.
 std::string usageText();
+// The line --version prints: "corvalis VERSION", and "(git COMMIT)" when built from a checkout.
+std::string versionText();
 // The writable folder used when none is given: $XDG_DATA_HOME/corvalis, else
 // ~/.local/share/corvalis; empty when neither can be used, and the run then writes to a fresh
 // folder in the system's temporary folder, removed when it ends.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include <cairo.h>
@@ -203,6 +204,12 @@ void Window::showMessage(const std::string& title, const std::string& text) {
 
 void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
     dialogs_.push_back({title, text, true, std::move(onYes)});
+}
+
+void Window::showSharedPicture(const std::string& fullPath) {
+    const std::filesystem::path path(fullPath);
+    showMessage("Picture saved",
+                "The picture was saved in the folder\n" + path.parent_path().string() + "\nas " + path.filename().string());
 }
 
 void Window::closeDialog(bool yes) {

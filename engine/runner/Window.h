@@ -41,6 +41,12 @@ public:
     void showMessage(const std::string& title, const std::string& text);
     void askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes);
     bool isDialogOpen() const { return !dialogs_.empty(); }
+    // The title and text of the dialog on top (empty when none is open).
+    std::string dialogTitle() const { return dialogs_.empty() ? std::string() : dialogs_.front().title; }
+    std::string dialogText() const { return dialogs_.empty() ? std::string() : dialogs_.front().text; }
+    // The host's share on the desktop: the picture stays where the game saved it, and a message
+    // says where (the folder on a line of its own, so that a long one still wraps).
+    void showSharedPicture(const std::string& fullPath);
 
     // Where the frame lies in the window's drawable, in drawable pixels, and the conversion of
     // a mouse position (window coordinates) to frame pixels; false outside the frame.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
@@ -196,5 +197,24 @@ TEST_F(WindowTest, ADialogTakesTheClicksAndItsYesRunsTheAnswer) {
     pushKey(SDLK_RETURN);
     frame();
     EXPECT_TRUE(yes);
+    EXPECT_FALSE(window->isDialogOpen());
+}
+
+TEST_F(WindowTest, TheSharedPictureOpensAMessageSayingInWhichFolderAndUnderWhatNameItWasSaved) {
+    Window* w = window.get();
+    harness->setShareHandler([w](const std::string& path) { w->showSharedPicture(path); });
+    // The game shares by name; the host hands over the file in the writable folder.
+    ASSERT_TRUE(harness->host().callStaticVoidMethod(kDefaultHostClass, "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
+                                                     std::string("ScreenShot.png")));
+    harness->setShareHandler(nullptr);
+    ASSERT_TRUE(window->isDialogOpen());
+    std::string folder = FileUtils::instance().getWritablePath();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    EXPECT_EQ(window->dialogTitle(), "Picture saved");
+    EXPECT_EQ(window->dialogText(), "The picture was saved in the folder\n" + folder + "\nas ScreenShot.png");
+    // A message, not a question: OK (Enter) closes it and the game goes on under it.
+    frame();
+    pushKey(SDLK_RETURN);
+    frame();
     EXPECT_FALSE(window->isDialogOpen());
 }

@@ -51,6 +51,9 @@ void addParticles(Pack& pack);
 void addSounds(Pack& pack, const Tools& tools);
 void addFont(Pack& pack, const Tools& tools);
 
+// The launcher icon, drawn to fill the square image (not part of the pack: the desktop's icon theme).
+void drawAppIcon(const Image& img);
+
 std::vector<uint8_t> readFile(const std::string& path);
 
 }  // namespace assets

@@ -1,7 +1,9 @@
 // corvalis-assets: writes the game's placeholder asset pack (images, particle descriptions, sounds and
 // the font) into one folder, and a contact sheet of every image beside it.
 //
-//   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG]
+//   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]
+//
+// --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png.
 //
 // The output is deterministic. A file whose bytes did not change is not rewritten, so its time stamp
 // stays; files left over from an earlier pack (a renamed asset) are removed, but only in a folder that
@@ -27,15 +29,16 @@ using namespace assets;
 namespace {
 
 constexpr const char* kMarker = ".corvalis-asset-pack";
+constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
 
 struct Options {
-    fs::path out, sheet;
+    fs::path out, sheet, icons;
     Tools tools;
 };
 
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "corvalis-assets: " << why << "\n"
-              << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG]\n";
+              << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]\n";
     std::exit(2);
 }
 
@@ -49,6 +52,7 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--out") o.out = value();
         else if (a == "--sheet") o.sheet = value();
+        else if (a == "--icons") o.icons = value();
         else if (a == "--espeak") o.tools.espeak = value();
         else if (a == "--font") o.tools.font = value();
         else if (a == "--font-licence") o.tools.fontLicence = value();
@@ -185,6 +189,21 @@ int main(int argc, char** argv) {
             writeIfChanged(opt.sheet, composeSheet(cells));
         } catch (const std::exception& e) {
             std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    if (!opt.icons.empty()) {
+        try {
+            for (const int size : kIconSizes) {
+                const fs::path dir = opt.icons / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+                fs::create_directories(dir);
+                Image img(size, size);
+                drawAppIcon(img);
+                writeIfChanged(dir / "corvalis.png", img.png());
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "corvalis-assets: icons: " << e.what() << "\n";
             return 1;
         }
     }

@@ -1,0 +1,17 @@
+# `cmake --install` into a scratch prefix gives a tree a player can use: the program, the whole asset
+# pack under share/corvalis/assets, the desktop entry and the hicolor icons; and the installed program,
+# started from another folder with a fresh home, finds its assets, plays headless and exits 0.
+cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
+
+include(${CMAKE_CURRENT_LIST_DIR}/installed_tree.cmake)
+
+file(REMOVE_RECURSE ${SCRATCH})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${SCRATCH}/prefix
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${status}): ${err}")
+endif()
+
+check_installed_tree(${SCRATCH}/prefix ${BUILD_DIR}/assets)
+run_installed_program(${SCRATCH}/prefix/bin/corvalis ${SCRATCH} "${VERSION}")
+file(REMOVE_RECURSE ${SCRATCH})
