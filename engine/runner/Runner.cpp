@@ -416,14 +416,6 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     }
     Harness& harness = *session;
 
-    std::FILE* traceFile = nullptr;
-    if (o.trace == "-") {
-        traceFile = stdout;
-    } else if (!o.trace.empty()) {
-        traceFile = std::fopen(o.trace.c_str(), "w");
-        if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
-    }
-
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
         ScriptHeader header;
@@ -433,11 +425,19 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         std::string why;
         recorder = Recorder::open(o.record, header, &why);
         if (!recorder) {
-            if (traceFile && traceFile != stdout) std::fclose(traceFile);
             return fail("corvalis: --record " + o.record + ": " + why);
         }
         recorder->attach(harness);
     }
+
+    std::FILE* traceFile = nullptr;
+    if (o.trace == "-") {
+        traceFile = stdout;
+    } else if (!o.trace.empty()) {
+        traceFile = std::fopen(o.trace.c_str(), "w");
+        if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
+    }
+
 
     // The window when there is a display to put it on.
     bool windowed = !o.headless && haveDisplay();
