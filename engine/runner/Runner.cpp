@@ -418,6 +418,13 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
 
     std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
+        // Recording over the script being played (or the trace) would lose it.
+        std::error_code ec;
+        const fs::path record = fs::weakly_canonical(o.record, ec);
+        for (const std::string* other : {&o.script, &o.trace})
+            if (!other->empty() && *other != "-" && fs::weakly_canonical(*other, ec) == record)
+                return fail("corvalis: --record " + o.record + ": is the " + (other == &o.script ? "script" : "trace") +
+                            " of this run; record to another file");
         ScriptHeader header;
         header.seed = ho.seed;
         header.frame = o.frame;

@@ -194,6 +194,9 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
         {"", {"--record", "/no/such/folder/rec.script"},
          "corvalis: --record /no/such/folder/rec.script: cannot write the file (No such file or directory)"},
         {"", {"--record="}, "corvalis: --record: bad value '' (expected a file name)"},
+        {"0.5 tap 1 2\n", {"--record", "PATH/bad.script"},
+         "corvalis: --record PATH/bad.script: is the script of this run; record to another file"},
+        {"0.5 tap 1 2\n", {"--record", "PATH/./never.jsonl"}, "corvalis: --record PATH/./never.jsonl: is the trace of this run"},
         {"", {"--speed", "5"}, "corvalis: --speed: bad value '5' (expected a factor from 0.25 to 4, e.g. 2)"},
         {"", {"--speed", "0.2"}, "corvalis: --speed: bad value '0.2'"},
         {"", {"--speed", "fast"}, "corvalis: --speed: bad value 'fast'"},
@@ -201,10 +204,15 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         std::string expected = c.expected;
+        // PATH is the test's folder, FILE the script's path.
+        std::vector<std::string*> texts = {&expected};
+        for (std::string& a : args) texts.push_back(&a);
+        for (std::string* s : texts)
+            if (const size_t at = s->find("PATH"); at != std::string::npos) s->replace(at, 4, dir.string());
         if (!c.text.empty()) {
             const std::string file = write("bad.script", c.text);
             args.insert(args.end(), {"--script", file, "--trace", path("never.jsonl")});
-            expected.replace(0, 4, file);
+            if (expected.rfind("FILE", 0) == 0) expected.replace(0, 4, file);
         }
         EXPECT_EQ(run(args), 2) << expected;
         EXPECT_EQ(err.rfind(expected, 0), 0u) << "got: " << err;
