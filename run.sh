@@ -50,7 +50,7 @@ mapfile -t shotFiles < <(find "$out" -maxdepth 1 -name '*.png' ! -name contact-s
 if ((${#shotFiles[@]})); then
   if ! "$root/build/release/tools/corvalis-assets" --contact-sheet "$sheet" \
       --font "$root/build/release/assets/BD_Cartoon_Shout_0.ttf" \
-      --title "Corvalis demo $(basename "$out"): ${#shotFiles[@]} shots" "${shotFiles[@]}"; then
+      --title "Corvalis demo: ${#shotFiles[@]} shots ($(basename "$out"))" "${shotFiles[@]}"; then
     echo "run: the contact sheet could not be made" >&2
     sheet=""
   fi
