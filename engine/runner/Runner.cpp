@@ -105,6 +105,7 @@ bool execute(const ScriptCommand& c, Harness& h) {
 }
 
 struct Run {
+    const RunOptions& options;
     const Script& script;
     double until;  // < 0: no limit (the window without a script)
     bool failed = false;
@@ -166,7 +167,7 @@ void runHeadless(Run& run, Harness& h) { playUntil(run, h, run.until); }
 // The window's game loop: the game clock advances by the real time passed (clamped, times the
 // speed) but always in whole frame steps of 1/60 s, like the headless clock, so that a session
 // recorded here replays exactly headless, whatever the length of the window's frames.
-void runWindow(Run& run, Harness& h, Window& window, double speed, const std::function<void()>& eachFrame) {
+void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>& eachFrame) {
     const Director& director = Director::instance();
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -180,7 +181,7 @@ void runWindow(Run& run, Harness& h, Window& window, double speed, const std::fu
         h.advanceBefore(h.nextFrameTime());
         window.processEvents(h);
         if (window.isQuitRequested()) break;
-        target += std::min(kMaxWindowStep, double(frameStart - last) / frequency) * speed;
+        target += std::min(kMaxWindowStep, double(frameStart - last) / frequency) * run.options.speed;
         last = frameStart;
         if (run.until >= 0) target = std::min(target, run.until);
         if (playUntil(run, h, target)) break;
@@ -205,8 +206,10 @@ bool haveDisplay() {
 
 bool playInWindow(Harness& harness, Window& window, const Script& script, double until, double speed,
                   const std::function<void()>& eachFrame) {
-    Run run{script, until};
-    runWindow(run, harness, window, speed, eachFrame);
+    RunOptions options;
+    options.speed = speed;
+    Run run{options, script, until};
+    runWindow(run, harness, window, eachFrame);
     return !run.failed;
 }
 
@@ -431,9 +434,7 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         header.network = o.network;
         std::string why;
         recorder = Recorder::open(o.record, header, &why);
-        if (!recorder) {
-            return fail("corvalis: --record " + o.record + ": " + why);
-        }
+        if (!recorder) return fail("corvalis: --record " + o.record + ": " + why);
         recorder->attach(harness);
     }
 
@@ -444,7 +445,6 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         traceFile = std::fopen(o.trace.c_str(), "w");
         if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
     }
-
 
     // The window when there is a display to put it on.
     bool windowed = !o.headless && haveDisplay();
@@ -496,12 +496,12 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         if (entry) harness.start(entry);
         else harness.runScene(createDemoScene());
 
-        Run run{script, until};
-        if (window) runWindow(run, harness, *window, o.speed, {});
+        Run run{o, script, until};
+        if (window) runWindow(run, harness, *window, {});
         else runHeadless(run, harness);
         if (run.failed) status = 1;
         if (recorder) {
-            // The window's clock may stand ahead of its last frame step; the replay ends with it.
+            // The window's clock may stand ahead of its last frame step; the replay ends at that step.
             std::string why;
             if (!recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
                 std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n",
