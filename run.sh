@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the release preset and plays Corvalis: in a window when a display exists,
-# otherwise the headless demo (demo/demo.script), whose trace, shots and dumps land in a fresh
-# folder under out/. Extra arguments go to the program (see `corvalis --help`).
+# otherwise the headless demo (demo/demo.script), whose trace, shots, dumps and a contact sheet of
+# the shots land in a fresh folder under out/. `./run.sh --demo` plays the demo in the window, at
+# real speed, into such a folder. Other arguments go to the program (see `corvalis --help`).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -17,20 +18,51 @@ if ! { cmake --preset release && cmake --build --preset release --target corvali
 fi
 corvalis="$root/build/release/bin/corvalis"
 
-if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+demo=0
+args=()
+for arg in "$@"; do
+  if [[ "$arg" == --demo ]]; then demo=1; else args+=("$arg"); fi
+done
+
+display=0
+[[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]] && display=1
+if ((display && !demo)); then
   echo "run: playing in a window (mouse = touch, Escape or Backspace = back, close the window to quit)"
-  exec "$corvalis" "$@"
+  exec "$corvalis" "${args[@]}"
 fi
 
 out="$root/out/demo-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out/writable"
-echo "run: no display: playing the demo script headless"
+if ((display)); then
+  echo "run: playing the demo script in the window (close the window to stop it)"
+  mode=()
+else
+  echo "run: no display: playing the demo script headless"
+  mode=(--headless)
+fi
 # Shots and dumps are written where the script names them: relative to the output folder.
-(cd "$out" && "$corvalis" --headless --script "$root/demo/demo.script" --trace trace.jsonl \
-   --writable "$out/writable" "$@" 2>stderr.log) || status=$?
-shots=$(find "$out" -maxdepth 1 -name '*.png' | wc -l)
+(cd "$out" && "$corvalis" "${mode[@]}" --script "$root/demo/demo.script" --trace trace.jsonl \
+   --writable "$out/writable" "${args[@]}" 2>stderr.log) || status=$?
+
+# One PNG with every shot, small, under its file name, in the order of the names.
+sheet="$out/contact-sheet.png"
+mapfile -t shotFiles < <(find "$out" -maxdepth 1 -name '*.png' ! -name contact-sheet.png | sort)
+if ((${#shotFiles[@]})); then
+  if ! "$root/build/release/tools/corvalis-assets" --contact-sheet "$sheet" \
+      --font "$root/build/release/assets/BD_Cartoon_Shout_0.ttf" \
+      --title "Corvalis demo: ${#shotFiles[@]} shots ($(basename "$out"))" "${shotFiles[@]}"; then
+    echo "run: the contact sheet could not be made" >&2
+    sheet=""
+  fi
+else
+  sheet=""
+fi
+
 dumps=$(find "$out" -maxdepth 1 -name '*.json' | wc -l)
-events=$(wc -l <"$out/trace.jsonl")
+events=$(wc -l <"$out/trace.jsonl" 2>/dev/null || echo 0)
 echo "run: demo written to $out"
-echo "run:   trace.jsonl ($events events), $shots shots (*.png), $dumps dumps (*.json), stderr.log"
+echo "run:   trace.jsonl ($events events), ${#shotFiles[@]} shots (*.png), $dumps dumps (*.json), stderr.log"
+if [[ -n "$sheet" ]]; then
+  echo "run:   contact sheet: $sheet"
+fi
 exit "${status:-0}"

@@ -48,8 +48,78 @@ void Harness::runScene(const RefPtr<Scene>& s) {
 
 std::uint64_t Harness::frameCount() const { return Director::instance().frameCount(); }
 
-void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
+void Harness::observe(ScriptCommand::Verb verb, Vec2 p, int id) {
+    if (!inputObserver_) return;
+    ScriptCommand c;
+    c.t = clock_.now();
+    c.verb = verb;
+    c.point = p;
+    c.id = id;
+    inputObserver_(c);
+}
+
+void Harness::tap(Vec2 p, int id) {
+    observe(ScriptCommand::Verb::Tap, p, id);
+    clock_.tap(p, id);
+}
+
+void Harness::down(Vec2 p, int id) {
+    observe(ScriptCommand::Verb::Down, p, id);
+    clock_.down(p, id);
+}
+
+void Harness::move(Vec2 p, int id) {
+    observe(ScriptCommand::Verb::Move, p, id);
+    clock_.move(p, id);
+}
+
+void Harness::up(Vec2 p, int id) {
+    observe(ScriptCommand::Verb::Up, p, id);
+    clock_.up(p, id);
+}
+
+void Harness::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
+    if (inputObserver_) {
+        ScriptCommand c;
+        c.t = clock_.now();
+        c.verb = ScriptCommand::Verb::Drag;
+        c.point = from;
+        c.to = to;
+        c.duration = seconds;
+        c.id = id;
+        inputObserver_(c);
+    }
     clock_.beginDrag(from, to, seconds, id);
+}
+
+void Harness::back() {
+    observe(ScriptCommand::Verb::Back);
+    clock_.back();
+}
+
+void Harness::background() {
+    observe(ScriptCommand::Verb::Background);
+    clock_.background();
+}
+
+void Harness::foreground() {
+    observe(ScriptCommand::Verb::Foreground);
+    clock_.foreground();
+}
+
+void Harness::network(bool on) {
+    if (inputObserver_) {
+        ScriptCommand c;
+        c.t = clock_.now();
+        c.verb = ScriptCommand::Verb::Network;
+        c.on = on;
+        inputObserver_(c);
+    }
+    clock_.network(on);
+}
+
+void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
+    beginDrag(from, to, seconds, id);
     clock_.advance(seconds);
     // The up lands in the first step at or after the end; without a step due yet, run it.
     while (clock_.isDragging() && !clock_.isInBackground() && !Director::instance().isQuitRequested())

@@ -23,6 +23,7 @@
 #include "engine/platform/Host.h"
 #include "engine/runner/EngineSession.h"
 #include "engine/runner/HeadlessClock.h"
+#include "engine/runner/Script.h"
 #include "engine/runner/WindowHooks.h"
 
 namespace engine {
@@ -61,24 +62,31 @@ public:
     // Frame steps run so far (background ticks not counted).
     std::uint64_t frameCount() const;
 
+    double lastFrameTime() const { return clock_.lastFrameTime(); }
+    double nextFrameTime() const { return clock_.nextFrameTime(); }
+
     // Input at design points (world space), dispatched in the next step.
-    void tap(Vec2 designPoint, int id = 0) { clock_.tap(designPoint, id); }  // down and up in the same step
-    void down(Vec2 p, int id = 0) { clock_.down(p, id); }
-    void move(Vec2 p, int id = 0) { clock_.move(p, id); }
-    void up(Vec2 p, int id = 0) { clock_.up(p, id); }
+    void tap(Vec2 designPoint, int id = 0);  // down and up in the same step
+    void down(Vec2 p, int id = 0);
+    void move(Vec2 p, int id = 0);
+    void up(Vec2 p, int id = 0);
     // Down in the next step, a move every step along the line, move and up when `seconds` have
     // passed; returns once the up has been dispatched.
     void drag(Vec2 from, Vec2 to, double seconds, int id = 0);
     // Starts the same drag without waiting for it (the runner, for overlapping script lines).
-    void beginDrag(Vec2 from, Vec2 to, double seconds, int id = 0) { clock_.beginDrag(from, to, seconds, id); }
+    void beginDrag(Vec2 from, Vec2 to, double seconds, int id = 0);
     bool isDragging() const { return clock_.isDragging(); }
     // The back key: pressed and released in the next step.
-    void back() { clock_.back(); }
+    void back();
     // Application::applicationDidEnterBackground / applicationWillEnterForeground.
-    void background() { clock_.background(); }
-    void foreground() { clock_.foreground(); }
+    void background();
+    void foreground();
     bool isInBackground() const { return clock_.isInBackground(); }
-    void network(bool on) { clock_.network(on); }
+    void network(bool on);
+
+    // Told every input above as the script line that would give it, stamped with now() (the
+    // recorder of --record); none when empty.
+    void setInputObserver(std::function<void(const ScriptCommand&)> fn) { inputObserver_ = std::move(fn); }
 
     // The recorded trace, in the order the events were emitted.
     const std::vector<Json>& trace() const;
@@ -108,7 +116,10 @@ public:
     const HarnessOptions& options() const { return options_; }
 
 private:
+    void observe(ScriptCommand::Verb verb, Vec2 p = {}, int id = 0);
+
     HarnessOptions options_;
+    std::function<void(const ScriptCommand&)> inputObserver_;
     WindowHooks hooks_;  // before the session, whose host methods call it
     EngineSession session_;
     HeadlessClock clock_;

@@ -24,6 +24,9 @@ void HeadlessClock::setNow(double t) {
     GameClock::set(now_);
 }
 
+double HeadlessClock::lastFrameTime() const { return tickTime(tickIndex_); }
+double HeadlessClock::nextFrameTime() const { return tickTime(tickIndex_ + 1); }
+
 void HeadlessClock::syncGameClock() const { GameClock::set(now_); }
 
 void HeadlessClock::feedDrags(double t) {

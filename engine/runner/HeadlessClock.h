@@ -25,6 +25,9 @@ public:
     // One frame step after `dt` seconds of real time (the window's clock).
     void stepRealTime(double dt);
     double now() const { return now_; }
+    // The time of the last tick run and of the next one (frame i at i / 60 s).
+    double lastFrameTime() const;
+    double nextFrameTime() const;
     // Makes the game clock show now() (before calls into the game between steps).
     void syncGameClock() const;
 

@@ -22,6 +22,7 @@
 #include "engine/platform/Application.h"
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
+#include "engine/runner/Recorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Version.h"
 #include "engine/runner/Window.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr double kDefaultRunSeconds = 60;   // headless, without a script
 constexpr double kMaxWindowStep = 1.0 / 20; // the window's measured dt is clamped to this
-constexpr int kMaxFrameSide = 16384;
 
 bool parseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -57,15 +57,7 @@ bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long l
     return true;
 }
 
-bool parseFrame(const std::string& s, Size& out) {
-    const size_t x = s.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    unsigned long long w = 0, h = 0;
-    if (!parseUnsigned(s.substr(0, x), kMaxFrameSide, w) || !parseUnsigned(s.substr(x + 1), kMaxFrameSide, h)) return false;
-    if (w == 0 || h == 0) return false;
-    out = {float(w), float(h)};
-    return true;
-}
+bool parseFrame(const std::string& s, Size& out) { return parseFrameSize(s, out); }
 
 bool parseOnOff(const std::string& s, bool& out) {
     if (s == "on") out = true;
@@ -118,6 +110,7 @@ struct Run {
     const Script& script;
     double until;  // < 0: no limit (the window without a script)
     bool failed = false;
+    size_t next = 0;  // the first script line not carried out yet
 };
 
 // Every line of a time acts on the same frame, whatever their order in the script: input acts
@@ -149,54 +142,51 @@ bool runObservingLines(Run& run, size_t begin, size_t end, Harness& h) {
     return quit;
 }
 
-void runHeadless(Run& run, Harness& h) {
+// Carries out the script lines due up to `target` and runs the frame steps up to it; true when
+// the run is over (a quit line, or the game asked to quit).
+bool playUntil(Run& run, Harness& h, double target) {
     const Director& director = Director::instance();
     const auto& commands = run.script.commands;
-    for (size_t begin = 0; begin < commands.size();) {
-        const size_t end = run.script.sameTimeEnd(begin);
+    while (run.next < commands.size() && commands[run.next].t <= target + 1e-9) {
+        const size_t begin = run.next, end = run.script.sameTimeEnd(begin);
         const double t = commands[begin].t;
-        if (run.until >= 0 && t > run.until + 1e-9) break;
         h.advanceBefore(t);
-        if (director.isQuitRequested()) return;
+        if (director.isQuitRequested()) return true;
+        run.next = end;
         if (runInputLines(run, begin, end, h)) {
             h.advanceTo(t);
-            if (director.isQuitRequested()) return;
-            if (runObservingLines(run, begin, end, h)) return;
+            if (director.isQuitRequested()) return true;
+            if (runObservingLines(run, begin, end, h)) return true;
         }
-        begin = end;
     }
-    h.advanceTo(run.until);
+    h.advanceTo(target);
+    return director.isQuitRequested();
 }
 
-void runWindow(Run& run, Harness& h, Window& window) {
+void runHeadless(Run& run, Harness& h) { playUntil(run, h, run.until); }
+
+// The window's game loop: the game clock advances by the real time passed (clamped, times the
+// speed) but always in whole frame steps of 1/60 s, like the headless clock, so that a session
+// recorded here replays exactly headless, whatever the length of the window's frames.
+void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>& eachFrame) {
     const Director& director = Director::instance();
-    const auto& commands = run.script.commands;
-    size_t next = 0;
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    double target = h.now();  // where the game clock should be by now
     h.setRenderEveryFrame(true);
     while (!window.isQuitRequested() && !director.isQuitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (eachFrame) eachFrame();
+        // Input from the window is dispatched in the next frame step: the clock shows that step's
+        // time while it arrives, which is the time a script line needs to land in the same step.
+        h.advanceBefore(h.nextFrameTime());
         window.processEvents(h);
         if (window.isQuitRequested()) break;
-        const double dt = std::min(kMaxWindowStep, double(frameStart - last) / frequency);
+        target += std::min(kMaxWindowStep, double(frameStart - last) / frequency) * run.options.speed;
         last = frameStart;
-        const double stepTime = h.now() + dt;
-        // The input of the lines due acts in this step; a time with a shot, a dump or quit
-        // waits for them until after it (the times after it, until the next step).
-        size_t waitingBegin = 0, waitingEnd = 0;  // the lines of the time whose observers wait
-        while (next < commands.size() && commands[next].t <= stepTime) {
-            const size_t begin = next;
-            next = run.script.sameTimeEnd(begin);
-            if (runInputLines(run, begin, next, h)) {
-                waitingBegin = begin;
-                waitingEnd = next;
-                break;
-            }
-        }
-        h.stepRealTime(dt);
-        const bool quitLine = runObservingLines(run, waitingBegin, waitingEnd, h);
-        if (quitLine || (run.until >= 0 && h.now() >= run.until)) break;
+        if (run.until >= 0) target = std::min(target, run.until);
+        if (playUntil(run, h, target)) break;
+        if (run.until >= 0 && h.now() >= run.until) break;
         window.draw(h.now());
         // 60 frames a second; a slow frame is not made up for (dt is measured and clamped).
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
@@ -221,10 +211,20 @@ std::string versionText() {
     return text + "\n";
 }
 
+bool playInWindow(Harness& harness, Window& window, const Script& script, double until, double speed,
+                  const std::function<void()>& eachFrame) {
+    RunOptions options;
+    options.speed = speed;
+    Run run{options, script, until};
+    runWindow(run, harness, window, eachFrame);
+    return !run.failed;
+}
+
 std::string usageText() {
     return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
            "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
+           "                [--record FILE] [--speed F]\n"
            "       corvalis --help | --version\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
@@ -244,6 +244,10 @@ std::string usageText() {
            "                           background | foreground | network on|off | shot FILE | dump FILE | quit\n"
            "                           (times up to 86400 s; the lines of one time act on the same frame)\n"
            "  --trace FILE|-           write the trace as JSON lines (- for standard output)\n"
+           "  --record FILE            write the session's input as a script that --script replays exactly\n"
+           "                           (its header gives the seed, frame and network unless the command\n"
+           "                           line does)\n"
+           "  --speed F                the window's game clock runs F times real time, 0.25 to 4 (default 1)\n"
            "  --until T                stop at game time T, at most 86400 (default: 1 s after the script's\n"
            "                           last line; 60 s headless without a script; the window without a\n"
            "                           script runs until it is closed)\n"
@@ -297,6 +301,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         } else if (opt == "--frame") {
             if (!needValue("a size WxH")) return false;
             if (!parseFrame(value, o.frame)) return bad("a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384");
+            o.frameGiven = true;
         } else if (opt == "--window-scale") {
             if (!needValue("a scale F")) return false;
             if (!parseDouble(value, o.windowScale) || o.windowScale <= 0 || o.windowScale > 8)
@@ -309,6 +314,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         } else if (opt == "--network") {
             if (!needValue("on or off")) return false;
             if (!parseOnOff(value, o.network)) return bad("on or off");
+            o.networkGiven = true;
         } else if (opt == "--sound") {
             if (!needValue("on or off")) return false;
             bool on = false;
@@ -339,6 +345,14 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             if (!needValue("a folder DIR")) return false;
             if (value.empty()) return bad("a folder");
             o.writable = value;
+        } else if (opt == "--record") {
+            if (!needValue("a FILE")) return false;
+            if (value.empty()) return bad("a file name");
+            o.record = value;
+        } else if (opt == "--speed") {
+            if (!needValue("a factor F")) return false;
+            if (!parseDouble(value, o.speed) || o.speed < 0.25 || o.speed > 4)
+                return bad("a factor from 0.25 to 4, e.g. 2");
         } else {
             error = "unknown option '" + args[i] + "' (see --help)";
             return false;
@@ -382,6 +396,10 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     if (!o.script.empty()) {
         script = loadScript(o.script);
         if (!script.ok()) return fail(script.error);
+        // A recording replays in the session it was made in, unless the command line says otherwise.
+        if (!o.seed && script.header.seed) o.seed = script.header.seed;
+        if (!o.frameGiven && script.header.frame) o.frame = *script.header.frame;
+        if (!o.networkGiven && script.header.network) o.network = *script.header.network;
     }
 
     const std::string assets = o.assets.empty() ? defaultAssetDir() : o.assets;
@@ -417,6 +435,25 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         return fail("corvalis: no writable folder could be made; pass --writable DIR");
     }
     Harness& harness = *session;
+
+    std::unique_ptr<Recorder> recorder;
+    if (!o.record.empty()) {
+        // Recording over the script being played (or the trace) would lose it.
+        std::error_code ec;
+        const fs::path record = fs::weakly_canonical(o.record, ec);
+        for (const std::string* other : {&o.script, &o.trace})
+            if (!other->empty() && *other != "-" && fs::weakly_canonical(*other, ec) == record)
+                return fail("corvalis: --record " + o.record + ": is the " + (other == &o.script ? "script" : "trace") +
+                            " of this run; record to another file");
+        ScriptHeader header;
+        header.seed = ho.seed;
+        header.frame = o.frame;
+        header.network = o.network;
+        std::string why;
+        recorder = Recorder::open(o.record, header, &why);
+        if (!recorder) return fail("corvalis: --record " + o.record + ": " + why);
+        recorder->attach(harness);
+    }
 
     std::FILE* traceFile = nullptr;
     if (o.trace == "-") {
@@ -478,9 +515,18 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         else harness.runScene(createDemoScene());
 
         Run run{o, script, until};
-        if (window) runWindow(run, harness, *window);
+        if (window) runWindow(run, harness, *window, {});
         else runHeadless(run, harness);
         if (run.failed) status = 1;
+        if (recorder) {
+            // The window's clock may stand ahead of its last frame step; the replay ends at that step.
+            std::string why;
+            if (!recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
+                std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n",
+                             o.record.c_str(), why.c_str());
+                status = 1;
+            }
+        }
 
         harness.setExitPromptHandler(nullptr);
         harness.setShareHandler(nullptr);

@@ -3,7 +3,7 @@
 //
 //   corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]
 //            [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
-//            [--until T] [--assets DIR] [--writable DIR]
+//            [--until T] [--assets DIR] [--writable DIR] [--record FILE] [--speed F]
 //   corvalis --help | --version
 //
 // Bad input (an unknown option, a bad value, a time beyond a day of game time, a bad script line,
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,9 +31,11 @@ struct RunnerConfig {
 struct RunOptions {
     bool headless = false;
     Size frame{1080, 1920};
+    bool frameGiven = false;    // --frame was given (else a recording's header may set it)
     double windowScale = 0.45;
     std::optional<std::uint32_t> seed;  // none: from the system's random device
     bool network = true;
+    bool networkGiven = false;
     std::optional<bool> sound;  // none: on in the window, off headless
     std::vector<std::string> withoutHostMethods;
     std::string script;
@@ -40,6 +43,8 @@ struct RunOptions {
     std::optional<double> until;
     std::string assets;
     std::string writable;
+    std::string record;  // --record: where the session's input is written, empty for nowhere
+    double speed = 1;    // --speed: the window's game clock against real time
     bool help = false;
     bool version = false;
 };
@@ -54,6 +59,17 @@ std::string versionText();
 // ~/.local/share/corvalis; empty when neither can be used, and the run then writes to a fresh
 // folder in the system's temporary folder, removed when it ends.
 std::string defaultWritableDir();
+
+class Window;
+struct Script;
+
+// The window's game loop as the program runs it: every frame it handles the window's events,
+// then advances the game clock by the real time passed times `speed`, in frame steps of 1/60 s,
+// carrying out the script lines due, and draws. Ends when the window or the game quits, at a
+// quit line, or at `until` (< 0: no limit). `eachFrame` runs at the start of every frame (tests
+// push their SDL events there). False when a shot or dump could not be written.
+bool playInWindow(Harness& harness, Window& window, const Script& script, double until, double speed,
+                  const std::function<void()>& eachFrame = {});
 
 // Runs the program; `entry` is the game's native start-up (null: the runner's demo scene).
 int runMain(int argc, char** argv, NativeStartEntry entry);

@@ -1,5 +1,6 @@
 #include "engine/runner/Script.h"
 
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -58,6 +59,48 @@ bool parseCount(const std::string& s, int& out) {
     const long v = std::strtol(s.c_str(), nullptr, 10);
     if (errno != 0 || v > INT_MAX) return false;
     out = int(v);
+    return true;
+}
+
+// The shortest text that reads back to exactly this value.
+template <typename T>
+std::string shortest(T v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// "# corvalis-recording seed=42 frame=1080x1920 network=on": fills `header` or says what is wrong.
+bool parseHeader(const std::string& line, ScriptHeader& header, std::string& error) {
+    std::istringstream words(line.substr(std::strlen(kRecordingHeaderTag)));
+    for (std::string w; words >> w;) {
+        const size_t eq = w.find('=');
+        const std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
+        if (key == "seed") {
+            if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoull(value) > 0xffffffffULL) {
+                error = "bad seed '" + value + "' in the recording header (expected a whole number from 0 to 4294967295)";
+                return false;
+            }
+            header.seed = std::uint32_t(std::stoull(value));
+        } else if (key == "frame") {
+            Size f;
+            if (!parseFrameSize(value, f)) {
+                error = "bad frame '" + value + "' in the recording header (expected WxH in pixels, each side 1 to 16384)";
+                return false;
+            }
+            header.frame = f;
+        } else if (key == "network") {
+            if (value != "on" && value != "off") {
+                error = "bad network '" + value + "' in the recording header (expected on or off)";
+                return false;
+            }
+            header.network = value == "on";
+        } else {
+            error = "unknown field '" + w + "' in the recording header (expected seed=N, frame=WxH or network=on|off)";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -208,6 +251,58 @@ std::string plainLines(const std::string& text) {
 
 }  // namespace
 
+bool parseFrameSize(const std::string& text, Size& out) {
+    constexpr int kMaxSide = 16384;
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    out = {float(w), float(h)};
+    return true;
+}
+
+std::string formatHeader(const ScriptHeader& header) {
+    std::string line = kRecordingHeaderTag;
+    if (header.seed) line += " seed=" + std::to_string(*header.seed);
+    if (header.frame)
+        line += " frame=" + std::to_string(int(header.frame->width)) + "x" + std::to_string(int(header.frame->height));
+    if (header.network) line += std::string(" network=") + (*header.network ? "on" : "off");
+    return line + "\n";
+}
+
+std::string formatCommand(const ScriptCommand& c) {
+    std::string line = shortest(c.t) + " " + verbName(c.verb);
+    auto point = [&](Vec2 p) { line += " " + shortest(p.x) + " " + shortest(p.y); };
+    switch (c.verb) {
+        case Verb::Tap:
+        case Verb::Down:
+        case Verb::Move:
+        case Verb::Up:
+            point(c.point);
+            if (c.id != 0) line += " id " + std::to_string(c.id);
+            break;
+        case Verb::Drag:
+            point(c.point);
+            point(c.to);
+            line += " " + shortest(c.duration);
+            break;
+        case Verb::Network:
+            line += c.on ? " on" : " off";
+            break;
+        case Verb::Shot:
+        case Verb::Dump:
+            line += " " + c.file;
+            break;
+        case Verb::Back:
+        case Verb::Background:
+        case Verb::Foreground:
+        case Verb::Quit:
+            break;
+    }
+    return line;
+}
+
 const char* verbName(ScriptCommand::Verb v) {
     for (const VerbInfo& info : kVerbs)
         if (info.verb == v) return info.name;
@@ -235,13 +330,21 @@ Script parseScript(const std::string& text, const std::string& name) {
     bool havePrevious = false;
     while (std::getline(in, raw)) {
         ++lineNo;
-        const std::string line = trim(raw.substr(0, raw.find('#')));
-        if (line.empty()) continue;
         auto fail = [&](const std::string& what) {
             script.error = name + ":" + std::to_string(lineNo) + ": " + what;
             script.commands.clear();
             return script;
         };
+        // A recording's header counts only before the first command; later it is a comment.
+        if (const std::string whole = trim(raw); script.commands.empty() && whole.rfind(kRecordingHeaderTag, 0) == 0 &&
+                                                  (whole.size() == std::strlen(kRecordingHeaderTag) ||
+                                                   whole[std::strlen(kRecordingHeaderTag)] == ' ')) {
+            std::string error;
+            if (!parseHeader(whole, script.header, error)) return fail(error);
+            continue;
+        }
+        const std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
 
         std::istringstream words(line);
         std::string timeWord, verbWord;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,19 @@ const char* verbName(ScriptCommand::Verb v);
 // never end in practice (and float steps stop adding up).
 inline constexpr double kMaxGameSeconds = 86400;
 
+// A recording's header, a comment before the first command that `--script` reads back:
+//   # corvalis-recording seed=42 frame=1080x1920 network=on
+// Every field is optional; the command line's own values win over it.
+struct ScriptHeader {
+    std::optional<std::uint32_t> seed;
+    std::optional<Size> frame;
+    std::optional<bool> network;
+};
+inline constexpr const char* kRecordingHeaderTag = "# corvalis-recording";
+
 struct Script {
     std::vector<ScriptCommand> commands;
+    ScriptHeader header;
     std::string error;  // "FILE:LINE: what is wrong", empty when the script is good
     bool ok() const { return error.empty(); }
     // 1 s after the last line's time (the end of a drag), 0 + 1 for an empty script.
@@ -46,6 +59,14 @@ struct Script {
     // The end of the run of lines from `begin` that share its time (lines are in time order).
     size_t sameTimeEnd(size_t begin) const;
 };
+
+// A device frame "WxH" in pixels, each side 1 to 16384.
+bool parseFrameSize(const std::string& text, Size& out);
+
+// The header line of a recording (ending in a newline), and one command as a script line: the
+// shortest numbers that read back to the very same values, so that a replay is exact.
+std::string formatHeader(const ScriptHeader& header);
+std::string formatCommand(const ScriptCommand& c);
 
 // `name` is what error messages call the script (its path).
 Script parseScript(const std::string& text, const std::string& name);

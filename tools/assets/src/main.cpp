@@ -2,8 +2,11 @@
 // the font) into one folder, and a contact sheet of every image beside it.
 //
 //   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]
+//   corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...
 //
 // --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png.
+// The second form makes a contact sheet of any PNG files, each under its file name (./run.sh
+// makes one of the demo's shots).
 //
 // The output is deterministic. A file whose bytes did not change is not rewritten, so its time stamp
 // stays; files left over from an earlier pack (a renamed asset) are removed, but only in a folder that
@@ -96,9 +99,46 @@ bool preparePackFolder(const fs::path& out) {
     return false;
 }
 
+// corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...
+int contactSheetOfFiles(int argc, char** argv) {
+    auto fail = [](const std::string& why) {
+        std::cerr << "corvalis-assets: " << why << "\n"
+                  << "usage: corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...\n";
+        return 2;
+    };
+    std::string out, font, title;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--contact-sheet" || a == "--font" || a == "--title") {
+            if (i + 1 >= argc) return fail(a + " needs a value");
+            (a == "--contact-sheet" ? out : a == "--font" ? font : title) = argv[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            return fail("unknown argument " + a);
+        } else {
+            inputs.push_back(a);
+        }
+    }
+    if (out.empty()) return fail("--contact-sheet needs the sheet's file name");
+    if (font.empty() || !fs::exists(font)) return fail("the font '" + font + "' is missing (--font TTF)");
+    if (inputs.empty()) return fail("no PNG files to put on the sheet");
+    if (title.empty()) title = std::to_string(inputs.size()) + " images";
+    try {
+        loadFont(font);
+        // Portrait shots: a picture box of the frame's shape, eight to a row.
+        writeIfChanged(out, composeFileSheet(inputs, title, SheetLayout{135, 240, 8}));
+    } catch (const std::exception& e) {
+        std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--contact-sheet") return contactSheetOfFiles(argc, argv);
     const auto start = std::chrono::steady_clock::now();
     const Options opt = parse(argc, argv);
 
@@ -186,7 +226,7 @@ int main(int argc, char** argv) {
 
     if (!opt.sheet.empty()) {
         try {
-            writeIfChanged(opt.sheet, composeSheet(cells));
+            writeIfChanged(opt.sheet, composeSheet(cells, "Corvalis asset pack: " + std::to_string(cells.size()) + " images"));
         } catch (const std::exception& e) {
             std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
             return 1;

@@ -1,0 +1,120 @@
+// corvalis-assets --contact-sheet: any PNG files on one sheet, each in its cell under its name —
+// what ./run.sh makes of the demo's shots.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string output;  // standard output and error
+};
+
+ToolRun runTool(const std::string& args) {
+    const std::string command = std::string("'") + CORVALIS_ASSETS_TOOL + "' " + args + " 2>&1";
+    ToolRun r{-1, {}};
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+void writeSolidPng(const fs::path& file, int w, int h, double r, double g, double b) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, file.c_str());
+    cairo_surface_destroy(s);
+}
+
+// The pixel at (x, y) as 0xRRGGBB, and the size, of a PNG.
+struct Png {
+    int w = 0, h = 0;
+    cairo_surface_t* s = nullptr;
+    explicit Png(const fs::path& file) : s(cairo_image_surface_create_from_png(file.c_str())) {
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            w = cairo_image_surface_get_width(s);
+            h = cairo_image_surface_get_height(s);
+        }
+    }
+    ~Png() { cairo_surface_destroy(s); }
+    unsigned rgb(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+};
+
+class ContactSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvalis-sheet-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string font() const { return std::string(CORVALIS_ASSET_DIR) + "/BD_Cartoon_Shout_0.ttf"; }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ContactSheet, EveryShotHasACellInTheOrderGiven) {
+    // Three portrait shots: small enough to sit unscaled in the middle of their cells.
+    writeSolidPng(dir / "01-red.png", 90, 160, 1, 0, 0);
+    writeSolidPng(dir / "02-green.png", 90, 160, 0, 1, 0);
+    writeSolidPng(dir / "03-blue.png", 90, 160, 0, 0, 1);
+    const fs::path sheet = dir / "sheet.png";
+    const ToolRun r = runTool("--contact-sheet '" + sheet.string() + "' --font '" + font() + "' --title 'Three shots' '" +
+                              (dir / "01-red.png").string() + "' '" + (dir / "02-green.png").string() + "' '" +
+                              (dir / "03-blue.png").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const Png png(sheet);
+    // One row of three cells (a picture box of 135 x 240 and its label), a margin and the title.
+    const int cellW = 135 + 34, cellH = 240 + 40, margin = 12, title = 50;
+    ASSERT_EQ(png.w, 3 * cellW + 2 * margin);
+    ASSERT_EQ(png.h, cellH + 2 * margin + title);
+    const unsigned want[] = {0xFF0000, 0x00FF00, 0x0000FF};
+    for (int i = 0; i < 3; ++i) {
+        const int cx = margin + i * cellW + cellW / 2, cy = margin + title + 6 + 120;
+        EXPECT_EQ(png.rgb(cx, cy), want[i]) << "cell " << i;
+    }
+}
+
+TEST_F(ContactSheet, BadInputSaysWhatIsWrong) {
+    writeSolidPng(dir / "ok.png", 10, 10, 1, 1, 1);
+    std::FILE* f = std::fopen((dir / "broken.png").c_str(), "w");
+    std::fputs("not a png", f);
+    std::fclose(f);
+    const std::string sheet = "--contact-sheet '" + (dir / "s.png").string() + "'";
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {sheet + " --font '" + font() + "' '" + (dir / "broken.png").string() + "'", 1, "broken.png: cannot read the PNG"},
+        {sheet + " --font '" + font() + "' '" + (dir / "missing.png").string() + "'", 1, "missing.png: cannot read the PNG"},
+        {sheet + " --font '" + font() + "'", 2, "no PNG files to put on the sheet"},
+        {sheet + " '" + (dir / "ok.png").string() + "'", 2, "the font '' is missing"},
+        {sheet + " --font '" + font() + "' --colour red '" + (dir / "ok.png").string() + "'", 2, "unknown argument --colour"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "s.png")) << c.args;
+    }
+}

@@ -1,0 +1,368 @@
+// Record and replay: `--record FILE` writes a session's input as a script whose header carries
+// the seed, frame and network; `--script FILE` replays it to the same trace, event for event —
+// a scripted headless session, and a window session driven by SDL events.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/base/Trace.h"
+#include "engine/runner/DemoScene.h"
+#include "engine/runner/Harness.h"
+#include "engine/runner/Recorder.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/Script.h"
+#include "engine/runner/Window.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunnerRecord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir = fs::temp_directory_path() / ("corvalis-record-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    std::string read(const std::string& file) const {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs the program headless on the runner's demo scene (it logs where its touches land).
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"corvalis", "--headless"});
+        args.insert(args.end(), {"--assets", CORVALIS_ASSET_DIR, "--writable", path("writable")});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        const int status = runMain(int(argv.size()), argv.data(), nullptr);
+        err = testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::vector<std::string> lines(const std::string& file) const {
+        std::vector<std::string> out;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+// Every kind of input a recording holds: touches with ids (two at once), a drag, the back key,
+// background with a touch held down and foreground, network switches; and lines that are not
+// input (shots, dumps), which a recording leaves out.
+const char* kSession =
+    "0.5 tap 100 200\n"
+    "1 down 300 400 id 1\n"
+    "1.05 down 500 600 id 2\n"
+    "1.2 move 310 420 id 1\n"
+    "1.3 up 310 420 id 1\n"
+    "1.3 up 500 600 id 2\n"
+    "1.5 drag 100 100 600 900 0.4\n"
+    "2.1 back\n"
+    "2.2 down 50 60\n"
+    "2.3 background\n"
+    "2.9 tap 1 1\n"
+    "3.1 foreground\n"
+    "3.2 network off\n"
+    "3.3 dump state.json\n"
+    "3.4 network on\n"
+    "3.55 tap 700 1000 id 3\n";
+
+std::vector<Json> demoTouches(const std::vector<std::string>& trace) {
+    std::vector<Json> out;
+    for (const std::string& line : trace) {
+        const Json e = Json::parse(line);
+        if (e["ev"] == "log" && e["tag"] == "demo") out.push_back(e);
+    }
+    return out;
+}
+
+// Size of a PNG file, {0, 0} when it cannot be read.
+std::pair<int, int> pngSize(const std::string& file) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    std::pair<int, int> size{0, 0};
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    cairo_surface_destroy(s);
+    return size;
+}
+
+}  // namespace
+
+TEST_F(RunnerRecord, AScriptedSessionReplaysToTheSameTraceEventForEvent) {
+    const std::string session = write("session.script", kSession);
+    ASSERT_EQ(run({"--script", session, "--seed", "77", "--frame", "720x1280", "--network", "off", "--trace",
+                   path("original.jsonl"), "--record", path("rec.script")}),
+              0)
+        << err;
+
+    const std::vector<std::string> rec = lines(path("rec.script"));
+    ASSERT_GE(rec.size(), 3u);
+    EXPECT_EQ(rec.front(), "# corvalis-recording seed=77 frame=720x1280 network=off");
+    // The recording is the script's input lines, in its own format, and a quit where the run ended.
+    const std::vector<std::string> want = {"0.5 tap 100 200",  "1 down 300 400 id 1", "1.05 down 500 600 id 2",
+                                           "1.2 move 310 420 id 1", "1.3 up 310 420 id 1", "1.3 up 500 600 id 2",
+                                           "1.5 drag 100 100 600 900 0.4", "2.1 back", "2.2 down 50 60",
+                                           "2.3 background", "2.9 tap 1 1", "3.1 foreground", "3.2 network off",
+                                           "3.4 network on", "3.55 tap 700 1000 id 3", "4.55 quit"};
+    EXPECT_EQ(std::vector<std::string>(rec.begin() + 1, rec.end()), want);
+
+    // The replay takes seed, frame and network from the header.
+    ASSERT_EQ(run({"--script", path("rec.script"), "--trace", path("replay.jsonl")}), 0) << err;
+    const std::vector<std::string> original = lines(path("original.jsonl")), replay = lines(path("replay.jsonl"));
+    EXPECT_EQ(replay, original);
+    EXPECT_GE(demoTouches(original).size(), 8u) << "the session's touches must reach the scene";
+    EXPECT_EQ(err, "");
+}
+
+// What a replay runs with shows in the frame of its shots and in the header of a recording made
+// of the replay itself.
+TEST_F(RunnerRecord, TheHeaderGivesSeedFrameAndNetworkUnlessTheCommandLineDoes) {
+    struct Case {
+        std::string header;
+        std::vector<std::string> args;
+        std::pair<int, int> shot;
+        std::string effective;
+    } cases[] = {
+        {"# corvalis-recording seed=3 frame=320x480 network=off\n", {}, {320, 480}, "seed=3 frame=320x480 network=off"},
+        {"# corvalis-recording seed=3 frame=320x480 network=off\n", {"--seed", "8", "--frame", "200x300", "--network", "on"},
+         {200, 300}, "seed=8 frame=200x300 network=on"},
+        {"\xEF\xBB\xBF# corvalis-recording seed=5 frame=90x160\r\n", {"--network", "off"}, {90, 160},
+         "seed=5 frame=90x160 network=off"},
+        {"# corvalis-recording seed=6\n", {}, {1080, 1920}, "seed=6 frame=1080x1920 network=on"},
+        // Only before the first command is it a header; later it is a comment.
+        {"0 back\n# corvalis-recording seed=6 frame=320x480\n", {"--seed", "6"}, {1080, 1920},
+         "seed=6 frame=1080x1920 network=on"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = write("h.script", c.header + "0.5 shot " + path("h.png") + "\n");
+        std::vector<std::string> args = {"--script", script, "--record", path("again.script")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run(args), 0) << c.header << err;
+        EXPECT_EQ(pngSize(path("h.png")), c.shot) << c.header;
+        EXPECT_EQ(lines(path("again.script")).front(), "# corvalis-recording " + c.effective) << c.header;
+    }
+}
+
+TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        std::string text;  // the script, or empty for none
+        std::vector<std::string> args;
+        std::string expected;  // with FILE for the script's path
+    } cases[] = {
+        {bom + "# corvalis-recording seed=1\r\n0.5 tap 1 2\r\n0.6 wave 1 2\r\n", {}, "FILE:3: unknown verb 'wave'"},
+        {"# corvalis-recording seed=1\n2 tap 1 2\n1.5 up 1 2\n", {},
+         "FILE:3: time 1.500 is before the previous line's 2.000 (times must not decrease)"},
+        {"# corvalis-recording seed=lots\n", {}, "FILE:1: bad seed 'lots' in the recording header"},
+        {"# corvalis-recording seed=4294967296\n", {}, "FILE:1: bad seed '4294967296' in the recording header"},
+        {"# corvalis-recording frame=0x10\n", {}, "FILE:1: bad frame '0x10' in the recording header"},
+        {"# corvalis-recording network=maybe\n", {}, "FILE:1: bad network 'maybe' in the recording header"},
+        {"# corvalis-recording speed=2\n", {}, "FILE:1: unknown field 'speed=2' in the recording header"},
+        {"", {"--record", "/no/such/folder/rec.script"},
+         "corvalis: --record /no/such/folder/rec.script: cannot write the file (No such file or directory)"},
+        {"", {"--record="}, "corvalis: --record: bad value '' (expected a file name)"},
+        {"0.5 tap 1 2\n", {"--record", "PATH/bad.script"},
+         "corvalis: --record PATH/bad.script: is the script of this run; record to another file"},
+        {"0.5 tap 1 2\n", {"--record", "PATH/./never.jsonl"}, "corvalis: --record PATH/./never.jsonl: is the trace of this run"},
+        {"", {"--speed", "5"}, "corvalis: --speed: bad value '5' (expected a factor from 0.25 to 4, e.g. 2)"},
+        {"", {"--speed", "0.2"}, "corvalis: --speed: bad value '0.2'"},
+        {"", {"--speed", "fast"}, "corvalis: --speed: bad value 'fast'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        std::string expected = c.expected;
+        // PATH is the test's folder, FILE the script's path.
+        std::vector<std::string*> texts = {&expected};
+        for (std::string& a : args) texts.push_back(&a);
+        for (std::string* s : texts)
+            if (const size_t at = s->find("PATH"); at != std::string::npos) s->replace(at, 4, dir.string());
+        if (!c.text.empty()) {
+            const std::string file = write("bad.script", c.text);
+            args.insert(args.end(), {"--script", file, "--trace", path("never.jsonl")});
+            if (expected.rfind("FILE", 0) == 0) expected.replace(0, 4, file);
+        }
+        EXPECT_EQ(run(args), 2) << expected;
+        EXPECT_EQ(err.rfind(expected, 0), 0u) << "got: " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(path("never.jsonl"))) << "a bad recording must stop the run before it starts";
+    }
+}
+
+TEST_F(RunnerRecord, AcceptsSpeedAndRecordAndTheHelpNamesThem) {
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--speed", "0.25", "--record=r.script"}, o, error)) << error;
+    EXPECT_EQ(o.speed, 0.25);
+    EXPECT_EQ(o.record, "r.script");
+    ASSERT_TRUE(parseCommandLine({"--speed=4"}, o, error)) << error;
+    EXPECT_EQ(o.speed, 4);
+    EXPECT_NE(usageText().find("--record FILE"), std::string::npos);
+    EXPECT_NE(usageText().find("--speed F"), std::string::npos);
+}
+
+TEST_F(RunnerRecord, ARecordThatCannotBeWrittenFailsTheRunWithOneLine) {
+    const std::string script = write("s.script", "0.5 tap 1 2\n");
+    EXPECT_EQ(run({"--script", script, "--record", "/dev/full"}), 1);
+    EXPECT_EQ(err, "corvalis: --record /dev/full: the recording could not be written (No space left on device)\n");
+}
+
+// A window session on SDL's dummy video driver, driven by SDL events pushed into SDL's own queue
+// frame by frame, recorded, then replayed headless through the command line.
+class WindowRecord : public RunnerRecord {
+protected:
+    void SetUp() override {
+        RunnerRecord::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+        videoUp = true;
+    }
+    void TearDown() override {
+        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        RunnerRecord::TearDown();
+    }
+
+    static void pushMouse(Window& w, Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = w.windowId();
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = w.windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void pushWindowEvent(Window& w, Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = w.windowId();
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    static void pushKey(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+
+    bool videoUp = false;
+};
+
+TEST_F(WindowRecord, AWindowSessionReplaysHeadlessToTheSameTrace) {
+    std::vector<std::string> windowTrace;
+    {
+        HarnessOptions ho;
+        ho.seed = 11;
+        ho.assets = CORVALIS_ASSET_DIR;
+        ho.writable = path("writable");
+        Harness h(ho);
+        ScriptHeader header;
+        header.seed = ho.seed;
+        header.frame = ho.frame;
+        header.network = ho.network;
+        std::string why;
+        std::unique_ptr<Recorder> recorder = Recorder::open(path("window.script"), header, &why);
+        ASSERT_TRUE(recorder) << why;
+        recorder->attach(h);
+        h.runScene(createDemoScene());
+        std::unique_ptr<Window> window = Window::open(ho.frame, 0.45, &why);
+        if (!window) GTEST_SKIP() << "no window on SDL's dummy video driver here: " << why;
+        Window& w = *window;
+
+        // Frames of the window, not game times: how much game time passes between them varies.
+        int frame = 0;
+        const Script noScript;
+        playInWindow(h, w, noScript, -1, 2.0, [&] {
+            switch (frame++) {
+                case 2: pushMouse(w, SDL_MOUSEBUTTONDOWN, 100, 200); break;
+                case 4: pushMouse(w, SDL_MOUSEMOTION, 150, 260); break;
+                case 5: pushMouse(w, SDL_MOUSEMOTION, 200, 300); break;
+                case 7: pushMouse(w, SDL_MOUSEBUTTONUP, 210, 310); break;
+                case 9: pushKey(SDLK_ESCAPE); break;
+                case 10:  // a click within one frame: down and up in the same step
+                    pushMouse(w, SDL_MOUSEBUTTONDOWN, 400, 700);
+                    pushMouse(w, SDL_MOUSEBUTTONUP, 400, 700);
+                    break;
+                case 12: pushMouse(w, SDL_MOUSEBUTTONDOWN, 300, 300); break;
+                case 14: pushWindowEvent(w, SDL_WINDOWEVENT_MINIMIZED); break;
+                case 20: pushWindowEvent(w, SDL_WINDOWEVENT_RESTORED); break;
+                case 22: pushMouse(w, SDL_MOUSEBUTTONDOWN, 50, 800); break;
+                case 23: pushMouse(w, SDL_MOUSEBUTTONUP, 60, 810); break;
+                case 26: w.requestQuit(); break;
+                default: break;
+            }
+        });
+        ASSERT_TRUE(recorder->finish(h.lastFrameTime(), &why)) << why;
+        for (const Json& e : h.trace()) windowTrace.push_back(Trace::formatLine(e));
+        window.reset();
+    }
+
+    const std::string recording = read(path("window.script"));
+    EXPECT_EQ(recording.rfind("# corvalis-recording seed=11 frame=1080x1920 network=on\n", 0), 0u) << recording;
+    for (const char* verb : {" down ", " move ", " up ", " back\n", " background\n", " foreground\n", " quit\n"})
+        EXPECT_NE(recording.find(verb), std::string::npos) << verb << " missing in\n" << recording;
+
+    ASSERT_EQ(run({"--script", path("window.script"), "--trace", path("replay.jsonl")}), 0) << err;
+    const std::vector<std::string> replay = lines(path("replay.jsonl"));
+    EXPECT_EQ(replay, windowTrace) << "recording:\n" << recording;
+    // Three clicks began and ended, the back key, and the touch held while minimised began.
+    EXPECT_EQ(demoTouches(replay).size(), 8u) << recording;
+}
+
+TEST_F(WindowRecord, TheGameClockFollowsRealTimeTimesTheSpeed) {
+    Harness h;
+    h.runScene(createDemoScene());
+    std::string why;
+    std::unique_ptr<Window> window = Window::open({1080, 1920}, 0.2, &why);
+    if (!window) GTEST_SKIP() << "no window on SDL's dummy video driver here: " << why;
+    // The game clock can never run ahead of real time times the speed (plus the frame step in
+    // progress), however fast or slow the machine is.
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    playInWindow(h, *window, Script{}, -1, 0.25, [&] {
+        if (++frames == 20) window->requestQuit();
+    });
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(h.lastFrameTime(), real * 0.25 + 1.0 / 60 + 1e-9);
+    // Whole frame steps only: the last step's time is a multiple of 1/60 s.
+    EXPECT_NEAR(h.lastFrameTime() * 60, std::round(h.lastFrameTime() * 60), 1e-6);
+}
