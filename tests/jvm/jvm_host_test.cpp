@@ -122,6 +122,14 @@ TEST(JvmHostOption, TheHostIsChosenOnTheCommandLine) {
     EXPECT_NE(usageText().find("--host builtin|jvm"), std::string::npos);
 }
 
+TEST(JvmHost, AHostThatCannotBeUsedFailsTheSessionAndLeavesNoneOpen) {
+    HarnessOptions o = jvmOptions();
+    o.hostJar = "/nonexistent/corvalis-host.jar";
+    EXPECT_THROW(Harness{o}, HostUnavailable);
+    Harness builtin;  // no session was left open
+    EXPECT_TRUE(builtin.host().hasStaticMethod(kClass, "popup1", "()V"));
+}
+
 TEST(JvmHost, BothCallsReachTheJavaClassWithTheirArguments) {
     SKIP_WITHOUT_JDK();
     Harness h(jvmOptions());
