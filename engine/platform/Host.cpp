@@ -20,24 +20,36 @@ void HostEnvironment::removeStaticMethod(const std::string& method) {
 
 bool HostEnvironment::hasStaticMethod(const std::string& cls, const std::string& method,
                                       const std::string& signature) const {
+    if (backend_) return backend_->findStaticMethod(cls, method, signature).has_value();
     return methods_.count({cls, method, signature}) != 0;
 }
 
-void HostEnvironment::clear() { methods_.clear(); }
+void HostEnvironment::setBackend(std::shared_ptr<HostBackend> backend) { backend_ = std::move(backend); }
+
+void HostEnvironment::clear() {
+    methods_.clear();
+    backend_.reset();
+}
 
 bool HostEnvironment::callStaticVoidMethod(const std::string& cls, const std::string& method,
                                            const std::string& signature, const std::optional<std::string>& arg) {
-    auto it = methods_.find({cls, method, signature});
-    const bool found = it != methods_.end();
+    // A copy: the method may re-register or remove methods while it runs. The back end is held
+    // for the call too, in case the method clears the environment.
+    std::shared_ptr<HostBackend> backend = backend_;
+    std::optional<Method> fn;
+    if (backend) {
+        fn = backend->findStaticMethod(cls, method, signature);
+    } else if (auto it = methods_.find({cls, method, signature}); it != methods_.end()) {
+        fn = it->second;
+    }
+    const bool found = fn.has_value();
     Trace::instance().emit("host", {{"class", cls},
                                     {"method", method},
                                     {"signature", signature},
                                     {"arg", arg ? Json(*arg) : Json(nullptr)},
                                     {"found", found}});
     if (!found) return false;
-    // A copy: the method may re-register or remove methods while it runs.
-    Method fn = it->second;
-    if (fn) fn(arg);
+    if (*fn) (*fn)(arg);
     return true;
 }
 

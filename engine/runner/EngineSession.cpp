@@ -8,12 +8,14 @@
 #include <system_error>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/EngineReset.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/JvmHost.h"
 #include "engine/runner/WindowHooks.h"
 
 namespace engine {
@@ -23,6 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 bool g_sessionOpen = false;
+
+struct NoHost : HostBackend {
+    std::optional<HostMethod> findStaticMethod(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
 
 std::function<Json()>& globalsProvider() {
     static std::function<Json()> provider;
@@ -69,15 +77,35 @@ std::string defaultAssetDir() {
     return {};
 }
 
+std::string defaultHostJar() {
+    const fs::path dir = executableDir();
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {dir / ".." / "java" / "corvalis-host.jar", dir / ".." / "share" / "corvalis" / "corvalis-host.jar"}) {
+        if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
 EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) {
     if (g_sessionOpen) throw std::logic_error("only one Harness may exist at a time");
+    if (o.host == HostKind::Jvm) {
+        // Before anything is set up, so that a failure leaves nothing behind.
+        const std::string jar = o.hostJar.empty() ? defaultHostJar() : o.hostJar;
+        std::error_code ec;
+        if (!jvmHostBuiltIn()) throw HostUnavailable("this build has no Java host (no JDK was found when it was configured)");
+        if (jar.empty()) throw HostUnavailable("no host jar (looked in " + executableDir() + "/../java and " +
+                                               executableDir() + "/../share/corvalis)");
+        if (!fs::is_regular_file(jar, ec)) throw HostUnavailable("no host jar " + jar);
+        if (std::string why; !startJvm(jar, &why)) throw HostUnavailable(why);
+    }
     const std::string writable = o.writable.empty() ? makeTempDir() : o.writable;
     if (o.writable.empty()) tempWritable_ = writable;
     g_sessionOpen = true;
 
     resetEngine();
     AdsPlugin::instance().setNetwork(o.network);
-    installHostMethods(o, hooks);
+    installHostMethods(o, hooks, writable);
     AudioEngine::instance().useRealOutput(o.sound);
 
     FileUtils& files = FileUtils::instance();
@@ -98,9 +126,19 @@ EngineSession::~EngineSession() {
     g_sessionOpen = false;
 }
 
-void EngineSession::installHostMethods(const HarnessOptions& o, const WindowHooks& hooks) {
+void EngineSession::installHostMethods(const HarnessOptions& o, const WindowHooks& hooks, const std::string& writable) {
     HostEnvironment& env = HostEnvironment::instance();
     const std::string& cls = o.hostClass;
+    if (o.host == HostKind::Jvm) {
+        JvmHostConfig config{cls, writable, o.withoutHostMethods, [&hooks] { hooks.exitPrompt(); },
+                             [&hooks](const std::string& path) { hooks.share(path); }};
+        std::string why;
+        std::shared_ptr<HostBackend> backend = makeJvmHost(std::move(config), &why);
+        // Without a back end (not expected: the machine was started above) no lookup succeeds.
+        if (!backend) engineError("host: " + why);
+        env.setBackend(backend ? std::move(backend) : std::make_shared<NoHost>());
+        return;
+    }
     // The exit prompt: headless the host call itself (traced) is all there is.
     env.registerStaticMethod(cls, "popup1", "()V", [&hooks](const std::optional<std::string>&) { hooks.exitPrompt(); });
     // Share: the host reads the image from the writable folder by name.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ class WindowHooks;
 // The host activity class whose static methods the desktop host provides, unless told otherwise.
 inline constexpr const char* kDefaultHostClass = "org/corvalis/game/AppActivity";
 
+// Who answers the host lookups: the desktop methods here, or a Java virtual machine.
+enum class HostKind { Builtin, Jvm };
+
+// The Java host cannot be used (no JDK in this build, no host jar, the machine did not start).
+struct HostUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct HarnessOptions {
     Size frame{1080, 1920};
     bool network = true;
@@ -30,14 +39,17 @@ struct HarnessOptions {
     std::vector<std::string> withoutHostMethods{};
     bool sound = false;
     std::string hostClass = kDefaultHostClass;
+    HostKind host = HostKind::Builtin;
+    std::string hostJar{};  // empty = defaultHostJar()
 };
 
 class EngineSession {
 public:
     // Resets the engine, sets it up from `options` and installs the desktop host methods
     // "popup1" "()V" and "ShareImageAndroidJNI" "(Ljava/lang/String;)V", which hand over to
-    // `hooks`. Throws std::logic_error when another session exists and std::runtime_error when
-    // no temporary writable folder can be made.
+    // `hooks` (with HostKind::Jvm the Java host class has them and hands over the same way).
+    // Throws std::logic_error when another session exists, HostUnavailable when the Java host
+    // cannot be used and std::runtime_error when no temporary writable folder can be made.
     EngineSession(const HarnessOptions& options, const WindowHooks& hooks);
     ~EngineSession();
     EngineSession(const EngineSession&) = delete;
@@ -47,7 +59,7 @@ public:
     const std::string& temporaryWritable() const { return tempWritable_; }
 
 private:
-    void installHostMethods(const HarnessOptions& options, const WindowHooks& hooks);
+    void installHostMethods(const HarnessOptions& options, const WindowHooks& hooks, const std::string& writable);
 
     std::string tempWritable_;
 };
@@ -58,6 +70,10 @@ void setGlobalsProvider(std::function<Json()> provider);
 void setGlobalsReset(std::function<void()> reset);
 // The game's globals as a JSON object (empty without a provider).
 Json globalsJson();
+
+// The Java host's jar: <exe dir>/../java/corvalis-host.jar (the build tree), else
+// <exe dir>/../share/corvalis/corvalis-host.jar (an installed tree); empty when neither exists.
+std::string defaultHostJar();
 
 // Where the asset pack is looked for when none is given: <exe dir>/../assets (the build tree,
 // the program being in build/<preset>/bin/), then <exe dir>/../share/corvalis/assets (an install).

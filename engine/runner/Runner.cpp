@@ -224,7 +224,7 @@ std::string usageText() {
     return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
            "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
-           "                [--record FILE] [--speed F]\n"
+           "                [--record FILE] [--speed F] [--host builtin|jvm]\n"
            "       corvalis --help | --version\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
@@ -255,7 +255,9 @@ std::string usageText() {
            "                           <exe dir>/../share/corvalis/assets)\n"
            "  --writable DIR           writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
            "                           ~/.local/share/corvalis, else a new folder in the temporary folder,\n"
-           "                           removed at exit)\n";
+           "                           removed at exit)\n"
+           "  --host builtin|jvm       who answers the host calls: the built-in desktop host (default) or\n"
+           "                           the Java host class in a Java virtual machine (needs a JDK build)\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -324,6 +326,11 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             if (!needValue("a method NAME")) return false;
             if (value.empty()) return bad("a method name, e.g. popup1");
             o.withoutHostMethods.push_back(value);
+        } else if (opt == "--host") {
+            if (!needValue("builtin or jvm")) return false;
+            if (value == "builtin") o.host = HostKind::Builtin;
+            else if (value == "jvm") o.host = HostKind::Jvm;
+            else return bad("builtin or jvm");
         } else if (opt == "--script") {
             if (!needValue("a FILE")) return false;
             if (value.empty()) return bad("a file name");
@@ -428,9 +435,12 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     ho.writable = writable;
     ho.withoutHostMethods = o.withoutHostMethods;
     ho.hostClass = config.hostClass;
+    ho.host = o.host;
     std::optional<Harness> session;
     try {
         session.emplace(ho);
+    } catch (const HostUnavailable& e) {
+        return fail(std::string("corvalis: --host jvm: ") + e.what());
     } catch (const std::runtime_error&) {
         return fail("corvalis: no writable folder could be made; pass --writable DIR");
     }

@@ -4,11 +4,12 @@
 //   corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]
 //            [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
 //            [--until T] [--assets DIR] [--writable DIR] [--record FILE] [--speed F]
+//            [--host builtin|jvm]
 //   corvalis --help | --version
 //
 // Bad input (an unknown option, a bad value, a time beyond a day of game time, a bad script line,
 // an unreadable folder or script) prints one line naming the input and what is wrong and returns 2
-// before anything runs. A run whose shot, dump or trace could not be written returns 1.
+// before anything runs; so does a Java host (--host jvm) that cannot be used. A run whose shot, dump or trace could not be written returns 1.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,7 @@ struct RunOptions {
     bool networkGiven = false;
     std::optional<bool> sound;  // none: on in the window, off headless
     std::vector<std::string> withoutHostMethods;
+    HostKind host = HostKind::Builtin;
     std::string script;
     std::string trace;  // "-" for stdout, empty for none
     std::optional<double> until;

@@ -1,0 +1,40 @@
+// The host activity in a Java virtual machine: the game's host lookups and calls go through the
+// JNI invocation API to static methods of a real Java class, as they do on a device. The machine
+// is loaded from the JDK found when the project was configured (or $JAVA_HOME), started once per
+// process with the host jar on its class path, and never stopped: a process can start only one.
+//
+// The Java class reaches back through three native methods registered here: log(String) writes
+// to the platform log (tag "AppActivity"), showExitPrompt() and shareImage(String) hand over to
+// the session's exit prompt and share handlers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Host.h"
+
+namespace engine {
+
+struct JvmHostConfig {
+    std::string hostClass;               // JNI class path of the host activity, e.g. "org/x/App"
+    std::string filesDir;                // the activity's own folder: where the shared image is
+    std::vector<std::string> withheld;   // method names whose lookup fails as a missing one would
+    std::function<void()> exitPrompt;
+    std::function<void(const std::string& fullPath)> share;
+};
+
+// Whether this build can run a Java virtual machine at all (it was configured with a JDK).
+bool jvmHostBuiltIn();
+
+// Starts the process's virtual machine with `classPath` (the host jar) once; later calls return
+// the first outcome and keep its class path. On failure `why` says what went wrong.
+bool startJvm(const std::string& classPath, std::string* why);
+
+// A back end on the started machine (null, with `why`, when none is running). It tells the host
+// class its files folder and registers the native methods; the newest back end gets the calls
+// back from Java.
+std::shared_ptr<HostBackend> makeJvmHost(JvmHostConfig config, std::string* why);
+
+}  // namespace engine
