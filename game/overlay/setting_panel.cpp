@@ -162,6 +162,9 @@ void setting_panel::ShareDelay() {
 
 void setting_panel::levelAction() {
     disbleAllButton();
+    // Leaving already: a back key now would switch input off for a fade that the at-once
+    // replacement below cancels, and input would stay off through the whole loading screen.
+    setKeyboardEnabled(false);
     sounds::tapSound();
     Menu_Btn->runAction(pressBounce({CallFunc::create([this] { replace_level(); })}));
 }

@@ -10,6 +10,7 @@
 #include "GameTestSupport.h"
 #include "TestActivity.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace gametest;
@@ -270,6 +271,27 @@ TEST_F(PanelTest, MenuLeavesAtOnceAfterItsBounce) {
         EXPECT_NEAR(e["t"].get<double>(), tapped + 0.2, kFrame + 1e-3) << "no fade: entered and running together";
     }
     EXPECT_TRUE(events("dispatch", tapped).empty()) << "the input switch is left as it was";
+}
+
+// The back key in any frame of the menu's bounce, the frame of its call-back included: the panel
+// is already leaving, so the key does nothing, and touches work again as soon as the loading
+// screen shows. (A back in the call-back's frame used to switch input off and ask for a fade that
+// the menu's at-once replacement then cancelled: input stayed off for the whole loading screen.)
+TEST_F(PanelTest, TheBackKeyDuringTheMenuBounceLeavesInputOn) {
+    for (int frame = 1; frame <= 14; ++frame) {
+        SCOPED_TRACE("back " + std::to_string(frame) + " frames after the menu tap");
+        openActivity(plainScene(1));
+        openFan();
+        const double tapped = tapNow("Menu_Btn");
+        h->advanceTo(tapped + kFrame * (frame - 0.5));
+        h->back();
+        h->advanceTo(tapped + 0.5);
+        EXPECT_EQ(scenes("enter", tapped), std::vector<std::string>{"loading_add"});
+        EXPECT_TRUE(engine::EventDispatcher::instance().isEnabled());
+        EXPECT_TRUE(events("dispatch", tapped).empty());
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(PanelTest, TheBackKeyFadesToTheLoadingScreenFromTwoSeconds) {
