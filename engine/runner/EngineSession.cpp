@@ -48,6 +48,14 @@ std::string makeTempDir() {
 void setGlobalsProvider(std::function<Json()> provider) { globalsProvider() = std::move(provider); }
 void setGlobalsReset(std::function<void()> reset) { globalsReset() = std::move(reset); }
 
+GameManifest& manifestStore() {
+    static GameManifest manifest;
+    return manifest;
+}
+
+void setGameManifest(GameManifest manifest) { manifestStore() = std::move(manifest); }
+const GameManifest& gameManifest() { return manifestStore(); }
+
 Json globalsJson() {
     Json globals = globalsProvider() ? globalsProvider()() : Json::object();
     return globals.is_object() ? globals : Json::object();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GameManifest.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Trace.h"
 
@@ -58,6 +59,9 @@ void setGlobalsProvider(std::function<Json()> provider);
 void setGlobalsReset(std::function<void()> reset);
 // The game's globals as a JSON object (empty without a provider).
 Json globalsJson();
+// The game's ranges and scene names (empty until the game sets them).
+void setGameManifest(GameManifest manifest);
+const GameManifest& gameManifest();
 
 // Where the asset pack is looked for when none is given: <exe dir>/../assets (the build tree,
 // the program being in build/<preset>/bin/), then <exe dir>/../share/corvalis/assets (an install).

@@ -218,6 +218,7 @@ std::string usageText() {
     return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
            "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
+           "                [--monkey COUNT [--throttle MS] [--pct-touch|drag|multitouch|back|background|network P]...]\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
            "as fast as the machine allows) when there is no display or --headless is given.\n"
@@ -241,7 +242,8 @@ std::string usageText() {
            "                           <exe dir>/../share/corvalis/assets)\n"
            "  --writable DIR           writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
            "                           ~/.local/share/corvalis, else a new folder in the temporary folder,\n"
-           "                           removed at exit)\n";
+           "                           removed at exit)\n" +
+           monkeyUsageText();
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -326,10 +328,21 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             if (!needValue("a folder DIR")) return false;
             if (value.empty()) return bad("a folder");
             o.writable = value;
+        } else if (isMonkeyOption(opt)) {
+            if (!needValue("a number")) return false;
+            if (!parseMonkeyOption(opt, value, o.monkey, error)) return false;
         } else {
             error = "unknown option '" + args[i] + "' (see --help)";
             return false;
         }
+    }
+    if (const std::string why = checkMonkeyOptions(o.monkey); !why.empty()) {
+        error = why;
+        return false;
+    }
+    if (o.monkey.count && !o.script.empty()) {
+        error = "--monkey and --script cannot be combined";
+        return false;
     }
     return true;
 }
@@ -410,8 +423,8 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     }
 
     // The window when there is a display to put it on.
-    bool windowed = !o.headless && haveDisplay();
-    if (!o.headless && !windowed) {
+    bool windowed = !o.headless && !o.monkey.count && haveDisplay();
+    if (!o.headless && !o.monkey.count && !windowed) {
         std::fprintf(stderr, "corvalis: no display, running headless\n");
         o.headless = true;
     }
@@ -460,8 +473,16 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         else harness.runScene(createDemoScene());
 
         Run run{o, script, until};
-        if (window) runWindow(run, harness, *window);
-        else runHeadless(run, harness);
+        if (o.monkey.count) {
+            const MonkeyReport report = runMonkey(harness, o.monkey, ho.seed, o.network, o.until.value_or(-1));
+            if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
+            std::printf("%s\n", report.summary.c_str());
+            if (!report.ok) status = 1;
+        } else if (window) {
+            runWindow(run, harness, *window);
+        } else {
+            runHeadless(run, harness);
+        }
         if (run.failed) status = 1;
 
         harness.setExitPromptHandler(nullptr);

@@ -17,6 +17,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/runner/Harness.h"
+#include "engine/runner/Monkey.h"
 
 namespace engine {
 
@@ -40,6 +41,7 @@ struct RunOptions {
     std::string assets;
     std::string writable;
     bool help = false;
+    MonkeyOptions monkey;  // count 0: no monkey
 };
 
 // Parses argv[1..]; on bad input returns false and the one-line message in `error`.
