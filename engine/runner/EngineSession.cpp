@@ -86,13 +86,14 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     resetEngine();
     AdsPlugin::instance().setNetwork(o.network);
     installHostMethods(o, hooks);
-    AudioEngine::instance().useRealOutput(o.sound);
 
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(o.assets.empty() ? defaultAssetDir() : o.assets);
     files.setWritablePath(writable);
     GLView::setPlatformFrameSize(o.frame);
     Trace::instance().clear();  // the set-up above is not the game's doing
+    // After the clear: a missing audio device is the platform's news, and the trace keeps it.
+    AudioEngine::instance().useRealOutput(o.sound);
     seedSharedRandomEngine(o.seed);
     if (globalsReset()) globalsReset()();
 }
