@@ -3,6 +3,7 @@
 // a scene the game does not have).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,6 +240,24 @@ TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
     setGameManifest({});
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("scene 'Pad' is not one of the game's"), std::string::npos) << r.failure;
+}
+
+// Aborts on the 20th touch of the pad: a crash in the middle of a monkey run.
+void monkeyUntilACrash() {
+    Harness h;
+    Pad* pad = nullptr;
+    h.runScene(padScene(&pad));
+    pad->onTouch = [pad] {
+        if (pad->touches == 20) std::abort();
+    };
+    MonkeyOptions o = count(1000);
+    o.percent = {100, 0, 0, 0, 0, 0};
+    runMonkey(h, o, 4, true);
+}
+
+TEST(MonkeyDeathTest, ACrashLeavesTheEventNumberAndTheSeed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(monkeyUntilACrash(), "monkey: crashed at event [0-9]+ \\(seed 4\\)");
 }
 
 }  // namespace
