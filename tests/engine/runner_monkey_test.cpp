@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/runner/Harness.h"
@@ -242,9 +245,12 @@ TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
     EXPECT_NE(r.failure.find("scene 'Pad' is not one of the game's"), std::string::npos) << r.failure;
 }
 
-// Aborts on the 20th touch of the pad: a crash in the middle of a monkey run.
-void monkeyUntilACrash() {
-    Harness h;
+// Aborts on the 20th touch of the pad: a crash in the middle of a monkey run. The writable
+// folder is the caller's: a process that aborts removes nothing.
+void monkeyUntilACrash(const std::string& writable) {
+    HarnessOptions ho;
+    ho.writable = writable;
+    Harness h(ho);
     Pad* pad = nullptr;
     h.runScene(padScene(&pad));
     pad->onTouch = [pad] {
@@ -257,7 +263,10 @@ void monkeyUntilACrash() {
 
 TEST(MonkeyDeathTest, ACrashLeavesTheEventNumberAndTheSeed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(monkeyUntilACrash(), "monkey: crashed at event [0-9]+ \\(seed 4\\)");
+    const std::string writable = "/tmp/corvalis-monkey-crash-" + std::to_string(::getpid());
+    EXPECT_DEATH(monkeyUntilACrash(writable), "monkey: crashed at event [0-9]+ \\(seed 4\\)");
+    std::error_code ec;
+    std::filesystem::remove_all(writable, ec);
 }
 
 }  // namespace
