@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct ParseCase {
     std::vector<std::string> args;
     std::string error;  // empty: accepted
 };
+
+// Test names show the command line, not the bytes of the case.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
 
 class MonkeyCommandLine : public ::testing::TestWithParam<ParseCase> {};
 

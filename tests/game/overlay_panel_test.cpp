@@ -450,6 +450,8 @@ struct WritableFault {
     void (*mendIt)(const fs::path& dir);
 };
 
+void PrintTo(const WritableFault& f, std::ostream* os) { *os << f.name; }
+
 class ShareFault : public PanelTest, public ::testing::WithParamInterface<WritableFault> {};
 
 TEST_P(ShareFault, OneLineNothingHandedOverAndTheGamePlaysOn) {

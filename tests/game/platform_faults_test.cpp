@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Fault {
     const char* audioDriver;  // SDL's audio driver for the run ("" to leave it)
     const char* error;     // the start of the one error line
 };
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class PlatformFault : public gametest::GameTest, public ::testing::WithParamInterface<Fault> {
 protected:
