@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     // State dumps show the game's globals; a fresh run puts them back to their launch values.
     engine::setGlobalsProvider(gameGlobalsJson);
     engine::setGlobalsReset(resetGameGlobals);
+    engine::setGameManifest(gameManifest());
     return engine::runMain(argc, argv, &Corvalis_NativeStart, config);
 }

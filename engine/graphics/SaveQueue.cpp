@@ -1,5 +1,8 @@
 #include "engine/graphics/SaveQueue.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -21,8 +24,16 @@ void SaveQueue::writeAll() {
     auto saves = std::move(saves_);
     saves_.clear();
     for (const PendingSave& s : saves) {
-        if (s.image->savePng(s.path, s.withAlpha)) Trace::instance().emit("file", {{"path", s.path}});
-        else engineError("cannot write image: " + s.path);
+        if (s.image->savePng(s.path, s.withAlpha)) {
+            failed_.erase(s.path);
+            Trace::instance().emit("file", {{"path", s.path}});
+        } else {
+            failed_.insert(s.path);
+            // Neither a cut-off file nor an earlier capture may be left there to be shared.
+            std::error_code ec;
+            std::filesystem::remove(s.path, ec);
+            engineError("cannot write image: " + s.path);
+        }
     }
 }
 

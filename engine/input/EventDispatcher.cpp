@@ -173,4 +173,11 @@ void EventDispatcher::clear() {
     enabled_ = true;
 }
 
+std::vector<Node*> EventDispatcher::touchListenerNodes() const {
+    std::vector<Node*> nodes;
+    for (const auto& l : touch_)
+        if (l->isEnabled() && l->getNode()) nodes.push_back(l->getNode());
+    return nodes;
+}
+
 }  // namespace engine

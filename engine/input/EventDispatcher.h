@@ -77,6 +77,8 @@ public:
     Touch* activeTouch(int id) const;
 
     size_t touchListenerCount() const { return touch_.size(); }
+    // The nodes of the enabled touch listeners (whether their node runs or not).
+    std::vector<Node*> touchListenerNodes() const;
     void clear();
 
 private:

@@ -56,6 +56,14 @@ std::string makeTempDir() {
 void setGlobalsProvider(std::function<Json()> provider) { globalsProvider() = std::move(provider); }
 void setGlobalsReset(std::function<void()> reset) { globalsReset() = std::move(reset); }
 
+GameManifest& manifestStore() {
+    static GameManifest manifest;
+    return manifest;
+}
+
+void setGameManifest(GameManifest manifest) { manifestStore() = std::move(manifest); }
+const GameManifest& gameManifest() { return manifestStore(); }
+
 Json globalsJson() {
     Json globals = globalsProvider() ? globalsProvider()() : Json::object();
     return globals.is_object() ? globals : Json::object();
@@ -106,13 +114,14 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     resetEngine();
     AdsPlugin::instance().setNetwork(o.network);
     installHostMethods(o, hooks, writable);
-    AudioEngine::instance().useRealOutput(o.sound);
 
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(o.assets.empty() ? defaultAssetDir() : o.assets);
     files.setWritablePath(writable);
     GLView::setPlatformFrameSize(o.frame);
     Trace::instance().clear();  // the set-up above is not the game's doing
+    // After the clear: a missing audio device is the platform's news, and the trace keeps it.
+    AudioEngine::instance().useRealOutput(o.sound);
     seedSharedRandomEngine(o.seed);
     if (globalsReset()) globalsReset()();
 }

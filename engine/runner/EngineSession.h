@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GameManifest.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Trace.h"
 
@@ -70,6 +71,9 @@ void setGlobalsProvider(std::function<Json()> provider);
 void setGlobalsReset(std::function<void()> reset);
 // The game's globals as a JSON object (empty without a provider).
 Json globalsJson();
+// The game's ranges and scene names (empty until the game sets them).
+void setGameManifest(GameManifest manifest);
+const GameManifest& gameManifest();
 
 // The Java host's jar: <exe dir>/../java/corvalis-host.jar (the build tree), else
 // <exe dir>/../share/corvalis/corvalis-host.jar (an installed tree); empty when neither exists.

@@ -225,6 +225,7 @@ std::string usageText() {
            "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
            "                [--record FILE] [--speed F] [--host builtin|jvm]\n"
+           "                [--monkey COUNT [--throttle MS] [--pct-touch|drag|multitouch|back|background|network P]...]\n"
            "       corvalis --help | --version\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
@@ -257,7 +258,8 @@ std::string usageText() {
            "                           ~/.local/share/corvalis, else a new folder in the temporary folder,\n"
            "                           removed at exit)\n"
            "  --host builtin|jvm       who answers the host calls: the built-in desktop host (default) or\n"
-           "                           the Java host class in a Java virtual machine (needs a JDK build)\n";
+           "                           the Java host class in a Java virtual machine (needs a JDK build)\n" +
+           monkeyUsageText();
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -360,10 +362,21 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             if (!needValue("a factor F")) return false;
             if (!parseDouble(value, o.speed) || o.speed < 0.25 || o.speed > 4)
                 return bad("a factor from 0.25 to 4, e.g. 2");
+        } else if (isMonkeyOption(opt)) {
+            if (!needValue("a number")) return false;
+            if (!parseMonkeyOption(opt, value, o.monkey, error)) return false;
         } else {
             error = "unknown option '" + args[i] + "' (see --help)";
             return false;
         }
+    }
+    if (const std::string why = checkMonkeyOptions(o.monkey); !why.empty()) {
+        error = why;
+        return false;
+    }
+    if (o.monkey.count && !o.script.empty()) {
+        error = "--monkey and --script cannot be combined";
+        return false;
     }
     return true;
 }
@@ -474,8 +487,8 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     }
 
     // The window when there is a display to put it on.
-    bool windowed = !o.headless && haveDisplay();
-    if (!o.headless && !windowed) {
+    bool windowed = !o.headless && !o.monkey.count && haveDisplay();
+    if (!o.headless && !o.monkey.count && !windowed) {
         std::fprintf(stderr, "corvalis: no display, running headless\n");
         o.headless = true;
     }
@@ -525,8 +538,16 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         else harness.runScene(createDemoScene());
 
         Run run{o, script, until};
-        if (window) runWindow(run, harness, *window, {});
-        else runHeadless(run, harness);
+        if (o.monkey.count) {
+            const MonkeyReport report = runMonkey(harness, o.monkey, ho.seed, o.network, o.until.value_or(-1));
+            if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
+            std::printf("%s\n", report.summary.c_str());
+            if (!report.ok) status = 1;
+        } else if (window) {
+            runWindow(run, harness, *window, {});
+        } else {
+            runHeadless(run, harness);
+        }
         if (run.failed) status = 1;
         if (recorder) {
             // The window's clock may stand ahead of its last frame step; the replay ends at that step.

@@ -20,6 +20,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/runner/Harness.h"
+#include "engine/runner/Monkey.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ struct RunOptions {
     double speed = 1;    // --speed: the window's game clock against real time
     bool help = false;
     bool version = false;
+    MonkeyOptions monkey;  // count 0: no monkey
 };
 
 // Parses argv[1..]; on bad input returns false and the one-line message in `error`.

@@ -1,5 +1,6 @@
 #include "engine/runner/WindowHooks.h"
 
+#include "engine/graphics/SaveQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -10,7 +11,9 @@ void WindowHooks::exitPrompt() const {
 }
 
 void WindowHooks::share(const std::string& fullPath) const {
-    if (share_) share_(fullPath);
+    // A capture that could not be written has already said so; what lies there (if anything) is
+    // not the picture the player asked to share.
+    if (share_ && !SaveQueue::instance().lastWriteFailed(fullPath)) share_(fullPath);
 }
 
 void WindowHooks::install() const { Director::instance().setRenderHook([this] { renderFrame(); }); }

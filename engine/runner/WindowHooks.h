@@ -16,7 +16,8 @@ public:
     bool rendersEveryFrame() const { return renderEveryFrame_; }
 
     void exitPrompt() const;
-    // `fullPath`: the shared image, in the writable folder.
+    // `fullPath`: the shared image, in the writable folder; not handed over when its last capture
+    // could not be written.
     void share(const std::string& fullPath) const;
 
     // Makes the director's render hook draw by these rules; the hooks must outlive the session.

@@ -9,11 +9,12 @@
 
 namespace engine {
 
-Node::Node() = default;
+Node::Node() { ++liveCount_; }
 
 RefPtr<Node> Node::create() { return RefPtr<Node>(new Node()); }
 
 Node::~Node() {
+    --liveCount_;
     // Nothing may keep pointing at a destroyed node: its actions, timers and listeners go with it.
     ActionManager::instance().removeAllFromTarget(this);
     Scheduler::instance().unscheduleAll(this);

@@ -22,6 +22,8 @@ class Node : public RefCounted {
 public:
     static RefPtr<Node> create();
     ~Node() override;
+    // Nodes alive in the process, in the tree or not: what a leak check counts.
+    static std::size_t liveCount() { return liveCount_; }
 
     // Hierarchy. addChild retains the child; the RefPtr form returns the raw pointer for the
     // game's non-owning members. Every form adds to contentParent(), so a container that keeps
@@ -160,6 +162,9 @@ protected:
     std::vector<RefPtr<Node>> children_;
     int runningActions_ = 0;
     std::uint64_t enteredFrame_ = 0;
+
+private:
+    static inline std::size_t liveCount_ = 0;
 };
 
 }  // namespace engine

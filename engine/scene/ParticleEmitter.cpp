@@ -31,9 +31,10 @@ ParticleEmitter::ParticleEmitter(const ParticleConfig& config, const std::string
     : config_(config), file_(file), random_(fnv1a(file) ^ (++g_created * 0x9E3779B9u)) {
     anchor_ = {0.5f, 0.5f};
     particles_.reserve(size_t(std::max(0, config_.maxParticles)));
+    ++liveCount_;
 }
 
-ParticleEmitter::~ParticleEmitter() = default;
+ParticleEmitter::~ParticleEmitter() { --liveCount_; }
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
     std::optional<ParticleConfig> config;

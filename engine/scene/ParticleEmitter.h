@@ -32,6 +32,8 @@ public:
     static RefPtr<ParticleEmitter> create(const std::string& plistFile);
     static RefPtr<ParticleEmitter> createWithConfig(const ParticleConfig& config, const std::string& name = "");
     ~ParticleEmitter() override;
+    // Emitters alive in the process, in the tree or not.
+    static std::size_t liveCount() { return liveCount_; }
 
     // Stops emitting; live particles finish their life.
     void stopSystem();
@@ -105,6 +107,9 @@ protected:
     bool autoRemoveOnFinish_ = false;
     double elapsed_ = 0;
     double emitCounter_ = 0;
+
+private:
+    static inline std::size_t liveCount_ = 0;
 };
 
 }  // namespace engine

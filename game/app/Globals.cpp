@@ -103,3 +103,13 @@ engine::Json gameGlobalsJson() {
     g["Shose"] = Shose;
     return g;
 }
+
+engine::GameManifest gameManifest() {
+    engine::GameManifest m;
+    m.globalRanges = {{"isWhichLevel", 1, 3}, {"isSound", 0, 1}, {"ScaleXY", 1, 1}, {"how_open", 0, 1}, {"heightY", 0, 16384}};
+    for (const char* choice : {"EyeBall", "EyeLash", "EyeShadow", "Blush", "Lips", "Earing", "Neclash", "Tika", "Nath",
+                               "Hair", "Breslat", "Dress", "Shose"})
+        m.globalRanges.push_back({choice, 0, 10});
+    m.sceneNames = {"Main_Screen", "Level_Screen", "loading_add", "SpaView", "MackUpView", "DressUpView"};
+    return m;
+}

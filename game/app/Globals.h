@@ -6,6 +6,7 @@
 // always used (`isWhichLevel`, `BridgeClass::isAdShowing`, `Neclash`, ...).
 #pragma once
 
+#include "engine/base/GameManifest.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
 
@@ -54,3 +55,7 @@ void resetGameGlobals();
 // Every variable under its own name, for state dumps; references as the referenced node's
 // name, or null when unset or no longer on screen.
 engine::Json gameGlobalsJson();
+
+// The ranges of the globals above and the names of the game's scenes, for checks that play the
+// game blindly.
+engine::GameManifest gameManifest();

@@ -162,11 +162,20 @@ void setting_panel::ShareDelay() {
 
 void setting_panel::levelAction() {
     disbleAllButton();
+    // Leaving already: a back key now would switch input off for a fade that the at-once
+    // replacement below cancels, and input would stay off through the whole loading screen.
+    setKeyboardEnabled(false);
     sounds::tapSound();
     Menu_Btn->runAction(pressBounce({CallFunc::create([this] { replace_level(); })}));
 }
 
-void setting_panel::replace_level() { Director::instance().replaceScene(loading_add::createScene()); }
+void setting_panel::replace_level() {
+    // The activity may hold input off for a moment of its own (a page turn) and switch it on from
+    // a timer that goes with it; replaced at once, no fade switches it on either. The loading
+    // screen takes touches from its first frame.
+    skeleton::touchEnable();
+    Director::instance().replaceScene(loading_add::createScene());
+}
 
 void setting_panel::enableAllButton() {
     Sound_Group->setEnabled(true);

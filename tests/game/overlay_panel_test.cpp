@@ -10,6 +10,7 @@
 #include "GameTestSupport.h"
 #include "TestActivity.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace gametest;
@@ -272,6 +273,27 @@ TEST_F(PanelTest, MenuLeavesAtOnceAfterItsBounce) {
     EXPECT_TRUE(events("dispatch", tapped).empty()) << "the input switch is left as it was";
 }
 
+// The back key in any frame of the menu's bounce, the frame of its call-back included: the panel
+// is already leaving, so the key does nothing, and touches work again as soon as the loading
+// screen shows. (A back in the call-back's frame used to switch input off and ask for a fade that
+// the menu's at-once replacement then cancelled: input stayed off for the whole loading screen.)
+TEST_F(PanelTest, TheBackKeyDuringTheMenuBounceLeavesInputOn) {
+    for (int frame = 1; frame <= 14; ++frame) {
+        SCOPED_TRACE("back " + std::to_string(frame) + " frames after the menu tap");
+        openActivity(plainScene(1));
+        openFan();
+        const double tapped = tapNow("Menu_Btn");
+        h->advanceTo(tapped + kFrame * (frame - 0.5));
+        h->back();
+        h->advanceTo(tapped + 0.5);
+        EXPECT_EQ(scenes("enter", tapped), std::vector<std::string>{"loading_add"});
+        EXPECT_TRUE(engine::EventDispatcher::instance().isEnabled());
+        EXPECT_TRUE(events("dispatch", tapped).empty());
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PanelTest, TheBackKeyFadesToTheLoadingScreenFromTwoSeconds) {
     const double built = openActivity(plainScene(1));
     h->advanceTo(built + 1.9);
@@ -418,6 +440,77 @@ TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASe
         h->shot((fs::path(dir) / "panel-share-frame.png").string());
     }
 }
+
+// The writable folder full or read-only just before a share: one error line, no cut-off or
+// earlier capture left to hand over, nothing handed to the host's share sheet, and the panel
+// plays on (a second share, once the folder works again, goes through).
+struct WritableFault {
+    const char* name;
+    void (*breakIt)(const fs::path& dir);
+    void (*mendIt)(const fs::path& dir);
+};
+
+void PrintTo(const WritableFault& f, std::ostream* os) { *os << f.name; }
+
+class ShareFault : public PanelTest, public ::testing::WithParamInterface<WritableFault> {};
+
+TEST_P(ShareFault, OneLineNothingHandedOverAndTheGamePlaysOn) {
+    openActivity(plainScene(0, 2));
+    std::vector<std::string> handed;
+    h->setShareHandler([&handed](const std::string& p) { handed.push_back(p); });
+    openFan();
+    const fs::path dir = engine::FileUtils::instance().getWritablePath();
+    const std::string path = writablePath("ScreenShot.png");
+    // An earlier capture lies there.
+    writeSolidPng(path, 8, 8, 1, 0, 0);
+    GetParam().breakIt(dir);
+    const TraceMark m = mark();
+    h->advanceTo(tapNow("Share_Btn") + 0.3);
+    GetParam().mendIt(dir);
+    std::vector<std::string> errors;
+    for (const Json& e : traceSince(m, "error")) errors.push_back(e["text"]);
+    EXPECT_EQ(errors, std::vector<std::string>{"cannot write image: " + path});
+    // (A folder without write permission keeps the earlier capture: it cannot be removed either.)
+    if (::geteuid() == 0 || std::string(GetParam().name) != "ReadOnly") {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "no earlier or cut-off capture stays";
+    }
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(traceSince(m, "host").size(), 1u) << "the game's share call itself still happens";
+
+    h->advanceTo(tapNow("Share_Btn") + 0.3);
+    EXPECT_EQ(handed, std::vector<std::string>{path});
+    EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ShareFault,
+    ::testing::Values(
+        // Full: the capture's name leads to a device that is always full.
+        WritableFault{"Full",
+                      [](const fs::path& d) {
+                          fs::remove(d / "ScreenShot.png");
+                          fs::create_symlink("/dev/full", d / "ScreenShot.png");
+                      },
+                      [](const fs::path& d) {
+                          std::error_code ec;
+                          fs::remove(d / "ScreenShot.png", ec);
+                      }},
+        // Read-only: no write permission on the folder, and (for a superuser, whom permissions do
+        // not stop) the capture's name taken by something that cannot be written as a file.
+        WritableFault{"ReadOnly",
+                      [](const fs::path& d) {
+                          if (::geteuid() == 0) {
+                              fs::remove(d / "ScreenShot.png");
+                              fs::create_directory(d / "ScreenShot.png");
+                          }
+                          fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+                      },
+                      [](const fs::path& d) {
+                          fs::permissions(d, fs::perms::owner_all);
+                          std::error_code ec;
+                          if (fs::is_directory(d / "ScreenShot.png", ec)) fs::remove(d / "ScreenShot.png", ec);
+                      }}),
+    [](const ::testing::TestParamInfo<WritableFault>& i) { return std::string(i.param.name); });
 
 TEST_F(PanelTest, ALevelOutsideTheActivitiesStillCapturesAndShares) {
     for (int level : {0, 4}) {

@@ -90,8 +90,12 @@ void drawMakeupScene(cairo_t* cr, const MakeupLook& look) {
     layer(cr, [&] { makeupBody(cr); });
     face::brows(cr, hex(0x5A3A2E));
     for (auto [item, c] : {std::pair{Item::EyeShadow, 2}, {Item::EyeLash, 1}, {Item::Blush, 3}, {Item::Lips, 4},
-                           {Item::Neclash, 6}, {Item::Tika, 8}, {Item::Hair, 7}, {Item::Earing, 5}, {Item::Nath, 9}})
-        layer(cr, [&] { drawFaceItem(cr, item, look[c]); });
+                           {Item::Neclash, 6}, {Item::Tika, 8}, {Item::Hair, 7}, {Item::Earing, 5}, {Item::Nath, 9}}) {
+        // Copies: clang before 16 cannot capture structured bindings.
+        const Item it = item;
+        const int choice = look[c];
+        layer(cr, [&] { drawFaceItem(cr, it, choice); });
+    }
 }
 
 const MakeupCategory& makeupCategory(int c) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The long monkey soak: EVENTS monkey events for each SEED, one run per seed in parallel, on the
+# sanitizer build (what ./test.sh builds). Prints each run's summary line, its wall time and peak
+# resident memory, then the totals; exits 1 if any run broke an invariant or crashed.
+#
+#   scripts/soak.sh [EVENTS [SEED...]]      (default: 1000000 events, seeds 1 2 3 4)
+#
+# The figures of docs/RELIABILITY.md come from this script.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+events=${1:-1000000}
+shift || true
+seeds=("$@")
+[ ${#seeds[@]} -eq 0 ] && seeds=(1 2 3 4)
+bin=${CORVALIS_BIN:-build/asan/bin/corvalis}
+if [ ! -x "$bin" ]; then
+  echo "soak: $bin is missing; run ./test.sh first" >&2
+  exit 2
+fi
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+for s in "${seeds[@]}"; do
+  /usr/bin/time -f "%e %M" -o "$out/$s.time" "$bin" --monkey "$events" --seed "$s" \
+    >"$out/$s.out" 2>"$out/$s.err" &
+done
+status=0
+wait
+total_events=0 total_seconds=0 peak_rss=0 peak_nodes=0
+for s in "${seeds[@]}"; do
+  read -r wall rss < <(tail -1 "$out/$s.time")
+  line=$(grep '^monkey: ' "$out/$s.out" | tail -1)
+  if ! grep -q 'invariants held' <<<"$line"; then
+    status=1
+    echo "soak: seed $s failed:" >&2
+    tail -20 "$out/$s.err" >&2
+  fi
+  echo "$line [wall ${wall} s, peak RSS $((rss / 1024)) MiB]"
+  ev=$(sed -n 's/^monkey: \([0-9]*\) events, \([0-9.]*\) s of game time.*peak \([0-9]*\) nodes.*/\1 \2 \3/p' <<<"$line")
+  read -r e g n <<<"${ev:-0 0 0}"
+  total_events=$((total_events + e))
+  total_seconds=$(awk -v a="$total_seconds" -v b="$g" 'BEGIN { print a + b }')
+  [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
+  [ "$n" -gt "$peak_nodes" ] && peak_nodes=$n
+done
+awk -v e="$total_events" -v g="$total_seconds" -v r="$peak_rss" -v n="$peak_nodes" -v k="${#seeds[@]}" \
+  'BEGIN { printf "soak: %d runs, %d events, %.1f game hours, peak RSS %d MiB, peak %d nodes\n", k, e, g / 3600, r / 1024, n }'
+exit $status

@@ -1,0 +1,278 @@
+// The monkey: its command line, its repeatability and each invariant it checks, shown breaking on
+// a small fixture (input switched off for good, a scene that leaks nodes, a global out of range,
+// a scene the game does not have).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/runner/Harness.h"
+#include "engine/runner/Monkey.h"
+#include "engine/runner/Runner.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+struct ParseCase {
+    std::vector<std::string> args;
+    std::string error;  // empty: accepted
+};
+
+// Test names show the command line, not the bytes of the case.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
+class MonkeyCommandLine : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(MonkeyCommandLine, BadValuesAreNamedAndGoodOnesAccepted) {
+    RunOptions o;
+    std::string error;
+    const bool ok = parseCommandLine(GetParam().args, o, error);
+    EXPECT_EQ(ok, GetParam().error.empty()) << error;
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MonkeyCommandLine,
+    ::testing::Values(
+        ParseCase{{"--monkey", "100", "--seed", "3", "--throttle", "50", "--pct-touch", "60", "--pct-back=10"}, ""},
+        ParseCase{{"--monkey", "0"}, "--monkey: bad value '0' (expected a count of events, 1 to 1000000000)"},
+        ParseCase{{"--monkey", "-5"}, "--monkey: bad value '-5' (expected a count of events, 1 to 1000000000)"},
+        ParseCase{{"--monkey"}, "--monkey needs a number"},
+        ParseCase{{"--monkey", "99999999999999999999999"},
+                  "--monkey: bad value '99999999999999999999999' (expected a count of events, 1 to 1000000000)"},
+        ParseCase{{"--monkey", "10", "--throttle", "1.5"},
+                  "--throttle: bad value '1.5' (expected milliseconds of game time between events, 0 to 60000)"},
+        ParseCase{{"--monkey", "10", "--pct-drag", "101"}, "--pct-drag: bad value '101' (expected a percentage, 0 to 100)"},
+        ParseCase{{"--monkey", "10", "--pct-touch", "70", "--pct-drag", "40"},
+                  "the --pct-* options add up to 110, more than 100"},
+        ParseCase{{"--pct-touch", "70"}, "--throttle and --pct-* need --monkey COUNT"},
+        ParseCase{{"--monkey", "10", "--pct-touch", "0", "--pct-drag", "0", "--pct-multitouch", "0", "--pct-back", "0",
+                   "--pct-background", "0", "--pct-network", "0"},
+                  "the --pct-* options leave no kind of event to play"},
+        ParseCase{{"--monkey", "10", "--script", "x.txt"}, "--monkey and --script cannot be combined"}));
+
+TEST(MonkeyWeights, TheKindsNotGivenShareWhatIsLeftInProportionToTheirDefaults) {
+    MonkeyOptions o;
+    o.count = 1;
+    auto w = monkeyWeights(o);
+    double sum = 0;
+    for (double x : w) sum += x;
+    EXPECT_NEAR(sum, 100, 1e-9);
+
+    o.percent[size_t(MonkeyEvent::Touch)] = 50;
+    o.percent[size_t(MonkeyEvent::Drag)] = 50;
+    w = monkeyWeights(o);
+    EXPECT_EQ(w[size_t(MonkeyEvent::Touch)], 50);
+    EXPECT_EQ(w[size_t(MonkeyEvent::Back)], 0);
+
+    o = {};
+    o.percent[size_t(MonkeyEvent::Back)] = 100;
+    w = monkeyWeights(o);
+    EXPECT_EQ(w[size_t(MonkeyEvent::Back)], 100);
+    EXPECT_EQ(w[size_t(MonkeyEvent::Touch)], 0);
+}
+
+// A full-screen layer that counts its touches and can be told to misbehave.
+class Pad : public Layer {
+public:
+    static RefPtr<Pad> create() {
+        RefPtr<Pad> p(new Pad());
+        p->setName("Pad");
+        p->setContentSize({768, 1024});
+        auto l = EventListenerTouchOneByOne::create();
+        Pad* self = p.get();
+        l->onTouchBegan = [self](Touch*, Event*) {
+            ++self->touches;
+            if (self->onTouch) self->onTouch();
+            return true;
+        };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, p.get());
+        return p;
+    }
+    int touches = 0;
+    std::function<void()> onTouch;
+};
+
+RefPtr<Scene> padScene(Pad** out = nullptr) {
+    RefPtr<Scene> s = Scene::create();
+    RefPtr<Pad> pad = Pad::create();
+    if (out) *out = pad.get();
+    s->addChild(pad);
+    return s;
+}
+
+MonkeyOptions count(std::uint64_t n) {
+    MonkeyOptions o;
+    o.count = n;
+    return o;
+}
+
+TEST(Monkey, ThePlayIsTheSameFromTheSameSeedAndDiffersFromAnother) {
+    auto play = [](std::uint32_t seed) {
+        Harness h;
+        Pad* pad = nullptr;
+        h.runScene(padScene(&pad));
+        const MonkeyReport r = runMonkey(h, count(300), seed, true);
+        EXPECT_TRUE(r.ok) << r.failure;
+        EXPECT_EQ(r.events, 300u);
+        return std::to_string(pad->touches) + " " + std::to_string(h.trace().size()) + " " + r.summary;
+    };
+    const std::string a = play(7);
+    EXPECT_EQ(a, play(7));
+    EXPECT_NE(a, play(8));
+}
+
+TEST(Monkey, TheSummaryLineCountsEventsGameTimeAndTheScenesVisited) {
+    Harness h;
+    h.runScene(padScene());
+    MonkeyOptions o = count(200);
+    o.throttle = 0.05;
+    const MonkeyReport r = runMonkey(h, o, 5, true);
+    ASSERT_TRUE(r.ok) << r.failure;
+    // 200 events 0.05 s apart, time away included, and a last second for what is still going.
+    EXPECT_GE(h.now(), 11.0);
+    EXPECT_EQ(r.summary.find("monkey: 200 events, "), 0u) << r.summary;
+    EXPECT_NE(r.summary.find("seed 5; scenes Pad "), std::string::npos) << r.summary;
+    EXPECT_NE(r.summary.find("invariants held"), std::string::npos) << r.summary;
+    EXPECT_EQ(r.summary.find('\n'), std::string::npos);
+}
+
+TEST(Monkey, MostTouchesLandOnWhatCanBeTouched) {
+    // A small button in a corner: aimed touches find it, though it is a hundredth of the screen.
+    Harness h;
+    RefPtr<Scene> s = Scene::create();
+    RefPtr<Pad> pad = Pad::create();
+    pad->setContentSize({70, 100});
+    pad->setPosition({20, 20});
+    Pad* p = pad.get();
+    s->addChild(pad);
+    h.runScene(s);
+    MonkeyOptions o = count(400);
+    o.percent = {100, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(runMonkey(h, o, 11, true).ok);
+    EXPECT_GT(p->touches, 400 * 7 / 10);
+}
+
+TEST(Monkey, InputSwitchedOffForMoreThanThreeSecondsBreaksTheRunNamingEventAndSeed) {
+    Harness h;
+    h.runScene(padScene());
+    EventDispatcher::instance().setEnabled(false);
+    MonkeyOptions o = count(1000);
+    o.percent = {100, 0, 0, 0, 0, 0};
+    const MonkeyReport r = runMonkey(h, o, 42, true);
+    ASSERT_FALSE(r.ok);
+    // 3 s at 0.1 s an event: the 31st event's wait sees it.
+    EXPECT_EQ(r.failure.rfind("monkey: invariant broken at event 31 (seed 42, t 3.0", 0), 0u) << r.failure;
+    EXPECT_NE(r.failure.find("input switched off for more than 3 s (since t 0.000 s) in Pad"), std::string::npos)
+        << r.failure;
+    EXPECT_EQ(r.events, 31u);
+    EXPECT_NE(r.summary.find("invariant broken at event 31"), std::string::npos);
+}
+
+TEST(Monkey, TimeInTheBackgroundDoesNotCountAsInputSwitchedOff) {
+    Harness h;
+    h.runScene(padScene());
+    EventDispatcher::instance().setEnabled(false);
+    MonkeyOptions o = count(20);
+    o.percent = {0, 0, 0, 0, 100, 0};  // always away, up to 2 s at a time
+    o.throttle = 0.5;
+    EXPECT_TRUE(runMonkey(h, o, 3, true).ok);
+}
+
+TEST(Monkey, ASceneThatLeaksNodesOnEveryVisitBreaksTheRun) {
+    static std::vector<RefPtr<Node>> leaked;
+    leaked.clear();
+    std::function<RefPtr<Scene>()> make;
+    make = [&make] {
+        Pad* pad = nullptr;
+        RefPtr<Scene> s = padScene(&pad);
+        pad->onTouch = [&make] {
+            for (int i = 0; i < 40; ++i) leaked.push_back(Node::create());
+            if (!Director::instance().isInTransition()) Director::instance().replaceScene(make());
+        };
+        return s;
+    };
+    MonkeyReport r;
+    {
+        Harness h;
+        h.runScene(make());
+        MonkeyOptions o = count(500);
+        o.percent = {100, 0, 0, 0, 0, 0};
+        r = runMonkey(h, o, 9, true);
+    }
+    leaked.clear();
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("nodes alive on visit "), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("of Pad, up from at most"), std::string::npos) << r.failure;
+}
+
+TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
+    int level = 1;
+    setGlobalsProvider([&level] { return Json{{"isWhichLevel", level}}; });
+    setGameManifest({{{"isWhichLevel", 1, 3}}, {}});
+    MonkeyReport r;
+    {
+        Harness h;
+        Pad* pad = nullptr;
+        h.runScene(padScene(&pad));
+        pad->onTouch = [&level] { ++level; };
+        MonkeyOptions o = count(200);
+        o.percent = {100, 0, 0, 0, 0, 0};
+        r = runMonkey(h, o, 1, true);
+    }
+    setGlobalsProvider(nullptr);
+    setGameManifest({});
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("global isWhichLevel is 4, outside 1..3"), std::string::npos) << r.failure;
+}
+
+TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
+    setGameManifest({{}, {"Title", "Play"}});
+    MonkeyReport r;
+    {
+        Harness h;
+        h.runScene(padScene());
+        r = runMonkey(h, count(5), 1, true);
+    }
+    setGameManifest({});
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("scene 'Pad' is not one of the game's"), std::string::npos) << r.failure;
+}
+
+// Aborts on the 20th touch of the pad: a crash in the middle of a monkey run. The writable
+// folder is the caller's: a process that aborts removes nothing.
+void monkeyUntilACrash(const std::string& writable) {
+    HarnessOptions ho;
+    ho.writable = writable;
+    Harness h(ho);
+    Pad* pad = nullptr;
+    h.runScene(padScene(&pad));
+    pad->onTouch = [pad] {
+        if (pad->touches == 20) std::abort();
+    };
+    MonkeyOptions o = count(1000);
+    o.percent = {100, 0, 0, 0, 0, 0};
+    runMonkey(h, o, 4, true);
+}
+
+TEST(MonkeyDeathTest, ACrashLeavesTheEventNumberAndTheSeed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string writable = "/tmp/corvalis-monkey-crash-" + std::to_string(::getpid());
+    EXPECT_DEATH(monkeyUntilACrash(writable), "monkey: crashed at event [0-9]+ \\(seed 4\\)");
+    std::error_code ec;
+    std::filesystem::remove_all(writable, ec);
+}
+
+}  // namespace
