@@ -412,9 +412,13 @@ std::string monkeyUsageText() {
            "                           touches with ids 0..9, back, background, network), repeatable from\n"
            "                           --seed; prints one summary line; exit status 1 when an invariant breaks\n"
            "  --throttle MS            game milliseconds between monkey events (default 100)\n"
-           "  --pct-touch P, --pct-drag P, --pct-multitouch P, --pct-back P, --pct-background P,\n"
-           "  --pct-network P          percentage of each kind of monkey event (defaults 50 25 17 4 2 2;\n"
-           "                           the kinds not given share what the given ones leave of 100)\n";
+           "  --pct-touch P            percentage of monkey events that are taps (default 50)\n"
+           "  --pct-drag P             ... that are drags (default 25)\n"
+           "  --pct-multitouch P       ... that are touches with ids 0..9 in any order (default 17)\n"
+           "  --pct-back P             ... that are the back key (default 4)\n"
+           "  --pct-background P       ... that send the app to the background and back (default 2)\n"
+           "  --pct-network P          ... that switch the network (default 2); the kinds not given\n"
+           "                           share what the given ones leave of 100\n";
 }
 
 MonkeyReport runMonkey(Harness& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until) {
