@@ -52,6 +52,10 @@ public:
 
     // Statistics for benchmarks and tests: images composited and images skipped as off-target.
     int drawn = 0, culled = 0;
+    // A frame shown frame after frame (the window): a large image turning from one draw to the
+    // next may sample nearest, as its motion hides the difference (see drawImage). Shots and
+    // render targets leave it off and always filter.
+    bool inMotion = false;
 
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);

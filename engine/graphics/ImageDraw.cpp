@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
+bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 // ---------------------------------------------------------------------------------------------
 // Scaled copies
@@ -21,10 +22,24 @@ bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
 // so nothing is rebuilt every frame. The copy is kept in the image's surface cache.
 
 constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to filter anyway
-// Cache keys: the copy with its scale, and the scale last asked for.
-constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1;
+// Cache keys: the copy with its scale, the scale last asked for, and the linear part of the
+// last draw (a pose, not a surface: kept with the image so that it goes with it).
+constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 
-bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
+// Turning images: a rotated full-window image costs about 6 ms bilinear and 1.3 ms nearest (one
+// core). While it turns, the nearest sampling's half-pixel shifts change from frame to frame and
+// are not seen; once it stands still it is filtered again.
+constexpr double kMinTurningArea = 256.0 * 256.0;
+
+// True when `image`'s linear part under `m` differs from its previous draw; remembers this one.
+bool poseChanged(cairo_surface_t* image, const cairo_matrix_t& m) {
+    using Cache = SurfaceCache;
+    const Cache::Entry* last = Cache::find(image, Cache::Kind::ScaledCopy, kPoseKey);
+    const bool changed = last && (!sameScale(last->x, m.xx) || !sameScale(last->y, m.yx));
+    if (!last || changed) Cache::keep(image, Cache::Kind::ScaledCopy, kPoseKey, {nullptr, m.xx, m.yx});
+    return changed;
+}
+
 
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
@@ -85,8 +100,11 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                        src.size.width == cairo_image_surface_get_width(im.surface) &&
                        src.size.height == cairo_image_surface_get_height(im.surface);
     cairo_surface_t* surface = im.surface;
-    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) &&
-        double(src.size.width) * src.size.height >= kMinCopiedArea) {
+    const double area = double(src.size.width) * src.size.height;
+    if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea &&
+        poseChanged(im.surface, m) && ctx.inMotion)
+        filter = CAIRO_FILTER_NEAREST;
+    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;

@@ -23,7 +23,9 @@ struct ImageDraw {
 // flips) snap to whole pixels and sample nearest, which keeps cairo on its copy-speed path;
 // any real scale or rotation samples bilinear.
 // A large image drawn at one steady axis-aligned scale (the banner's squeeze) is scaled once
-// and then composited like an unscaled one.
+// and then composited like an unscaled one. In a context in motion (DrawContext::inMotion), a
+// large image whose rotation or scale differs from its previous draw (a turning full-window
+// image) samples nearest: about a fifth of the bilinear cost on pixman's general path.
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
 // Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.

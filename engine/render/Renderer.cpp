@@ -16,7 +16,7 @@ Renderer& Renderer::instance() {
     return *renderer;
 }
 
-cairo_surface_t* Renderer::renderFrame() {
+cairo_surface_t* Renderer::renderFrame(bool inMotion) {
     const Size visible = Director::instance().getVisibleSize();
     const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
     if (!frame_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS ||
@@ -41,6 +41,7 @@ cairo_surface_t* Renderer::renderFrame() {
     }
 
     DrawContext ctx(frame_);
+    ctx.inMotion = inMotion;
     cairo_t* cr = ctx.cairo();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);

@@ -22,7 +22,9 @@ public:
     // over the first half and the incoming one under the veil falling over the second half.
     // The surface (RGB24, design size) belongs to the renderer and stays valid until the next
     // renderFrame or reset. A draw that fails is left out; the frame is always usable.
-    cairo_surface_t* renderFrame();
+    // `inMotion`: one of a run of frames shown one after the other (the window), in which large
+    // turning images may sample nearest (drawImage); shots and saves leave it false.
+    cairo_surface_t* renderFrame(bool inMotion = false);
     // The last frame (null before the first).
     cairo_surface_t* lastFrame() const { return frame_; }
     // Stretches the last frame by exact fit onto a width × height target (drawing one first if
