@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -57,6 +58,17 @@ public:
     // render targets leave it off and always filter.
     bool inMotion = false;
 
+    // A recording context draws nothing: the drawing functions mix what they would draw (image,
+    // stamp, rectangle, transform, alpha, operator, filter; particles; clips) into digest()
+    // instead. Two frames with the same digest have the same pixels, so the window's renderer
+    // can leave an unchanged frame as it is. Clips still apply, so culling is as when drawing.
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
+    void mix(const void* data, std::size_t bytes);
+    template <class T>
+    void mixValue(const T& v) { mix(&v, sizeof v); }
+    std::uint64_t digest() const { return digest_; }
+
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);
     friend void pushClip(DrawContext&, const Rect&, const AffineTransform&);
@@ -75,6 +87,8 @@ private:
     Rect clip_;
     std::vector<Clip> clips_;
     int failed_ = 0;
+    bool recording_ = false;
+    std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 
 // The axis-aligned box (surface pixels) that a w × h image covers under `m`.

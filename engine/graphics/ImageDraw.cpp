@@ -1,6 +1,7 @@
 #include "engine/graphics/ImageDraw.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/SurfaceCache.h"
@@ -31,13 +32,24 @@ constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 // are not seen; once it stands still it is filtered again.
 constexpr double kMinTurningArea = 256.0 * 256.0;
 
-// True when `image`'s linear part under `m` differs from its previous draw; remembers this one.
+// True when `image`'s linear part under `m` differs from its previous draw.
 bool poseChanged(cairo_surface_t* image, const cairo_matrix_t& m) {
-    using Cache = SurfaceCache;
-    const Cache::Entry* last = Cache::find(image, Cache::Kind::ScaledCopy, kPoseKey);
-    const bool changed = last && (!sameScale(last->x, m.xx) || !sameScale(last->y, m.yx));
-    if (!last || changed) Cache::keep(image, Cache::Kind::ScaledCopy, kPoseKey, {nullptr, m.xx, m.yx});
-    return changed;
+    const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
+    return last && (!sameScale(last->x, m.xx) || !sameScale(last->y, m.yx));
+}
+void rememberPose(cairo_surface_t* image, const cairo_matrix_t& m) {
+    const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
+    if (!last || !sameScale(last->x, m.xx) || !sameScale(last->y, m.yx))
+        SurfaceCache::keep(image, SurfaceCache::Kind::ScaledCopy, kPoseKey, {nullptr, m.xx, m.yx});
+}
+
+// Images are told apart by a stamp kept on the surface, given the first time it is asked for and
+// renewed when its pixels change: a surface made where a freed one was gets a stamp of its own.
+const cairo_user_data_key_t kStampKey{};
+std::uintptr_t lastStamp = 0;
+
+void setStamp(cairo_surface_t* image) {
+    cairo_surface_set_user_data(image, &kStampKey, reinterpret_cast<void*>(++lastStamp), nullptr);
 }
 
 
@@ -62,7 +74,16 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
 
 }  // namespace
 
-void imageChanged(cairo_surface_t* image) { SurfaceCache::forget(image); }
+std::uint64_t imageStamp(cairo_surface_t* image) {
+    if (!image) return 0;
+    if (!cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
+    return reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(image, &kStampKey));
+}
+
+void imageChanged(cairo_surface_t* image) {
+    SurfaceCache::forget(image);
+    if (image && cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
+}
 
 void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
     const Rect& src = im.source;
@@ -101,9 +122,20 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                        src.size.height == cairo_image_surface_get_height(im.surface);
     cairo_surface_t* surface = im.surface;
     const double area = double(src.size.width) * src.size.height;
-    if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea &&
-        poseChanged(im.surface, m) && ctx.inMotion)
-        filter = CAIRO_FILTER_NEAREST;
+    if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea) {
+        if (ctx.inMotion && poseChanged(im.surface, m)) filter = CAIRO_FILTER_NEAREST;
+        if (!ctx.isRecording()) rememberPose(im.surface, m);
+    }
+    if (ctx.isRecording()) {
+        ctx.mixValue(imageStamp(im.surface));
+        for (float v : {src.origin.x, src.origin.y, src.size.width, src.size.height, im.size.width, im.size.height, im.alpha})
+            ctx.mixValue(v);
+        ctx.mixValue(m);
+        ctx.mixValue(std::uint8_t(im.flipX | im.flipY << 1));
+        ctx.mixValue(im.op);
+        ctx.mixValue(filter);
+        return;
+    }
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.

@@ -2,6 +2,8 @@
 // rectangle. Sprites, labels, progress bars and buttons all draw through it.
 #pragma once
 
+#include <cstdint>
+
 #include <cairo.h>
 
 #include "engine/base/Geometry.h"
@@ -28,7 +30,10 @@ struct ImageDraw {
 // image) samples nearest: about a fifth of the bilinear cost on pixman's general path.
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
-// Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.
+// Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
+// call after changing pixels.
 void imageChanged(cairo_surface_t* image);
+// A number that tells this image and its current pixels from every other (0 for none).
+std::uint64_t imageStamp(cairo_surface_t* image);
 
 }  // namespace engine

@@ -23,6 +23,7 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
         cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
         if (frame_) cairo_surface_destroy(frame_);
         frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        haveDigest_ = false;
     }
 
     Scene* scene = Director::instance().getRunningScene();
@@ -39,6 +40,21 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
         }
         veil = std::clamp(veil, 0.0, 1.0);
     }
+
+    if (inMotion) {
+        // What would be drawn, without drawing it: the same as last time leaves the frame as it is.
+        DrawContext probe(frame_);
+        probe.setRecording(true);
+        probe.inMotion = true;
+        probe.mixValue(veil);
+        if (scene && veil < 1) scene->visit(probe, AffineTransform::identity());
+        if (haveDigest_ && probe.digest() == digest_) return frame_;
+        digest_ = probe.digest();
+        haveDigest_ = true;
+    } else {
+        haveDigest_ = false;  // a still frame may be filtered otherwise: the next one in motion is drawn
+    }
+    ++version_;
 
     DrawContext ctx(frame_);
     ctx.inMotion = inMotion;
@@ -89,6 +105,7 @@ void Renderer::reset() {
     SaveQueue::instance().clear();
     if (frame_) cairo_surface_destroy(frame_);
     frame_ = nullptr;
+    haveDigest_ = false;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/base/TextWrap.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/FrameImage.h"
+#include "engine/render/Renderer.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 
@@ -120,6 +121,9 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    exposed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     if (!h.isInBackground()) {
@@ -199,16 +203,19 @@ void Window::mouseUp(Vec2 p, Harness& h) {
 
 void Window::showMessage(const std::string& title, const std::string& text) {
     dialogs_.push_back({title, text, false, nullptr});
+    ++dialogSerial_;
 }
 
 void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
     dialogs_.push_back({title, text, true, std::move(onYes)});
+    ++dialogSerial_;
 }
 
 void Window::closeDialog(bool yes) {
     if (dialogs_.empty()) return;
     Dialog d = std::move(dialogs_.front());
     dialogs_.pop_front();
+    ++dialogSerial_;
     if (yes && d.yesNo && d.onYes) d.onYes();
 }
 
@@ -241,6 +248,13 @@ void Window::draw(double now) {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     if (dw <= 0 || dh <= 0 || !ensureTexture(dw, dh)) return;
+    // Nothing on screen changed: the window keeps what it shows, and costs nothing this frame.
+    const AdsPlugin& ads = AdsPlugin::instance();
+    const Shown showing{Renderer::instance().frameVersion(), dw, dh, ads.isBannerVisible() ? ads.getBannerHeight() : -1,
+                          dialogSerial_, ads.fullScreenPlacement(now)};
+    if (!exposed_ && showing == shown_) return;
+    shown_ = showing;
+    exposed_ = false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -306,6 +320,15 @@ void Window::draw(double now) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++presents_;
+}
+
+double Window::refreshInterval() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20 && mode.refresh_rate <= 500)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 }  // namespace engine
