@@ -52,16 +52,17 @@ void setStamp(cairo_surface_t* image) {
     cairo_surface_set_user_data(image, &kStampKey, reinterpret_cast<void*>(++lastStamp), nullptr);
 }
 
-
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
-    if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return copy->surface;
+    const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
+    if (hadCopy && copy->surface) return copy->surface;
+    // No surface: the copy this image had before it was let go and decoded again (DrawMemory).
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
     Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
-    if (!steady) return nullptr;
+    if (!steady && !hadCopy) return nullptr;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
     if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
@@ -78,6 +79,19 @@ std::uint64_t imageStamp(cairo_surface_t* image) {
     if (!image) return 0;
     if (!cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
     return reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(image, &kStampKey));
+}
+
+DrawMemory drawMemoryOf(cairo_surface_t* image) {
+    DrawMemory memory;
+    for (std::uint64_t key : {kCopyKey, kRequestKey, kPoseKey})
+        if (const SurfaceCache::Entry* e = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, key))
+            memory.entries.push_back({key, e->x, e->y});
+    return memory;
+}
+
+void restoreDrawMemory(cairo_surface_t* image, const DrawMemory& memory) {
+    for (const DrawMemory::Kept& k : memory.entries)
+        SurfaceCache::keep(image, SurfaceCache::Kind::ScaledCopy, k.key, {nullptr, k.x, k.y});
 }
 
 void imageChanged(cairo_surface_t* image) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <cairo.h>
 
@@ -35,5 +36,19 @@ void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& 
 void imageChanged(cairo_surface_t* image);
 // A number that tells this image and its current pixels from every other (0 for none).
 std::uint64_t imageStamp(cairo_surface_t* image);
+
+// What drawing remembers of an image besides its pixels: whether it had a scaled copy and at
+// which scale, the scale last asked for, the pose last drawn. The image cache carries it over
+// when it lets an image go and decodes it again, so that a scene seen again is drawn as it was
+// (a copy is made again at once where one was had).
+struct DrawMemory {
+    struct Kept {
+        std::uint64_t key;
+        double x, y;
+    };
+    std::vector<Kept> entries;
+};
+DrawMemory drawMemoryOf(cairo_surface_t* image);
+void restoreDrawMemory(cairo_surface_t* image, const DrawMemory& memory);
 
 }  // namespace engine
