@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,18 +79,32 @@ std::string screenRunning(Harness& h) {
     return last;
 }
 
+// Frame steps in which a scene was built (its "enter"), by scene, and the slowest step of all,
+// while stepping towards a screen; only BM_SceneBuild reads them.
+std::map<std::string, std::vector<double>> buildMs;
+double slowestStepMs = 0;
+
 bool stepUntilRunning(Harness& h, const std::string& scene, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && screenRunning(h) != scene; ++i) h.stepFrames(1);
+    for (int i = 0; i < maxFrames && screenRunning(h) != scene; ++i) {
+        const std::size_t mark = h.traceMark();
+        const auto t0 = Clock::now();
+        h.stepFrames(1);
+        const double ms = msSince(t0);
+        slowestStepMs = std::max(slowestStepMs, ms);
+        for (const Json& e : h.traceSince(mark, "scene"))
+            if (e.value("phase", "") == "enter") buildMs[e.value("name", "")].push_back(ms);
+    }
     return screenRunning(h) == scene;
 }
 
-std::unique_ptr<Harness> startGame() {
+std::unique_ptr<Harness> startGame(bool drawEveryFrame = false) {
     HarnessOptions o;
     o.hostClass = AppActivityClassName;
     // As the program does: dumps show the game's globals, a fresh run resets them.
     setGlobalsProvider(gameGlobalsJson);
     setGlobalsReset(resetGameGlobals);
     auto h = std::make_unique<Harness>(o);
+    h->setRenderEveryFrame(drawEveryFrame);
     h->start(&Corvalis_NativeStart);
     return h;
 }
@@ -342,8 +357,46 @@ void BM_Fade(benchmark::State& state) {
     }
 }
 
+// From nothing to the first frame drawn: the engine reset, the game's start-up (the title built,
+// its images decoded from a warm disk cache) and the first step with its draw.
+void BM_ColdStart(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<Harness> h = startGame(true);
+        h->stepFrames(1);
+        ms.push_back(msSince(t0));
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["start_med"] = percentile(ms, 0.5);
+    state.counters["start_max"] = percentile(ms, 1.0);
+}
+
+// The frame step (with its draw) in which each screen is built, on the way a player goes to each
+// activity; and the slowest frame step of the whole way.
+void BM_SceneBuild(benchmark::State& state) {
+    buildMs.clear();
+    slowestStepMs = 0;
+    for (auto _ : state) {
+        for (int level = 1; level <= 3; ++level) {
+            std::unique_ptr<Harness> h = startGame(true);
+            const char* scene[] = {"", "SpaView", "MackUpView", "DressUpView"};
+            if (!toLevelSelection(*h) || !toActivity(*h, level, scene[level])) {
+                state.SkipWithError("an activity was not reached");
+                return;
+            }
+        }
+    }
+    for (const auto& [name, v] : buildMs) state.counters["build_" + name] = percentile(v, 0.5);
+    state.counters["slowest_step"] = slowestStepMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Title)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fade)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
