@@ -48,6 +48,12 @@ bool inside(const Rect& r, Vec2 p) {
 std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->frame_ = frame;
+    // Every frame is drawn by cairo on the CPU, so the window only copies finished pixels to the
+    // screen: SDL's software renderer does that through shared memory, where a GL renderer
+    // (software GL without a GPU, as under Xvfb) costs about 2 ms a frame and some 90 MB.
+    // The SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION variables still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int width = std::max(1, int(std::lround(frame.width * scale)));
     const int height = std::max(1, int(std::lround(frame.height * scale)));
     w->window_ = SDL_CreateWindow("Corvalis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
