@@ -328,7 +328,8 @@ void BM_DressUpScrollAndBursts(benchmark::State& state) {
 }
 
 // The fades from the title to the loading screen and on to level selection: only frames drawn
-// while a fade runs count, over as many runs as it takes.
+// while a fade runs count (not the step that builds the next screen), over as many runs as it
+// takes.
 void BM_Fade(benchmark::State& state) {
     Surfaces out;
     for (auto _ : state) {
@@ -343,8 +344,13 @@ void BM_Fade(benchmark::State& state) {
             h->setRenderEveryFrame(true);
             for (int i = 0; i < 600 && screenRunning(*h) != "Level_Screen"; ++i) {
                 Samples one;
+                const std::size_t mark = h->traceMark();
                 measureFrame(*h, out.window, out.shot, one);
                 if (!Director::instance().isInTransition()) continue;
+                // The step that builds the next screen is BM_SceneBuild's.
+                bool built = false;
+                for (const Json& e : h->traceSince(mark, "scene")) built = built || e.value("phase", "") == "enter";
+                if (built) continue;
                 s.frame.push_back(one.frame[0]);
                 s.present.push_back(one.present[0]);
                 s.shot.push_back(one.shot[0]);
