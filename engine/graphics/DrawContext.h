@@ -45,6 +45,8 @@ public:
     static constexpr double kMaxShrink = 1e4;
     // The surface rectangle (pixels) the current clip leaves; empty when all is clipped away.
     const Rect& clipBounds() const { return clip_; }
+    // True while a clip pushed by pushClip applies.
+    bool isClipped() const { return !clips_.empty(); }
 
     // Call after drawing: false (and the context made usable again) when a draw failed.
     bool settle();

@@ -1,7 +1,13 @@
 #include "engine/graphics/ImageDraw.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/SurfaceCache.h"
@@ -52,6 +58,79 @@ void setStamp(cairo_surface_t* image) {
     cairo_surface_set_user_data(image, &kStampKey, reinterpret_cast<void*>(++lastStamp), nullptr);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Bands
+//
+// A rotated image over most of the frame is pixman's general path even sampled nearest (about
+// 1.2 ms for a full window on one core). Where the process may run on several cores, the frame is
+// cut into bands of rows, each drawn on a core of its own through cairo objects of its own: a
+// surface on the frame's pixels clipped to the band's rows, and a surface on the image's pixels,
+// read only. Pixman picks its sampling path by how a band lies under the image, so a band's
+// pixels may differ from one draw's where a sample falls on a pixel's edge: only turning images
+// in motion, already sampled nearest, are banded; shots and still images are drawn whole.
+
+constexpr double kMinBandedPixels = 512.0 * 512.0;  // target pixels covered
+constexpr int kMaxBands = 8;
+
+int drawCores = 0;  // 0: the cores the process may run on
+
+int usableCores() {
+    static const int cores = [] {
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+        return std::max(1, CPU_COUNT(&set));
+    }();
+    return drawCores > 0 ? drawCores : cores;
+}
+
+// Draws `image` under `m` onto rows [y0, y1) of `target`; both are only read or written within
+// those rows and through objects made here.
+void drawBand(cairo_surface_t* target, cairo_surface_t* image, cairo_matrix_t m, int y0, int y1, cairo_filter_t filter,
+              cairo_operator_t op, float alpha) {
+    cairo_surface_t* band = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(target), cairo_image_surface_get_format(target), cairo_image_surface_get_width(target),
+        cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target));
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(image), cairo_image_surface_get_format(image), cairo_image_surface_get_width(image),
+        cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image));
+    cairo_t* cr = cairo_create(band);
+    cairo_rectangle(cr, 0, y0, cairo_image_surface_get_width(target), y1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_set_operator(cr, op);
+    if (alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    cairo_surface_destroy(band);
+}
+
+// True when the draw was done in bands (over a large part of an unclipped frame, with cores to
+// share it); false leaves it to the caller.
+bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& m, cairo_filter_t filter,
+                 cairo_operator_t op, float alpha) {
+    const int cores = std::min(usableCores(), kMaxBands);
+    if (cores < 2 || ctx.isClipped()) return false;
+    const Rect box = intersection(deviceBounds(m, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)),
+                                  ctx.clipBounds());
+    if (double(box.size.width) * box.size.height < kMinBandedPixels) return false;
+    cairo_surface_t* target = ctx.surface();
+    cairo_surface_flush(target);
+    cairo_surface_flush(image);
+    const int top = std::max(0, int(std::floor(box.getMinY()))), bottom = std::min(ctx.height(), int(std::ceil(box.getMaxY())));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < cores; ++i) {
+        const int y0 = top + (bottom - top) * i / cores, y1 = top + (bottom - top) * (i + 1) / cores;
+        workers.emplace_back(drawBand, target, image, m, y0, y1, filter, op, alpha);
+    }
+    drawBand(target, image, m, top, top + (bottom - top) / cores, filter, op, alpha);
+    for (std::thread& t : workers) t.join();
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     using Cache = SurfaceCache;
@@ -80,6 +159,8 @@ std::uint64_t imageStamp(cairo_surface_t* image) {
     if (!cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
     return reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(image, &kStampKey));
 }
+
+void setDrawCores(int cores) { drawCores = std::max(0, cores); }
 
 DrawMemory drawMemoryOf(cairo_surface_t* image) {
     DrawMemory memory;
@@ -136,8 +217,10 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                        src.size.height == cairo_image_surface_get_height(im.surface);
     cairo_surface_t* surface = im.surface;
     const double area = double(src.size.width) * src.size.height;
+    bool turning = false;
     if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea) {
-        if (ctx.inMotion && poseChanged(im.surface, m)) filter = CAIRO_FILTER_NEAREST;
+        turning = ctx.inMotion && poseChanged(im.surface, m);
+        if (turning) filter = CAIRO_FILTER_NEAREST;
         if (!ctx.isRecording()) rememberPose(im.surface, m);
     }
     if (ctx.isRecording()) {
@@ -161,6 +244,8 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
             filter = CAIRO_FILTER_NEAREST;
         }
     }
+    if (turning && whole && drawInBands(ctx, surface, m, filter, im.op, im.alpha))
+        return;
     if (!whole) cairo_save(cr);
     cairo_set_matrix(cr, &m);
     if (!whole) {

@@ -29,11 +29,16 @@ struct ImageDraw {
 // and then composited like an unscaled one. In a context in motion (DrawContext::inMotion), a
 // large image whose rotation or scale differs from its previous draw (a turning full-window
 // image) samples nearest: about a fifth of the bilinear cost on pixman's general path.
+// Such a turning image over a large part of an unclipped frame is drawn in bands of rows on
+// several cores at once (within the same tolerance of the filtered pixels as one nearest draw).
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
 // call after changing pixels.
 void imageChanged(cairo_surface_t* image);
+// How many cores drawing may share a large rotated draw between (0: as many as the process may
+// run on; 1: one, as on a single core).
+void setDrawCores(int cores);
 // A number that tells this image and its current pixels from every other (0 for none).
 std::uint64_t imageStamp(cairo_surface_t* image);
 

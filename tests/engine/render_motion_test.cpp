@@ -5,6 +5,7 @@
 #include "FrameDifference.h"
 #include "render_fixture.h"
 
+#include "engine/graphics/ImageDraw.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -101,6 +102,35 @@ TEST_F(MotionRender, ShotsAndSmallTurningImagesAreAlwaysFiltered) {
     EXPECT_EQ(differenceOf(moved, still).max, 0);
     cairo_surface_destroy(moved);
     cairo_surface_destroy(still);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MotionRender, ATurningImageIsDrawnInBandsOnSeveralCoresAndShotsAreNot) {
+    Sprite* rays = turning("rays.png");
+    rays->setScale(1.3f);
+    for (float angle : {10.0f, 33.7f, 71.1f}) {
+        // Shots: whole draws whatever the cores, the same pixels.
+        rays->setRotation(angle);
+        setDrawCores(1);
+        cairo_surface_t* one = copyOf(Renderer::instance().renderFrame(false));
+        setDrawCores(5);
+        cairo_surface_t* five = copyOf(Renderer::instance().renderFrame(false));
+        EXPECT_EQ(differenceOf(one, five).max, 0) << "a shot at " << angle;
+        // In motion, in bands: as close to the filtered shot as one nearest draw is.
+        rays->setRotation(angle + 1.3f);
+        cairo_surface_t* banded = copyOf(Renderer::instance().renderFrame(true));
+        cairo_surface_t* shot = copyOf(Renderer::instance().renderFrame(false));
+        const Difference d = differenceOf(banded, shot);
+        EXPECT_GT(d.max, 0) << "sampled nearest at " << angle;
+        EXPECT_LT(d.mean, 0.5);
+        EXPECT_LT(d.over16, 0.01);
+        EXPECT_LE(d.max, 96);
+        for (cairo_surface_t* s : {one, five, banded, shot}) cairo_surface_destroy(s);
+    }
+    setDrawCores(0);
 }
 
 }  // namespace
