@@ -30,6 +30,11 @@ cairo_matrix_t DrawContext::deviceMatrix(const AffineTransform& t) const {
     return m;
 }
 
+void DrawContext::mix(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) digest_ = (digest_ ^ p[i]) * 1099511628211ull;
+}
+
 bool DrawContext::isShowable(const cairo_matrix_t& m) {
     const double det = m.xx * m.yy - m.xy * m.yx;
     if (!std::isfinite(det) || det == 0 || !std::isfinite(m.x0) || !std::isfinite(m.y0)) return false;
@@ -92,6 +97,7 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
     cairo_save(cr_);
     const bool collapsed = !isShowable(clip.matrix) || (rect && !(rect->size.width > 0 && rect->size.height > 0));
     if (collapsed) {
+        if (recording_) mixValue(collapsed);
         applyClip(clip);
         clip_ = {0, 0, 0, 0};
     } else {
@@ -99,6 +105,19 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
         cairo_new_path(cr_);
         trace(cr_);
         clip.path = cairo_copy_path(cr_);
+        if (recording_) {
+            mixValue(clip.matrix);
+            // Headers leave half of their union unset: mix the fields, not the bytes.
+            for (int i = 0; i < clip.path->num_data; i += clip.path->data[i].header.length) {
+                const cairo_path_data_t& h = clip.path->data[i];
+                mixValue(h.header.type);
+                for (int k = 1; k < h.header.length; ++k) {
+                    mixValue(clip.path->data[i + k].point.x);
+                    mixValue(clip.path->data[i + k].point.y);
+                }
+                if (h.header.length <= 0) break;
+            }
+        }
         cairo_clip(cr_);
         if (rect) clip_ = intersection(clip_, deviceBounds(clip.matrix, rect->size.width, rect->size.height));
     }
@@ -117,6 +136,7 @@ void pushClip(DrawContext& ctx, const std::function<void(cairo_t*)>& trace, cons
 
 void popClip(DrawContext& ctx) {
     if (ctx.clips_.empty()) return;
+    if (ctx.recording_) ctx.mixValue('p');
     cairo_restore(ctx.cr_);
     if (ctx.clips_.back().path) cairo_path_destroy(ctx.clips_.back().path);
     ctx.clip_ = ctx.clips_.back().previous;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     static constexpr double kMaxShrink = 1e4;
     // The surface rectangle (pixels) the current clip leaves; empty when all is clipped away.
     const Rect& clipBounds() const { return clip_; }
+    // True while a clip pushed by pushClip applies.
+    bool isClipped() const { return !clips_.empty(); }
 
     // Call after drawing: false (and the context made usable again) when a draw failed.
     bool settle();
@@ -52,6 +55,21 @@ public:
 
     // Statistics for benchmarks and tests: images composited and images skipped as off-target.
     int drawn = 0, culled = 0;
+    // A frame shown frame after frame (the window): a large image turning from one draw to the
+    // next may sample nearest, as its motion hides the difference (see drawImage). Shots and
+    // render targets leave it off and always filter.
+    bool inMotion = false;
+
+    // A recording context draws nothing: the drawing functions mix what they would draw (image,
+    // stamp, rectangle, transform, alpha, operator, filter; particles; clips) into digest()
+    // instead. Two frames with the same digest have the same pixels, so the window's renderer
+    // can leave an unchanged frame as it is. Clips still apply, so culling is as when drawing.
+    void setRecording(bool on) { recording_ = on; }
+    bool isRecording() const { return recording_; }
+    void mix(const void* data, std::size_t bytes);
+    template <class T>
+    void mixValue(const T& v) { mix(&v, sizeof v); }
+    std::uint64_t digest() const { return digest_; }
 
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);
@@ -71,6 +89,8 @@ private:
     Rect clip_;
     std::vector<Clip> clips_;
     int failed_ = 0;
+    bool recording_ = false;
+    std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 
 // The axis-aligned box (surface pixels) that a w × h image covers under `m`.

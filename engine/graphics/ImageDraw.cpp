@@ -1,6 +1,13 @@
 #include "engine/graphics/ImageDraw.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/SurfaceCache.h"
@@ -10,6 +17,7 @@ namespace engine {
 namespace {
 
 bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
+bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 // ---------------------------------------------------------------------------------------------
 // Scaled copies
@@ -21,20 +29,119 @@ bool near(double v, double target) { return std::fabs(v - target) < 1e-4; }
 // so nothing is rebuilt every frame. The copy is kept in the image's surface cache.
 
 constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to filter anyway
-// Cache keys: the copy with its scale, and the scale last asked for.
-constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1;
+// Cache keys: the copy with its scale, the scale last asked for, and the linear part of the
+// last draw (a pose, not a surface: kept with the image so that it goes with it).
+constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 
-bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
+// Turning images: a rotated full-window image costs about 6 ms bilinear and 1.3 ms nearest (one
+// core). While it turns, the nearest sampling's half-pixel shifts change from frame to frame and
+// are not seen; once it stands still it is filtered again.
+constexpr double kMinTurningArea = 256.0 * 256.0;
+
+// True when `image`'s linear part under `m` differs from its previous draw.
+bool poseChanged(cairo_surface_t* image, const cairo_matrix_t& m) {
+    const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
+    return last && (!sameScale(last->x, m.xx) || !sameScale(last->y, m.yx));
+}
+void rememberPose(cairo_surface_t* image, const cairo_matrix_t& m) {
+    const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
+    if (!last || !sameScale(last->x, m.xx) || !sameScale(last->y, m.yx))
+        SurfaceCache::keep(image, SurfaceCache::Kind::ScaledCopy, kPoseKey, {nullptr, m.xx, m.yx});
+}
+
+// Images are told apart by a stamp kept on the surface, given the first time it is asked for and
+// renewed when its pixels change: a surface made where a freed one was gets a stamp of its own.
+const cairo_user_data_key_t kStampKey{};
+std::uintptr_t lastStamp = 0;
+
+void setStamp(cairo_surface_t* image) {
+    cairo_surface_set_user_data(image, &kStampKey, reinterpret_cast<void*>(++lastStamp), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bands
+//
+// A rotated image over most of the frame is pixman's general path even sampled nearest (about
+// 1.2 ms for a full window on one core). Where the process may run on several cores, the frame is
+// cut into bands of rows, each drawn on a core of its own through cairo objects of its own: a
+// surface on the frame's pixels clipped to the band's rows, and a surface on the image's pixels,
+// read only. Pixman picks its sampling path by how a band lies under the image, so a band's
+// pixels may differ from one draw's where a sample falls on a pixel's edge: only turning images
+// in motion, already sampled nearest, are banded; shots and still images are drawn whole.
+
+constexpr double kMinBandedPixels = 512.0 * 512.0;  // target pixels covered
+constexpr int kMaxBands = 8;
+
+int drawCores = 0;  // 0: the cores the process may run on
+
+int usableCores() {
+    static const int cores = [] {
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+        return std::max(1, CPU_COUNT(&set));
+    }();
+    return drawCores > 0 ? drawCores : cores;
+}
+
+// Draws `image` under `m` onto rows [y0, y1) of `target`; both are only read or written within
+// those rows and through objects made here.
+void drawBand(cairo_surface_t* target, cairo_surface_t* image, cairo_matrix_t m, int y0, int y1, cairo_filter_t filter,
+              cairo_operator_t op, float alpha) {
+    cairo_surface_t* band = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(target), cairo_image_surface_get_format(target), cairo_image_surface_get_width(target),
+        cairo_image_surface_get_height(target), cairo_image_surface_get_stride(target));
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(image), cairo_image_surface_get_format(image), cairo_image_surface_get_width(image),
+        cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image));
+    cairo_t* cr = cairo_create(band);
+    cairo_rectangle(cr, 0, y0, cairo_image_surface_get_width(target), y1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_set_operator(cr, op);
+    if (alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    cairo_surface_destroy(band);
+}
+
+// True when the draw was done in bands (over a large part of an unclipped frame, with cores to
+// share it); false leaves it to the caller.
+bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& m, cairo_filter_t filter,
+                 cairo_operator_t op, float alpha) {
+    const int cores = std::min(usableCores(), kMaxBands);
+    if (cores < 2 || ctx.isClipped()) return false;
+    const Rect box = intersection(deviceBounds(m, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)),
+                                  ctx.clipBounds());
+    if (double(box.size.width) * box.size.height < kMinBandedPixels) return false;
+    cairo_surface_t* target = ctx.surface();
+    cairo_surface_flush(target);
+    cairo_surface_flush(image);
+    const int top = std::max(0, int(std::floor(box.getMinY()))), bottom = std::min(ctx.height(), int(std::ceil(box.getMaxY())));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < cores; ++i) {
+        const int y0 = top + (bottom - top) * i / cores, y1 = top + (bottom - top) * (i + 1) / cores;
+        workers.emplace_back(drawBand, target, image, m, y0, y1, filter, op, alpha);
+    }
+    drawBand(target, image, m, top, top + (bottom - top) / cores, filter, op, alpha);
+    for (std::thread& t : workers) t.join();
+    cairo_surface_mark_dirty(target);
+    return true;
+}
 
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
-    if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return copy->surface;
+    const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
+    if (hadCopy && copy->surface) return copy->surface;
+    // No surface: the copy this image had before it was let go and decoded again (DrawMemory).
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
     Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
-    if (!steady) return nullptr;
+    if (!steady && !hadCopy) return nullptr;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
     if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
@@ -47,7 +154,31 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
 
 }  // namespace
 
-void imageChanged(cairo_surface_t* image) { SurfaceCache::forget(image); }
+std::uint64_t imageStamp(cairo_surface_t* image) {
+    if (!image) return 0;
+    if (!cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
+    return reinterpret_cast<std::uintptr_t>(cairo_surface_get_user_data(image, &kStampKey));
+}
+
+void setDrawCores(int cores) { drawCores = std::max(0, cores); }
+
+DrawMemory drawMemoryOf(cairo_surface_t* image) {
+    DrawMemory memory;
+    for (std::uint64_t key : {kCopyKey, kRequestKey, kPoseKey})
+        if (const SurfaceCache::Entry* e = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, key))
+            memory.entries.push_back({key, e->x, e->y});
+    return memory;
+}
+
+void restoreDrawMemory(cairo_surface_t* image, const DrawMemory& memory) {
+    for (const DrawMemory::Kept& k : memory.entries)
+        SurfaceCache::keep(image, SurfaceCache::Kind::ScaledCopy, k.key, {nullptr, k.x, k.y});
+}
+
+void imageChanged(cairo_surface_t* image) {
+    SurfaceCache::forget(image);
+    if (image && cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
+}
 
 void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
     const Rect& src = im.source;
@@ -85,8 +216,24 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                        src.size.width == cairo_image_surface_get_width(im.surface) &&
                        src.size.height == cairo_image_surface_get_height(im.surface);
     cairo_surface_t* surface = im.surface;
-    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) &&
-        double(src.size.width) * src.size.height >= kMinCopiedArea) {
+    const double area = double(src.size.width) * src.size.height;
+    bool turning = false;
+    if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea) {
+        turning = ctx.inMotion && poseChanged(im.surface, m);
+        if (turning) filter = CAIRO_FILTER_NEAREST;
+        if (!ctx.isRecording()) rememberPose(im.surface, m);
+    }
+    if (ctx.isRecording()) {
+        ctx.mixValue(imageStamp(im.surface));
+        for (float v : {src.origin.x, src.origin.y, src.size.width, src.size.height, im.size.width, im.size.height, im.alpha})
+            ctx.mixValue(v);
+        ctx.mixValue(m);
+        ctx.mixValue(std::uint8_t(im.flipX | im.flipY << 1));
+        ctx.mixValue(im.op);
+        ctx.mixValue(filter);
+        return;
+    }
+    if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;
@@ -97,6 +244,8 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
             filter = CAIRO_FILTER_NEAREST;
         }
     }
+    if (turning && whole && drawInBands(ctx, surface, m, filter, im.op, im.alpha))
+        return;
     if (!whole) cairo_save(cr);
     cairo_set_matrix(cr, &m);
     if (!whole) {

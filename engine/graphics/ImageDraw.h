@@ -2,6 +2,9 @@
 // rectangle. Sprites, labels, progress bars and buttons all draw through it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <cairo.h>
 
 #include "engine/base/Geometry.h"
@@ -23,10 +26,34 @@ struct ImageDraw {
 // flips) snap to whole pixels and sample nearest, which keeps cairo on its copy-speed path;
 // any real scale or rotation samples bilinear.
 // A large image drawn at one steady axis-aligned scale (the banner's squeeze) is scaled once
-// and then composited like an unscaled one.
+// and then composited like an unscaled one. In a context in motion (DrawContext::inMotion), a
+// large image whose rotation or scale differs from its previous draw (a turning full-window
+// image) samples nearest: about a fifth of the bilinear cost on pixman's general path.
+// Such a turning image over a large part of an unclipped frame is drawn in bands of rows on
+// several cores at once (within the same tolerance of the filtered pixels as one nearest draw).
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
-// Drops what drawing keeps derived from an image (its scaled copy): call after changing pixels.
+// Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
+// call after changing pixels.
 void imageChanged(cairo_surface_t* image);
+// How many cores drawing may share a large rotated draw between (0: as many as the process may
+// run on; 1: one, as on a single core).
+void setDrawCores(int cores);
+// A number that tells this image and its current pixels from every other (0 for none).
+std::uint64_t imageStamp(cairo_surface_t* image);
+
+// What drawing remembers of an image besides its pixels: whether it had a scaled copy and at
+// which scale, the scale last asked for, the pose last drawn. The image cache carries it over
+// when it lets an image go and decodes it again, so that a scene seen again is drawn as it was
+// (a copy is made again at once where one was had).
+struct DrawMemory {
+    struct Kept {
+        std::uint64_t key;
+        double x, y;
+    };
+    std::vector<Kept> entries;
+};
+DrawMemory drawMemoryOf(cairo_surface_t* image);
+void restoreDrawMemory(cairo_surface_t* image, const DrawMemory& memory);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/SurfaceCache.h"
 
 namespace engine {
@@ -100,6 +101,17 @@ cairo_surface_t* brightnessMask(cairo_surface_t* image) {
 void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* mask, const ParticleQuad* quads,
                    size_t count, cairo_operator_t op) {
     if (!image || count == 0 || op == CAIRO_OPERATOR_DEST) return;
+    if (ctx.isRecording()) {
+        ctx.mixValue(imageStamp(image));
+        ctx.mixValue(mask != nullptr);
+        ctx.mixValue(op);
+        ctx.mixValue(count);
+        for (size_t i = 0; i < count; ++i)
+            for (float v : {quads[i].x, quads[i].y, quads[i].a, quads[i].b, quads[i].c, quads[i].d, quads[i].r,
+                            quads[i].g, quads[i].bl, quads[i].alpha})
+                ctx.mixValue(v);
+        return;
+    }
     cairo_t* cr = ctx.cairo();
     cairo_surface_t* source = mask ? mask : image;
     const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);

@@ -147,6 +147,32 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
+int TextureCache::dropUnused() {
+    int dropped = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second && it->second->referenceCount() > 1) {
+            ++it;
+            continue;
+        }
+        if (it->second) {
+            DrawMemory memory = drawMemoryOf(it->second->surface());
+            if (!memory.entries.empty()) memories_[it->first] = std::move(memory);
+        }
+        it = cache_.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
+std::size_t TextureCache::decodedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, t] : cache_)
+        if (t && t->surface())
+            bytes += std::size_t(cairo_image_surface_get_stride(t->surface())) *
+                     std::size_t(cairo_image_surface_get_height(t->surface()));
+    return bytes;
+}
+
 RefPtr<Texture> TextureCache::get(const std::string& name) {
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
@@ -158,6 +184,10 @@ RefPtr<Texture> TextureCache::get(const std::string& name) {
         engineErrorOnce("unreadable image: " + name);
     }
     if (!t) t = Texture::placeholder(name);
+    if (auto m = memories_.find(name); m != memories_.end()) {
+        restoreDrawMemory(t->surface(), m->second);
+        memories_.erase(m);
+    }
     cache_[name] = t;
     return t;
 }

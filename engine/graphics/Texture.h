@@ -2,6 +2,7 @@
 // (a magenta-outlined box of a fixed size) and is logged once by name; it never stops the game.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/graphics/ImageDraw.h"
 
 namespace engine {
 
@@ -57,10 +59,20 @@ public:
     bool contains(const std::string& name) const { return cache_.count(name) != 0; }
     // Registers an image decoded elsewhere (embedded particle textures) under a name.
     void add(const std::string& name, const RefPtr<Texture>& texture) { cache_[name] = texture; }
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        memories_.clear();
+    }
+    // Lets go of the images nothing else holds any more (the director calls it when a scene has
+    // gone): they are decoded again if asked for. Returns how many went.
+    int dropUnused();
+    // Bytes of the decoded images the cache holds.
+    std::size_t decodedBytes() const;
 
 private:
     std::map<std::string, RefPtr<Texture>> cache_;
+    // What drawing remembered of the images let go, given back when they are decoded again.
+    std::map<std::string, DrawMemory> memories_;
 };
 
 }  // namespace engine

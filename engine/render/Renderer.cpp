@@ -16,13 +16,14 @@ Renderer& Renderer::instance() {
     return *renderer;
 }
 
-cairo_surface_t* Renderer::renderFrame() {
+cairo_surface_t* Renderer::renderFrame(bool inMotion) {
     const Size visible = Director::instance().getVisibleSize();
     const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
     if (!frame_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h) {
         if (frame_) cairo_surface_destroy(frame_);
         frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        haveDigest_ = false;
     }
 
     Scene* scene = Director::instance().getRunningScene();
@@ -40,7 +41,23 @@ cairo_surface_t* Renderer::renderFrame() {
         veil = std::clamp(veil, 0.0, 1.0);
     }
 
+    if (inMotion) {
+        // What would be drawn, without drawing it: the same as last time leaves the frame as it is.
+        DrawContext probe(frame_);
+        probe.setRecording(true);
+        probe.inMotion = true;
+        probe.mixValue(veil);
+        if (scene && veil < 1) scene->visit(probe, AffineTransform::identity());
+        if (haveDigest_ && probe.digest() == digest_) return frame_;
+        digest_ = probe.digest();
+        haveDigest_ = true;
+    } else {
+        haveDigest_ = false;  // a still frame may be filtered otherwise: the next one in motion is drawn
+    }
+    ++version_;
+
     DrawContext ctx(frame_);
+    ctx.inMotion = inMotion;
     cairo_t* cr = ctx.cairo();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -88,6 +105,7 @@ void Renderer::reset() {
     SaveQueue::instance().clear();
     if (frame_) cairo_surface_destroy(frame_);
     frame_ = nullptr;
+    haveDigest_ = false;
 }
 
 }  // namespace engine

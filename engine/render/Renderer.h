@@ -10,6 +10,8 @@
 // needs its pixels (a shot, a pending render-target save), so scripted runs stay fast.
 #pragma once
 
+#include <cstdint>
+
 #include <cairo.h>
 
 namespace engine {
@@ -22,7 +24,13 @@ public:
     // over the first half and the incoming one under the veil falling over the second half.
     // The surface (RGB24, design size) belongs to the renderer and stays valid until the next
     // renderFrame or reset. A draw that fails is left out; the frame is always usable.
-    cairo_surface_t* renderFrame();
+    // `inMotion`: one of a run of frames shown one after the other (the window). Large turning
+    // images may then sample nearest (drawImage), and a frame that would come out as the last
+    // one did (the same digest of what is drawn, DrawContext::setRecording) is not drawn again.
+    // Shots and saves leave it false and always draw.
+    cairo_surface_t* renderFrame(bool inMotion = false);
+    // Frames drawn so far: unchanged when renderFrame left the last frame as it was.
+    std::uint64_t frameVersion() const { return version_; }
     // The last frame (null before the first).
     cairo_surface_t* lastFrame() const { return frame_; }
     // Stretches the last frame by exact fit onto a width × height target (drawing one first if
@@ -40,6 +48,9 @@ public:
 private:
     Renderer() = default;
     cairo_surface_t* frame_ = nullptr;
+    std::uint64_t version_ = 0;
+    std::uint64_t digest_ = 0;  // of the last frame drawn in motion
+    bool haveDigest_ = false;
 };
 
 }  // namespace engine

@@ -188,9 +188,10 @@ void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>
         if (playUntil(run, h, target)) break;
         if (run.until >= 0 && h.now() >= run.until) break;
         window.draw(h.now());
-        // 60 frames a second; a slow frame is not made up for (dt is measured and clamped).
+        // One frame per refresh of the display; a slow frame is not made up for (dt is measured
+        // and clamped).
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        const double rest = 1.0 / 60 - spent;
+        const double rest = window.refreshInterval() - spent;
         if (rest > 0.001) SDL_Delay(Uint32(rest * 1000));
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/base/TextWrap.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/FrameImage.h"
+#include "engine/render/Renderer.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 
@@ -48,6 +49,12 @@ bool inside(const Rect& r, Vec2 p) {
 std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->frame_ = frame;
+    // Every frame is drawn by cairo on the CPU, so the window only copies finished pixels to the
+    // screen: SDL's software renderer does that through shared memory, where a GL renderer
+    // (software GL without a GPU, as under Xvfb) costs about 2 ms a frame and some 90 MB.
+    // The SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION variables still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int width = std::max(1, int(std::lround(frame.width * scale)));
     const int height = std::max(1, int(std::lround(frame.height * scale)));
     w->window_ = SDL_CreateWindow("Corvalis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -120,6 +127,9 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    exposed_ = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
@@ -200,10 +210,12 @@ void Window::mouseUp(Vec2 p, Harness& h) {
 
 void Window::showMessage(const std::string& title, const std::string& text) {
     dialogs_.push_back({title, text, false, nullptr});
+    ++dialogSerial_;
 }
 
 void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
     dialogs_.push_back({title, text, true, std::move(onYes)});
+    ++dialogSerial_;
 }
 
 void Window::showSharedPicture(const std::string& fullPath) {
@@ -216,6 +228,7 @@ void Window::closeDialog(bool yes) {
     if (dialogs_.empty()) return;
     Dialog d = std::move(dialogs_.front());
     dialogs_.pop_front();
+    ++dialogSerial_;
     if (yes && d.yesNo && d.onYes) d.onYes();
 }
 
@@ -248,6 +261,13 @@ void Window::draw(double now) {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
     if (dw <= 0 || dh <= 0 || !ensureTexture(dw, dh)) return;
+    // Nothing on screen changed: the window keeps what it shows, and costs nothing this frame.
+    const AdsPlugin& ads = AdsPlugin::instance();
+    const Shown showing{Renderer::instance().frameVersion(), dw, dh, ads.isBannerVisible() ? ads.getBannerHeight() : -1,
+                          dialogSerial_, ads.fullScreenPlacement(now)};
+    if (!exposed_ && showing == shown_) return;
+    shown_ = showing;
+    exposed_ = false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
@@ -313,6 +333,15 @@ void Window::draw(double now) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++presents_;
+}
+
+double Window::refreshInterval() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20 && mode.refresh_rate <= 500)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 }  // namespace engine

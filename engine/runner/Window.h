@@ -6,6 +6,7 @@
 // behind them and nothing blocks the frame loop.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,8 +32,13 @@ public:
     // Handles every SDL event waiting, feeding the harness.
     void processEvents(Harness& harness);
     void handleEvent(const SDL_Event& event, Harness& harness);
-    // Draws the last frame, the ad overlays and any dialog, and shows them.
+    // Draws the last frame, the ad overlays and any dialog, and shows them; does nothing when
+    // none of them changed since the last time (nor the window's size, nor its exposure).
     void draw(double now);
+    // Times the window was drawn and shown.
+    int presents() const { return presents_; }
+    // The display's refresh interval in seconds (1/60 when the display does not say).
+    double refreshInterval() const;
     bool isQuitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     bool isMinimised() const { return minimised_; }
@@ -83,6 +89,17 @@ private:
     bool backgroundByMinimise_ = false;
     bool touchDown_ = false;
     std::deque<Dialog> dialogs_;
+    // What the last draw showed, so that an unchanged window is not drawn again.
+    struct Shown {
+        std::uint64_t frame = 0;
+        int width = 0, height = 0, banner = -1, dialogs = 0;
+        std::string fullScreenAd;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
+    bool exposed_ = true;  // the window's pixels may be gone: draw again
+    int dialogSerial_ = 0;
+    int presents_ = 0;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void WindowHooks::renderFrame() const {
     // Headless, pixels are made only when something needs them (a pending render-target save).
     Renderer& renderer = Renderer::instance();
     if (renderEveryFrame_ || renderer.wantsFrame()) {
-        renderer.renderFrame();
+        renderer.renderFrame(renderEveryFrame_);
         renderer.afterFrame();
     }
 }

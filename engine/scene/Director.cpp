@@ -5,6 +5,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/action/Scheduler.h"
 #include "engine/base/Trace.h"
+#include "engine/graphics/Texture.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 
@@ -107,26 +108,33 @@ void Director::step(float dt) {
     }
     ActionManager::instance().update(dt, frame_);
     Scheduler::instance().update(dt, frame_);
+    bool sceneGone = false;
     if (fadeIncoming_) {
         if (fade_.startFrame < frame_) fade_.elapsed += dt;
-        if (fade_.elapsed + 1e-6 >= fade_.duration) finishFade();
+        if (fade_.elapsed + 1e-6 >= fade_.duration) {
+            finishFade();
+            sceneGone = true;
+        }
     }
-    if (!fadeIncoming_ && pending_) applyPending();
+    if (!fadeIncoming_ && pending_) sceneGone = applyPending() || sceneGone;
+    // The images only a scene that has gone showed would otherwise stay decoded for good.
+    if (sceneGone) TextureCache::instance().dropUnused();
     if (renderHook_) renderHook_();
 }
 
-void Director::applyPending() {
+bool Director::applyPending() {
     RefPtr<Scene> next = std::move(pending_);
     pending_.reset();
     if (pendingFade_ > 0) {
         startFade(next, pendingFade_);
-        return;
+        return false;
     }
     RefPtr<Scene> old = running_;
     if (old) old->onExit();
     running_ = next;
     enter(next.get());
     Trace::instance().emit("scene", {{"name", next->traceName()}, {"phase", "running"}});
+    return old != nullptr;
 }
 
 void Director::startFade(const RefPtr<Scene>& scene, float duration) {

@@ -98,7 +98,7 @@ private:
         KeyCode key;
         bool pressed;
     };
-    void applyPending();
+    bool applyPending();  // true when a running scene was replaced at once
     void startFade(const RefPtr<Scene>& scene, float duration);
     void finishFade();
     void enter(Scene* scene);

@@ -1,0 +1,413 @@
+// Frame cost of the real screens: the game itself, driven by scripted touches through the
+// harness to each screen at its busiest, timed one frame at a time as the window runs it (one
+// frame step with its draw at 768 × 1024), then the present to the window at its default size
+// (486 × 864, what the window's texture gets). The stretch to a 1080 × 1920 shot is reported
+// apart: only shots pay it. Beside each, a memcpy of the pixel bytes the frame covers (the clear
+// and every visible image, clipped to the screen), measured in the same run.
+//
+// Counters are in milliseconds: median and 99th percentile of the frames of one run.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/runner/FrameImage.h"
+#include "engine/runner/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/AppShell.h"
+#include "game/app/Globals.h"
+
+using namespace engine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrames = 300;
+constexpr Size kShotFrame{1080, 1920};
+constexpr double kWindowScale = 0.45;  // the window's default size, as a share of the frame
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(std::ceil(p * double(v.size())) - 1));
+    return v[i];
+}
+
+const Json* findNode(const Json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (node.contains("children"))
+        for (const Json& c : node["children"])
+            if (const Json* hit = findNode(c, name)) return hit;
+    return nullptr;
+}
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    Vec2 centre() const { return {x + w / 2, y + h / 2}; }
+};
+
+std::optional<Box> boxOf(Harness& h, const std::string& name) {
+    const Json d = h.dump();
+    const Json* n = findNode(d.at("scene"), name);
+    if (!n || !n->contains("box")) return std::nullopt;
+    const Json& b = n->at("box");
+    return Box{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+}
+
+// The screen whose scene last became the running one.
+std::string screenRunning(Harness& h) {
+    std::string last;
+    for (const Json& e : h.events("scene"))
+        if (e.value("phase", "") == "running") last = e.value("name", "");
+    return last;
+}
+
+// Frame steps in which a scene was built (its "enter"), by scene, and the slowest step of all,
+// while stepping towards a screen; only BM_SceneBuild reads them.
+std::map<std::string, std::vector<double>> buildMs;
+double slowestStepMs = 0;
+
+bool stepUntilRunning(Harness& h, const std::string& scene, int maxFrames = 600) {
+    for (int i = 0; i < maxFrames && screenRunning(h) != scene; ++i) {
+        const std::size_t mark = h.traceMark();
+        const auto t0 = Clock::now();
+        h.stepFrames(1);
+        const double ms = msSince(t0);
+        slowestStepMs = std::max(slowestStepMs, ms);
+        for (const Json& e : h.traceSince(mark, "scene"))
+            if (e.value("phase", "") == "enter") buildMs[e.value("name", "")].push_back(ms);
+    }
+    return screenRunning(h) == scene;
+}
+
+std::unique_ptr<Harness> startGame(bool drawEveryFrame = false) {
+    HarnessOptions o;
+    o.hostClass = AppActivityClassName;
+    // As the program does: dumps show the game's globals, a fresh run resets them.
+    setGlobalsProvider(gameGlobalsJson);
+    setGlobalsReset(resetGameGlobals);
+    auto h = std::make_unique<Harness>(o);
+    h->setRenderEveryFrame(drawEveryFrame);
+    h->start(&Corvalis_NativeStart);
+    return h;
+}
+
+bool tapOn(Harness& h, const std::string& name) {
+    const std::optional<Box> b = boxOf(h, name);
+    if (!b) return false;
+    h.tap(b->centre());
+    return true;
+}
+
+// Title, loading screen and fades, as a player goes: returns false if level selection never runs.
+bool toLevelSelection(Harness& h) {
+    h.advanceTo(1.5);
+    if (!tapOn(h, "Play_Btn")) return false;
+    if (!stepUntilRunning(h, "Level_Screen")) return false;
+    h.advance(0.1);
+    return true;
+}
+
+// From level selection: arrows to the card, a tap on it, on until the scene takes input.
+bool toActivity(Harness& h, int level, const std::string& scene) {
+    for (int turns = 0; turns < 3; ++turns) {
+        const Json g = h.dump().at("globals");
+        const int at = g.value("isWhichLevel", 0);
+        if (at == level) break;
+        tapOn(h, at < level ? "Next_Btn" : "Pre_Btn");
+        h.advance(0.6);
+    }
+    if (!tapOn(h, "Level_Card[" + std::to_string(level) + "]")) return false;
+    if (!stepUntilRunning(h, scene)) return false;
+    h.advance(1.05);
+    return true;
+}
+
+// Bytes of the pixels a frame covers: the clear, then every visible image's on-screen box.
+double coveredBytes(const Node* n, Size design) {
+    if (!n || !n->isVisible()) return 0;
+    double sum = 0;
+    const bool image = dynamic_cast<const Sprite*>(n) || dynamic_cast<const RenderTarget*>(n);
+    if (image) {
+        const Size s = n->getContentSize();
+        const Vec2 c[4] = {n->convertToWorldSpace({0, 0}), n->convertToWorldSpace({s.width, 0}),
+                           n->convertToWorldSpace({0, s.height}), n->convertToWorldSpace({s.width, s.height})};
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        const double w = std::clamp(x1, 0.0f, design.width) - std::clamp(x0, 0.0f, design.width);
+        const double hgt = std::clamp(y1, 0.0f, design.height) - std::clamp(y0, 0.0f, design.height);
+        sum += std::max(0.0, w) * std::max(0.0, hgt) * 4;
+    }
+    for (const RefPtr<Node>& c : n->getChildren()) sum += coveredBytes(c.get(), design);
+    return sum;
+}
+
+double frameCoveredBytes() {
+    const Size design = Director::instance().getVisibleSize();
+    double sum = design.width * design.height * 4;  // the clear
+    const Director::Fade fade = Director::instance().currentFade();
+    Scene* scene = fade.incoming && fade.elapsed >= fade.duration / 2 ? fade.incoming
+                                                                       : Director::instance().getRunningScene();
+    return sum + coveredBytes(scene, design);
+}
+
+// memcpy of `bytes` between two buffers as large as the biggest frame measured.
+double memcpyMs(size_t bytes) {
+    static std::vector<unsigned char> from(size_t(64) << 20, 1), to(size_t(64) << 20);
+    bytes = std::min(bytes, from.size());
+    const auto t0 = Clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    return msSince(t0);
+}
+
+struct Samples {
+    std::vector<double> frame, present, shot, memcpy, covered;
+    int undrawn = 0;
+};
+
+// One frame as the window runs it, then the present, the shot stretch and the memcpy bound.
+void measureFrame(Harness& h, cairo_surface_t* window, cairo_surface_t* shot, Samples& s) {
+    auto t0 = Clock::now();
+    h.stepFrames(1);  // the step, then the draw (the window's render hook draws every frame)
+    s.frame.push_back(msSince(t0));
+    if (!Renderer::instance().lastFrame()) ++s.undrawn;
+
+    const Size shown{kShotFrame.width * float(kWindowScale), kShotFrame.height * float(kWindowScale)};
+    t0 = Clock::now();
+    cairo_t* cr = cairo_create(window);
+    cairo_scale(cr, shown.width / kShotFrame.width, shown.height / kShotFrame.height);
+    drawFrameAsShown(cr, kShotFrame, h.now());
+    cairo_destroy(cr);
+    cairo_surface_flush(window);
+    s.present.push_back(msSince(t0));
+
+    t0 = Clock::now();
+    cr = cairo_create(shot);
+    drawFrameAsShown(cr, kShotFrame, h.now());
+    cairo_destroy(cr);
+    cairo_surface_flush(shot);
+    s.shot.push_back(msSince(t0));
+
+    const double bytes = frameCoveredBytes();
+    s.covered.push_back(bytes);
+    s.memcpy.push_back(memcpyMs(size_t(bytes)));
+}
+
+void report(benchmark::State& state, const Samples& s) {
+    if (s.undrawn) state.SkipWithError("a frame was not drawn");
+    const double f50 = percentile(s.frame, 0.5), m50 = percentile(s.memcpy, 0.5);
+    state.counters["frame_med"] = f50;
+    state.counters["frame_p99"] = percentile(s.frame, 0.99);
+    state.counters["present_med"] = percentile(s.present, 0.5);
+    state.counters["present_p99"] = percentile(s.present, 0.99);
+    state.counters["shot_med"] = percentile(s.shot, 0.5);
+    state.counters["memcpy_med"] = m50;
+    state.counters["screens"] = percentile(s.covered, 0.5) / (768.0 * 1024 * 4);
+    state.counters["x_memcpy"] = m50 > 0 ? f50 / m50 : 0;
+}
+
+struct Surfaces {
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kShotFrame.width * kWindowScale),
+                                                         int(kShotFrame.height * kWindowScale));
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kShotFrame.width), int(kShotFrame.height));
+    ~Surfaces() {
+        cairo_surface_destroy(window);
+        cairo_surface_destroy(shot);
+    }
+};
+
+// A screen reached by `setUp` and kept busy by `drive` (input between frames, called with the
+// frame's index), measured over kFrames frames.
+void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
+            const std::function<void(Harness&, int)>& drive) {
+    Surfaces out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Harness> h = startGame();
+        if (!setUp(*h)) {
+            state.SkipWithError(("the screen was not reached: " + screenRunning(*h) + " " +
+                                 h->dump().at("globals").dump()).c_str());
+            return;
+        }
+        h->setRenderEveryFrame(true);
+        Samples s;
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            if (drive) drive(*h, i);
+            measureFrame(*h, out.window, out.shot, s);
+        }
+        state.PauseTiming();
+        report(state, s);
+        h.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The first thumbnail of list `c` that lies inside the list's window and carries no ad badge.
+std::optional<Vec2> freeThumbInView(Harness& h, int c) {
+    const Json d = h.dump();
+    const std::string idx = "[" + std::to_string(c) + "]";
+    const Json* list = findNode(d.at("scene"), "Thumb_Scroll" + idx);
+    if (!list) return std::nullopt;
+    const Json& lb = list->at("box");
+    const float top = lb[1].get<float>(), bottom = top + lb[3].get<float>();
+    for (int i = 0; i < 40; ++i) {
+        const std::string k = idx + "[" + std::to_string(i) + "]";
+        const Json* t = findNode(*list, "Thumb_Btn" + k);
+        if (!t) break;
+        const Json* badge = findNode(*list, "Ads_Logo" + k);
+        if (badge && badge->value("visible", true)) continue;
+        const Json& b = t->at("box");
+        const float y = b[1].get<float>(), hgt = b[3].get<float>();
+        if (y >= top && y + hgt <= bottom) return Vec2{b[0].get<float>() + b[2].get<float>() / 2, y + hgt / 2};
+    }
+    return std::nullopt;
+}
+
+// A list kept scrolling (a drag up or down every second, the fling in between) and a free
+// thumbnail tapped every half second: on with its bursts, off, on again.
+void scrollAndTap(Harness& h, int i, int list) {
+    if (i % 60 == 0) {
+        const std::optional<Box> b = boxOf(h, "Thumb_Scroll[" + std::to_string(list) + "]");
+        if (b) {
+            const float x = b->centre().x, mid = b->centre().y, dy = (i / 60) % 2 ? 200.0f : -200.0f;
+            h.beginDrag({x, mid - dy / 2}, {x, mid + dy / 2}, 0.3);
+        }
+    }
+    if (i % 30 == 25)
+        if (const std::optional<Vec2> p = freeThumbInView(h, list)) h.tap(*p);
+}
+
+void BM_Title(benchmark::State& state) {
+    screen(state, [](Harness& h) { h.advanceTo(1.5); return screenRunning(h) == "Main_Screen"; }, nullptr);
+}
+
+void BM_LevelSelection(benchmark::State& state) { screen(state, toLevelSelection, nullptr); }
+
+void BM_SpaAtRest(benchmark::State& state) {
+    screen(state, [](Harness& h) { return toLevelSelection(h) && toActivity(h, 1, "SpaView"); }, nullptr);
+}
+
+void BM_MakeupScrollAndBursts(benchmark::State& state) {
+    screen(state, [](Harness& h) { return toLevelSelection(h) && toActivity(h, 2, "MackUpView"); },
+           [](Harness& h, int i) { scrollAndTap(h, i, 0); });
+}
+
+void BM_DressUpScrollAndBursts(benchmark::State& state) {
+    screen(state,
+           [](Harness& h) {
+               if (!toLevelSelection(h) || !toActivity(h, 3, "DressUpView")) return false;
+               const std::optional<Box> icon = boxOf(h, "Panal_Tool[1]");
+               if (icon) h.tap(icon->centre());
+               h.advance(0.5);
+               return true;
+           },
+           [](Harness& h, int i) { scrollAndTap(h, i, 1); });
+}
+
+// The fades from the title to the loading screen and on to level selection: only frames drawn
+// while a fade runs count (not the step that builds the next screen), over as many runs as it
+// takes.
+void BM_Fade(benchmark::State& state) {
+    Surfaces out;
+    for (auto _ : state) {
+        Samples s;
+        while (int(s.frame.size()) < kFrames) {
+            std::unique_ptr<Harness> h = startGame();
+            h->advanceTo(1.5);
+            if (!tapOn(*h, "Play_Btn")) {
+                state.SkipWithError("no play button");
+                return;
+            }
+            h->setRenderEveryFrame(true);
+            for (int i = 0; i < 600 && screenRunning(*h) != "Level_Screen"; ++i) {
+                Samples one;
+                const std::size_t mark = h->traceMark();
+                measureFrame(*h, out.window, out.shot, one);
+                if (!Director::instance().isInTransition()) continue;
+                // The step that builds the next screen is BM_SceneBuild's.
+                bool built = false;
+                for (const Json& e : h->traceSince(mark, "scene")) built = built || e.value("phase", "") == "enter";
+                if (built) continue;
+                s.frame.push_back(one.frame[0]);
+                s.present.push_back(one.present[0]);
+                s.shot.push_back(one.shot[0]);
+                s.memcpy.push_back(one.memcpy[0]);
+                s.covered.push_back(one.covered[0]);
+                s.undrawn += one.undrawn;
+            }
+        }
+        report(state, s);
+    }
+}
+
+// From nothing to the first frame drawn: the engine reset, the game's start-up (the title built,
+// its images decoded from a warm disk cache) and the first step with its draw.
+void BM_ColdStart(benchmark::State& state) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::unique_ptr<Harness> h = startGame(true);
+        h->stepFrames(1);
+        ms.push_back(msSince(t0));
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["start_med"] = percentile(ms, 0.5);
+    state.counters["start_max"] = percentile(ms, 1.0);
+}
+
+// The frame step (with its draw) in which each screen is built, on the way a player goes to each
+// activity; and the slowest frame step of the whole way.
+void BM_SceneBuild(benchmark::State& state) {
+    buildMs.clear();
+    slowestStepMs = 0;
+    for (auto _ : state) {
+        for (int level = 1; level <= 3; ++level) {
+            std::unique_ptr<Harness> h = startGame(true);
+            const char* scene[] = {"", "SpaView", "MackUpView", "DressUpView"};
+            if (!toLevelSelection(*h) || !toActivity(*h, level, scene[level])) {
+                state.SkipWithError("an activity was not reached");
+                return;
+            }
+        }
+    }
+    for (const auto& [name, v] : buildMs) state.counters["build_" + name] = percentile(v, 0.5);
+    state.counters["slowest_step"] = slowestStepMs;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Title)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fade)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeupScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+// Large images turning from frame to frame in the window sample nearest; still ones, small ones,
+// shots and render targets keep the bilinear filter.
+#include <cmath>
+
+#include "FrameDifference.h"
+#include "render_fixture.h"
+
+#include "engine/graphics/ImageDraw.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using namespace enginetest;
+using namespace frametest;
+
+namespace {
+
+class MotionRender : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        // Soft white rays fading out towards the edge, like the level selection's.
+        auto rays = [](cairo_t* cr, int size) {
+            cairo_pattern_t* p = cairo_pattern_create_radial(size / 2.0, size / 2.0, 0, size / 2.0, size / 2.0, size / 2.0);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.8);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+            cairo_set_source(cr, p);
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * M_PI / 6;
+                cairo_move_to(cr, size / 2.0, size / 2.0);
+                cairo_arc(cr, size / 2.0, size / 2.0, size / 2.0, a, a + M_PI / 14);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        };
+        writePng("rays.png", 1000, 1000, [&](cairo_t* cr) { rays(cr, 1000); });
+        writePng("small_rays.png", 200, 200, [&](cairo_t* cr) { rays(cr, 200); });
+        writeSolidPng("sky.png", 768, 1024, 0.3, 0.5, 0.9);
+        add(Sprite::create("sky.png"), -1)->setPosition({384, 512});
+    }
+    Sprite* turning(const std::string& file) {
+        Sprite* s = add(Sprite::create(file));
+        s->setPosition({384, 512});
+        s->setRotation(10);
+        return s;
+    }
+    // The window's frame and a shot's frame of the same state; the caller destroys both.
+    std::pair<cairo_surface_t*, cairo_surface_t*> windowAndShot() {
+        cairo_surface_t* window = copyOf(Renderer::instance().renderFrame(true));
+        cairo_surface_t* shot = copyOf(Renderer::instance().renderFrame(false));
+        return {window, shot};
+    }
+};
+
+TEST_F(MotionRender, ALargeImageTurningBetweenWindowFramesSamplesNearestWithinATolerance) {
+    Sprite* rays = turning("rays.png");
+    Renderer::instance().renderFrame(true);
+    rays->setRotation(11.3f);
+    auto [window, shot] = windowAndShot();
+    const Difference d = differenceOf(window, shot);
+    EXPECT_GT(d.max, 0) << "the window's frame of a turning image is sampled nearest";
+    // Nearest against bilinear: edges move by at most half a pixel, so only pixels along the
+    // rays' edges differ, and those by less than the step across the edge.
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LT(d.over16, 0.01);
+    EXPECT_LE(d.max, 96);
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(shot);
+}
+
+TEST_F(MotionRender, AnImageThatStoppedTurningIsFilteredAgain) {
+    Sprite* rays = turning("rays.png");
+    Renderer::instance().renderFrame(true);
+    rays->setRotation(11.3f);
+    Renderer::instance().renderFrame(true);
+    // Drawn at the same angle as last time: still, so bilinear like a shot.
+    auto [window, shot] = windowAndShot();
+    EXPECT_EQ(differenceOf(window, shot).max, 0);
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(shot);
+}
+
+TEST_F(MotionRender, ShotsAndSmallTurningImagesAreAlwaysFiltered) {
+    Sprite* small = turning("small_rays.png");
+    Renderer::instance().renderFrame(true);
+    small->setRotation(11.3f);
+    cairo_surface_t* window = copyOf(Renderer::instance().renderFrame(true));
+    small->setRotation(10);
+    Renderer::instance().renderFrame(false);
+    small->setRotation(11.3f);
+    cairo_surface_t* shot = copyOf(Renderer::instance().renderFrame(false));
+    EXPECT_EQ(differenceOf(window, shot).max, 0) << "small images turn filtered in the window too";
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(shot);
+
+    // A shot of a large image turning between shots is filtered: the same pixels as a still one.
+    Sprite* rays = turning("rays.png");
+    Renderer::instance().renderFrame(false);
+    rays->setRotation(11.3f);
+    cairo_surface_t* moved = copyOf(Renderer::instance().renderFrame(false));
+    cairo_surface_t* still = copyOf(Renderer::instance().renderFrame(false));
+    EXPECT_EQ(differenceOf(moved, still).max, 0);
+    cairo_surface_destroy(moved);
+    cairo_surface_destroy(still);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MotionRender, ATurningImageIsDrawnInBandsOnSeveralCoresAndShotsAreNot) {
+    Sprite* rays = turning("rays.png");
+    rays->setScale(1.3f);
+    for (float angle : {10.0f, 33.7f, 71.1f}) {
+        // Shots: whole draws whatever the cores, the same pixels.
+        rays->setRotation(angle);
+        setDrawCores(1);
+        cairo_surface_t* one = copyOf(Renderer::instance().renderFrame(false));
+        setDrawCores(5);
+        cairo_surface_t* five = copyOf(Renderer::instance().renderFrame(false));
+        EXPECT_EQ(differenceOf(one, five).max, 0) << "a shot at " << angle;
+        // In motion, in bands: as close to the filtered shot as one nearest draw is.
+        rays->setRotation(angle + 1.3f);
+        cairo_surface_t* banded = copyOf(Renderer::instance().renderFrame(true));
+        cairo_surface_t* shot = copyOf(Renderer::instance().renderFrame(false));
+        const Difference d = differenceOf(banded, shot);
+        EXPECT_GT(d.max, 0) << "sampled nearest at " << angle;
+        EXPECT_LT(d.mean, 0.5);
+        EXPECT_LT(d.over16, 0.01);
+        EXPECT_LE(d.max, 96);
+        for (cairo_surface_t* s : {one, five, banded, shot}) cairo_surface_destroy(s);
+    }
+    setDrawCores(0);
+}
+
+}  // namespace
