@@ -13,10 +13,7 @@ namespace dressup {
 inline constexpr int kCategories = 4;
 
 // A burst on effect layer `layer` (`DV_Indication` element) at a design point.
-struct Burst {
-    int layer;
-    engine::Vec2 at;
-};
+using Burst = thumbs::ItemBurst;
 
 struct Category {
     const char* name;

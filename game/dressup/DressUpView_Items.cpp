@@ -30,11 +30,7 @@ void DressUpView::onButtonClick(Node* sender, PushButton::TouchEventType type) {
 
 void DressUpView::itemBursts(int c) {
     const Category& cat = kCategoryTable[c];
-    for (int b = 0; b < cat.burstCount; ++b) {
-        const Burst& burst = cat.bursts[b];
-        if (Hand_Indication* effects = DV_Indication[burst.layer].get())
-            effects->Particle(DesignScale::point(burst.at.x, burst.at.y), 0.1f, false);
-    }
+    thumbs::playItemBursts(cat.bursts, cat.burstCount, DV_Indication);
 }
 
 void DressUpView::CallAds() { thumbs::callAds(); }

@@ -9,6 +9,7 @@
 #include "game/app/Sounds.h"
 #include "game/dressup/DressUpCategories.h"
 #include "game/dressup/DressUpView.h"
+#include "game/overlay/ActivityOverlay.h"
 #include "game/overlay/Hand_Indication.h"
 #include "game/overlay/setting_panel.h"
 
@@ -24,17 +25,9 @@ bool DressUpView::init() {
     setName("DressUpView");
 
     Tool_No = 0;
-    // The overlay reads how_open while it is built: here its buttons go in a row along the top.
-    how_open = 0;
-    RefPtr<setting_panel> panel = setting_panel::create();
-    if (!panel) return false;
-    DressUpSetting = addChild(panel, 100);
-    for (int k = 0; k < 2; ++k) {
-        RefPtr<Hand_Indication> effects = Hand_Indication::create();
-        if (!effects) return false;
-        effects->setName("DV_Indication[" + std::to_string(k) + "]");
-        DV_Indication[k] = addChild(effects, 100);
-    }
+    // The overlay's buttons go in a row along the top.
+    DressUpSetting = addOverlayPanel(this, 0);
+    if (!DressUpSetting || !addEffectLayers(this, DV_Indication, 2, "DV_Indication")) return false;
 
     Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "DS_bg.png", DesignScale::point(384, 512));
     buildCharacter();

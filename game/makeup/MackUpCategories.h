@@ -13,10 +13,7 @@ inline constexpr int kCategories = 10;
 inline constexpr int kPages = 5;
 
 // A burst on effect layer `layer` (`MV_Indication` element) at a design point.
-struct Burst {
-    int layer;
-    engine::Vec2 at;
-};
+using Burst = thumbs::ItemBurst;
 
 struct Category {
     const char* name;

@@ -25,11 +25,7 @@ void MackUpView::onButtonClick(Node* sender, PushButton::TouchEventType type) {
 
 void MackUpView::itemBursts(int c) {
     const Category& cat = kCategoryTable[c];
-    for (int b = 0; b < cat.burstCount; ++b) {
-        const Burst& burst = cat.bursts[b];
-        if (Hand_Indication* effects = MV_Indication[burst.layer].get())
-            effects->Particle(DesignScale::point(burst.at.x, burst.at.y), 0.1f, false);
-    }
+    thumbs::playItemBursts(cat.bursts, cat.burstCount, MV_Indication);
 }
 
 void MackUpView::CallAds() { thumbs::callAds(); }

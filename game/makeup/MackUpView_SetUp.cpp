@@ -9,6 +9,7 @@
 #include "game/app/Sounds.h"
 #include "game/makeup/MackUpCategories.h"
 #include "game/makeup/MackUpView.h"
+#include "game/overlay/ActivityOverlay.h"
 #include "game/overlay/Hand_Indication.h"
 #include "game/overlay/setting_panel.h"
 #include "game/pages/PageArrows.h"
@@ -25,17 +26,9 @@ bool MackUpView::init() {
     if (!Layer::init()) return false;
     setName("MackUpView");
 
-    // The overlay reads how_open while it is built.
-    how_open = 1;
-    RefPtr<setting_panel> panel = setting_panel::create();
-    if (!panel) return false;
-    MackUpSetting = addChild(panel, 100);
-    for (int k = 0; k < 2; ++k) {
-        RefPtr<Hand_Indication> effects = Hand_Indication::create();
-        if (!effects) return false;
-        effects->setName("MV_Indication[" + std::to_string(k) + "]");
-        MV_Indication[k] = addChild(effects, 100);
-    }
+    // The overlay's buttons go in a column at the left.
+    MackUpSetting = addOverlayPanel(this, 1);
+    if (!MackUpSetting || !addEffectLayers(this, MV_Indication, 2, "MV_Indication")) return false;
 
     Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "MV_bg.png", DesignScale::point(384, 512));
     buildCharacter();

@@ -13,6 +13,7 @@
 #include "game/app/Globals.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/app/Sounds.h"
+#include "game/overlay/ActivityOverlay.h"
 #include "game/overlay/Hand_Indication.h"
 #include "game/overlay/setting_panel.h"
 #include "game/pages/PageStrip.h"
@@ -77,11 +78,8 @@ bool SpaView::init() {
     Layer_No = 0;
 
     // The overlay's buttons in a column at the left edge.
-    how_open = 1;
-    RefPtr<setting_panel> panel = setting_panel::create();
-    if (panel) addChild(panel, 100);
-    RefPtr<Hand_Indication> indication = Hand_Indication::create();
-    if (indication) SV_Indication = addChild(indication, 100);
+    addOverlayPanel(this, 1);
+    addEffectLayers(this, &SV_Indication, 1);
 
     buildFace();
     Face_Mask = addSprite(this, "Face_Mask", "Char_Green_Pink2.png", at(414, 549), 0);

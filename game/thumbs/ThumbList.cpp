@@ -11,6 +11,7 @@
 #include "game/app/DesignScale.h"
 #include "game/app/Sounds.h"
 #include "game/bridge/BridgeClass.h"
+#include "game/overlay/Hand_Indication.h"
 
 using namespace engine;
 
@@ -138,6 +139,12 @@ bool putOnOrOff(int& choice, int item, Sprite* itemSprite, const char* pattern) 
     choice = on ? item : 0;
     itemSprite->setTexture(itemImage(pattern, choice));
     return on;
+}
+
+void playItemBursts(const ItemBurst* bursts, int count, const engine::WeakRef<Hand_Indication>* layers) {
+    for (int b = 0; b < count; ++b)
+        if (Hand_Indication* effects = layers[bursts[b].layer].get())
+            effects->Particle(DesignScale::point(bursts[b].at.x, bursts[b].at.y), 0.1f, false);
 }
 
 }  // namespace thumbs

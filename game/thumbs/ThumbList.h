@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/input/PushButton.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class Node;
 class Sprite;
 class ScrollList;
 }  // namespace engine
+
+class Hand_Indication;
 
 namespace thumbs {
 
@@ -78,5 +81,14 @@ std::string itemImage(const char* pattern, int value);
 // off (choice 0); otherwise it goes on (choice `item`). The item sprite shows the new choice.
 // Returns true when the item was put on, so that the scene runs its bursts.
 bool putOnOrOff(int& choice, int item, engine::Sprite* itemSprite, const char* pattern);
+
+// A burst that greets a new item: on effect layer `layer` of the scene's pair, at a design point.
+struct ItemBurst {
+    int layer;
+    engine::Vec2 at;
+};
+
+// The item bursts of a category, each on its effect layer (0.1 s later, with their sound).
+void playItemBursts(const ItemBurst* bursts, int count, const engine::WeakRef<Hand_Indication>* layers);
 
 }  // namespace thumbs
