@@ -61,13 +61,7 @@ void DressUpView::buildIcons() {
 
 void DressUpView::buildLists() {
     Side_Panel = nodes::addMemberSprite(this, "Side_Panel", "DV_right_side.png", DesignScale::point(685, 509));
-    for (int c = 0; c < kCategories; ++c) {
-        const Vec2 at = kCategoryTable[c].listAt;
-        Scroll_Pos[c] = DesignScale::point(at.x, at.y);
-    }
-    for (int c = 0; c < kCategories; ++c)
-        Thumb_Scroll[c] = thumbs::buildList(this, kListStyle, c, Scroll_Pos[c], Thumb_Btn[c], Ads_Logo[c],
-                                            [this](Node* sender, PushButton::TouchEventType type) { onButtonClick(sender, type); });
+    thumbs::buildCategoryLists(this, kListStyle, kCategoryTable, kCategories);
 }
 
 void DressUpView::Hide_Tool() {

@@ -84,13 +84,7 @@ void MackUpView::buildToolPanel() {
 
 void MackUpView::buildLists() {
     Side_Panel = nodes::addMemberSprite(this, "Side_Panel", "MV_Side_panel.png", DesignScale::point(685, 630));
-    for (int c = 0; c < kCategories; ++c) {
-        const Vec2 at = kCategoryTable[c].listAt;
-        Scroll_Pos[c] = DesignScale::point(at.x, at.y);
-    }
-    for (int c = 0; c < kCategories; ++c)
-        Thumb_Scroll[c] = thumbs::buildList(this, kListStyle, c, Scroll_Pos[c], Thumb_Btn[c], Ads_Logo[c],
-                                            [this](Node* sender, PushButton::TouchEventType type) { onButtonClick(sender, type); });
+    thumbs::buildCategoryLists(this, kListStyle, kCategoryTable, kCategories);
 }
 
 void MackUpView::Hide_Tool() {

@@ -13,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/PushButton.h"
+#include "game/app/DesignScale.h"
 
 namespace engine {
 class Node;
@@ -42,6 +43,18 @@ struct ListStyle {
 engine::ScrollList* buildList(engine::Node* scene, const ListStyle& style, int category, engine::Vec2 at,
                               engine::PushButton* (&buttons)[kRowCapacity], engine::Sprite* (&badges)[kRowCapacity],
                               engine::PushButton::TouchEventListener onClick);
+
+// Every category's list of a scene that keeps them in `Scroll_Pos`, `Thumb_Scroll`, `Thumb_Btn`
+// and `Ads_Logo` (makeup and dress-up), at its table's `listAt` design points, each thumbnail
+// calling the scene's `onButtonClick`.
+template <class View, class Category>
+void buildCategoryLists(View* view, const ListStyle& style, const Category* table, int count) {
+    for (int c = 0; c < count; ++c) view->Scroll_Pos[c] = DesignScale::point(table[c].listAt.x, table[c].listAt.y);
+    for (int c = 0; c < count; ++c)
+        view->Thumb_Scroll[c] =
+            buildList(view, style, c, view->Scroll_Pos[c], view->Thumb_Btn[c], view->Ads_Logo[c],
+                      [view](engine::Node* sender, engine::PushButton::TouchEventType type) { view->onButtonClick(sender, type); });
+}
 
 // A thumbnail is locked while its badge shows; an unlock lasts for this visit of the scene.
 bool isLocked(const engine::Sprite* badge);
