@@ -25,11 +25,13 @@
 #include "engine/runner/FrameImage.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppShell.h"
 #include "game/app/Globals.h"
+#include "game/spa/SpaView.h"
 
 using namespace engine;
 
@@ -239,9 +241,11 @@ struct Surfaces {
 };
 
 // A screen reached by `setUp` and kept busy by `drive` (input between frames, called with the
-// frame's index), measured over kFrames frames.
+// frame's index), measured over `frames` frames; `check`, if given, says after the last frame
+// whether the screen stayed in the state being measured (an empty string when it did).
 void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
-            const std::function<void(Harness&, int)>& drive) {
+            const std::function<void(Harness&, int)>& drive, int frames = kFrames,
+            const std::function<std::string(Harness&)>& check = nullptr) {
     Surfaces out;
     for (auto _ : state) {
         state.PauseTiming();
@@ -254,12 +258,14 @@ void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
         h->setRenderEveryFrame(true);
         Samples s;
         state.ResumeTiming();
-        for (int i = 0; i < kFrames; ++i) {
+        for (int i = 0; i < frames; ++i) {
             if (drive) drive(*h, i);
             measureFrame(*h, out.window, out.shot, s);
         }
         state.PauseTiming();
         report(state, s);
+        if (check)
+            if (const std::string why = check(*h); !why.empty()) state.SkipWithError(why.c_str());
         h.reset();
         state.ResumeTiming();
     }
@@ -308,6 +314,80 @@ void BM_LevelSelection(benchmark::State& state) { screen(state, toLevelSelection
 
 void BM_SpaAtRest(benchmark::State& state) {
     screen(state, [](Harness& h) { return toLevelSelection(h) && toActivity(h, 1, "SpaView"); }, nullptr);
+}
+
+// The spa's layer in the running scene.
+SpaView* spaView() {
+    Scene* s = Director::instance().getRunningScene();
+    return s && !s->getChildren().empty() ? dynamic_cast<SpaView*>(s->getChildren()[0].get()) : nullptr;
+}
+
+// The design point of a node's position in its parent.
+Vec2 designPointOf(const Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
+
+// The finger down on an icon of the spa for one frame.
+bool pickUp(Harness& h, const std::string& icon) {
+    const std::optional<Box> b = boxOf(h, icon);
+    if (!b) return false;
+    h.down(b->centre(), 0);
+    h.stepFrames(1);
+    SpaView* v = spaView();
+    return v && v->isToolPicked;
+}
+
+// The stroke of BM_SpaMidRub: along the cheeks, 20 units a frame, back and forth (the stroke
+// erases the snapshot under it and rubs the dots it passes, but not all seventy: the step never
+// completes).
+constexpr float kRubFrom = 300, kRubTo = 500, kRubY = 560, kRubStep = 20;
+
+Vec2 rubPoint(int i) {
+    const int n = int((kRubTo - kRubFrom) / kRubStep);  // moves one way
+    const int k = i % (2 * n);
+    return {kRubFrom + kRubStep * float(k < n ? k : 2 * n - k), kRubY};
+}
+
+// The soap held and rubbed over the face every frame: the foam mask erased into the face
+// snapshot along the stroke, the emitters running.
+void BM_SpaMidRub(benchmark::State& state) {
+    screen(state,
+           [](Harness& h) {
+               if (!toLevelSelection(h) || !toActivity(h, 1, "SpaView") || !pickUp(h, "Panel_Soap")) return false;
+               h.move(rubPoint(0), 0);
+               h.stepFrames(1);
+               return spaView()->Tool_No == 1;
+           },
+           [](Harness& h, int i) { h.move(rubPoint(i + 1), 0); }, kFrames,
+           [](Harness&) -> std::string {
+               const SpaView* v = spaView();
+               if (!v || !v->isToolPicked || v->Tool_No != 1) return "the soap was not held to the end";
+               if (v->Rub_Count >= 70) return "the soap's step completed during the timed frames";
+               return "";
+           });
+}
+
+// Page 4, the steamer held still on the face with its steam running. It completes after 5.0 s
+// held, so the timed frames stop at 4.4 s of holding (264 frames).
+void BM_SpaSteamer(benchmark::State& state) {
+    screen(state,
+           [](Harness& h) {
+               if (!toLevelSelection(h) || !toActivity(h, 1, "SpaView")) return false;
+               for (int turns = 0; turns < 8 && spaView() && spaView()->Layer_No < 4; ++turns) {
+                   tapOn(h, "Next_Arrow");
+                   h.advance(0.9);
+               }
+               SpaView* v = spaView();
+               if (!v || v->Layer_No != 4 || !pickUp(h, "Panel_Steamer")) return false;
+               h.move(designPointOf(v->Face_Mask), 0);
+               h.stepFrames(1);
+               return v->Tool_No == 15 && v->Steam_Particle->isActive();
+           },
+           nullptr, 264,
+           [](Harness&) -> std::string {
+               const SpaView* v = spaView();
+               if (!v || v->Tool_No != 15 || !v->Steam_Particle->isActive())
+                   return "the steamer did not steam to the end (its step completed?)";
+               return "";
+           });
 }
 
 void BM_MakeupScrollAndBursts(benchmark::State& state) {
@@ -407,6 +487,8 @@ BENCHMARK(BM_Title)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fade)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaMidRub)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaSteamer)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeupScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressUpScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
