@@ -1,16 +1,12 @@
 // Makeup touches and completion: the arrows to page 4 and back with their refusals, tools of the
 // page on screen only, a switched tool put back where it belongs, all ten categories and the
 // completion exactly once, and the share capture without any of the tools.
-#include <cairo.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "MakeupTestSupport.h"
+#include "ShareFrames.h"
 #include "engine/platform/FileUtils.h"
-#include "game/overlay/ActivityTools.h"
 
 using namespace gametest;
 namespace fs = std::filesystem;
@@ -209,63 +205,20 @@ TEST_F(MakeupTest, AShareCaptureShowsTheBrideWithoutAnyTool) {
     h->advance(1.9);
     tapOn("Share_Btn");
     h->advance(0.3);
-    const std::string capture = engine::FileUtils::instance().getWritablePath() + "ScreenShot.png";
-    ASSERT_TRUE(fs::exists(capture));
+    ASSERT_TRUE(fs::exists(engine::FileUtils::instance().getWritablePath() + "ScreenShot.png"));
 
     // What the player sees now, and the same scene with the tools and the overlay taken away.
-    const fs::path dir = fs::temp_directory_path() / ("corvalis-makeup-share-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ASSERT_TRUE(h->shot((dir / "live.png").string()));
-    MackUpView* v = view();
-    ASSERT_NE(v, nullptr);
-    callActivityTool(2, v, ActivityTool::Hide_Tool);
-    engine::Node* panel = v->getChildByName("setting_panel");
-    ASSERT_NE(panel, nullptr);
-    panel->setVisible(false);
-    ASSERT_TRUE(h->shot((dir / "bride.png").string()));
-    panel->setVisible(true);
-    callActivityTool(2, v, ActivityTool::Show_Tool);
-
-    cairo_surface_t* shots[3] = {cairo_image_surface_create_from_png(capture.c_str()),
-                                 cairo_image_surface_create_from_png((dir / "live.png").c_str()),
-                                 cairo_image_surface_create_from_png((dir / "bride.png").c_str())};
-    for (cairo_surface_t* s : shots) {
-        ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
-        ASSERT_EQ(cairo_image_surface_get_width(s), 768);
-        ASSERT_EQ(cairo_image_surface_get_height(s), 1024);
-        cairo_surface_flush(s);
-    }
-    auto pixel = [](cairo_surface_t* s, int x, int y) {  // design point, y up
-        const auto* row = cairo_image_surface_get_data(s) + (1023 - y) * cairo_image_surface_get_stride(s);
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
-    };
-    auto near = [](std::uint32_t a, std::uint32_t b) {
-        for (int shift = 0; shift < 32; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) return false;
-        return true;
-    };
+    const ShareFrames frames(*h, 2, view(), "makeup");
+    ASSERT_TRUE(frames.ok()) << frames.why();
     // Every point of a grid: the capture is the bride alone.
-    int differ = 0, points = 0;
-    for (int y = 4; y < 1024; y += 12)
-        for (int x = 4; x < 768; x += 12) {
-            ++points;
-            if (!near(pixel(shots[0], x, y), pixel(shots[2], x, y))) ++differ;
-        }
-    EXPECT_EQ(differ, 0) << "of " << points << " points";
+    int points = 0;
+    EXPECT_EQ(frames.gridPointsUnlikeTheBareScene(points), 0) << "of " << points << " points";
     // And the tools were on screen where the capture shows none: panel, arrows, the pages' tools,
     // side panel, the list's thumbnail, the settings button.
     const Vec2 toolPoints[] = {{384, 30}, {735, 100}, {35, 100}, {216, 140}, {596, 180}, {640, 880}, {718, 350}, {61, 958}};
     for (Vec2 p : toolPoints)
-        EXPECT_FALSE(near(pixel(shots[1], int(p.x), int(p.y)), pixel(shots[0], int(p.x), int(p.y)))) << p.x << "," << p.y;
+        EXPECT_FALSE(ShareFrames::near(frames.live(int(p.x), int(p.y)), frames.capture(int(p.x), int(p.y))))
+            << p.x << "," << p.y;
     // The bride's face is the same in both.
-    EXPECT_TRUE(near(pixel(shots[1], 404, 430), pixel(shots[0], 404, 430)));
-    for (cairo_surface_t* s : shots) cairo_surface_destroy(s);
-
-    if (const char* out = std::getenv("CORVALIS_SHOT_DIR")) {
-        fs::create_directories(out);
-        fs::copy_file(capture, fs::path(out) / "makeup-share-ScreenShot.png", fs::copy_options::overwrite_existing);
-        fs::copy_file(dir / "live.png", fs::path(out) / "makeup-share-frame.png", fs::copy_options::overwrite_existing);
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    EXPECT_TRUE(ShareFrames::near(frames.live(404, 430), frames.capture(404, 430)));
 }
