@@ -139,26 +139,26 @@ void setting_panel::shareAction() {
     RefPtr<RenderTarget> capture = RenderTarget::create(int(win.width), int(win.height));
     Node* activity = getParent();
     callActivityTool(isWhichLevel, activity, ActivityTool::Hide_Tool);
+    // The picture is the whole scene at full height, not squeezed above the banner. The squeeze
+    // comes back before this frame is drawn, so the player never sees the scene under the banner.
+    callActivityTool(isWhichLevel, activity, ActivityTool::Scale_Full);
     if (capture) {
         capture->begin();
         setVisible(false);
         capture->draw(Director::instance().getRunningScene());
         capture->end();
         setVisible(true);
-        // Written when the next frame is drawn; the engine keeps the image until then.
-        capture->saveToFile(kShareFile, true);
     }
+    callActivityTool(isWhichLevel, activity, ActivityTool::Scale_View);
+    // Written when the next frame is drawn; the engine keeps the image until then.
+    if (capture) capture->saveToFile(kShareFile, true);
     const std::string path = FileUtils::instance().getWritablePath() + kShareFile;
     platformLogf(LogPriority::Debug, "setting_panel", "File path ::  %s", path.c_str());
     callActivityTool(isWhichLevel, activity, ActivityTool::Show_Tool);
-    callActivityTool(isWhichLevel, activity, ActivityTool::Scale_Full);
     scheduleOnce("ShareDelay", [this](float) { ShareDelay(); }, 0.1f);
 }
 
-void setting_panel::ShareDelay() {
-    callActivityTool(isWhichLevel, getParent(), ActivityTool::Scale_View);
-    BridgeClass::ShareMyImage();
-}
+void setting_panel::ShareDelay() { BridgeClass::ShareMyImage(); }
 
 void setting_panel::levelAction() {
     disbleAllButton();

@@ -30,7 +30,7 @@ public:
     void SettingOFF();      // gather back to Setting_Pos; the fan buttons stay disabled
     void soundAction();     // switch all sound; the tap sound plays before the switch
     void shareAction();     // capture the scene without the overlay into "ScreenShot.png"
-    void ShareDelay();      // 0.1 s later: squeeze the scene again and hand the image to the host
+    void ShareDelay();      // 0.1 s later: hand the image to the host
     void levelAction();     // menu tapped: bounce, then replace_level
     void replace_level();   // the ad-loading screen at once, without a fade
     void enableAllButton();

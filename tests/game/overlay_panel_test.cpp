@@ -400,18 +400,19 @@ TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASe
     }
     const std::vector<std::string> expected{"effect tap button.mp3",
                                             "Hide_Tool",
+                                            "Scale_Full",
+                                            "Scale_View",
                                             "File path ::  " + path,
                                             "Show_Tool",
-                                            "Scale_Full",
                                             "file " + path,
-                                            "Scale_View",
                                             "Share Image Android JNI",
                                             "Share Image Android",
                                             "host ShareImageAndroidJNI ScreenShot.png"};
     ASSERT_EQ(order, expected);
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(when[i], tapped, 1e-3) << order[i] << ": the file with the next frame";
-    for (size_t i = 6; i < when.size(); ++i) EXPECT_NEAR(when[i], tapped + 0.1, kFrame / 2) << order[i];
-    EXPECT_EQ((TestActivity::calls()), (std::vector<std::string>{"Hide_Tool", "Show_Tool", "Scale_Full", "Scale_View"}));
+    // The squeeze is off only while the capture is drawn, within the tap's frame.
+    for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(when[i], tapped, 1e-3) << order[i] << ": the file with the next frame";
+    for (size_t i = 7; i < when.size(); ++i) EXPECT_NEAR(when[i], tapped + 0.1, kFrame / 2) << order[i];
+    EXPECT_EQ((TestActivity::calls()), (std::vector<std::string>{"Hide_Tool", "Scale_Full", "Scale_View", "Show_Tool"}));
 
     const Snapshot s = snap();
     EXPECT_TRUE(s.node("Share_Group")["enabled"].get<bool>()) << "the share group stays enabled";

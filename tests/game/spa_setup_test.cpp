@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "SpaTestSupport.h"
@@ -285,4 +287,61 @@ TEST_F(SpaTest, ShareCapturesTheFaceWithoutThePanelArrowsOrPages) {
         EXPECT_EQ(a, beneath->readPixel(int(p.x), int(p.y))) << p.x << "," << p.y;
         EXPECT_EQ(b, shown->readPixel(int(p.x), int(p.y))) << p.x << "," << p.y;
     }
+}
+
+// With the banner shown the scene is squeezed above it; the share still captures the whole
+// scene at full height (no empty band at the bottom), and the player never sees the scene drop
+// under the banner while the capture is taken.
+TEST_F(SpaTest, WithTheBannerShownTheShareCapturesTheWholeSceneAndTheSceneStaysAboveTheBanner) {
+    openSpa(true);
+    SpaView* v = spa();
+    ASSERT_NE(v, nullptr);
+    v->Bubble_Particle->setVisible(false);
+    ASSERT_EQ(globals()["BridgeClass::isAdShowing"], true);
+    const float squeezed = node("SpaView")["sy"].get<float>();
+    ASSERT_LT(squeezed, 0.95f) << "the banner squeezes the scene";
+
+    tapOn("Setting_Btn");
+    h->advance(2.0);
+    tapOn("Share_Btn");
+    // Every frame from the tap to past the hand-over: the scene keeps its squeeze.
+    for (int frame = 0; frame < 12; ++frame) {
+        h->stepFrames(1);
+        EXPECT_EQ(node("SpaView")["sy"].get<float>(), squeezed) << "frame " << frame << " after the tap";
+    }
+    ASSERT_EQ(hostCalls("ShareImageAndroidJNI"), 1);
+
+    // The scene as the capture should hold it: full height, without the panel and the overlay.
+    engine::Node* panel = v->getChildByName("setting_panel");
+    ASSERT_NE(panel, nullptr);
+    v->Scale_Full();
+    v->Hide_Tool();
+    panel->setVisible(false);
+    engine::RefPtr<engine::RenderTarget> whole = engine::RenderTarget::create(768, 1024);
+    whole->draw(engine::Director::instance().getRunningScene());
+    panel->setVisible(true);
+    v->Show_Tool();
+    v->Scale_View();
+
+    const std::string path = engine::FileUtils::instance().getWritablePath() + "ScreenShot.png";
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_height(png), 1024);
+    int points = 0, differ = 0, clear = 0;
+    for (int y = 4; y < 1024; y += 12)
+        for (int x = 4; x < 768; x += 12) {
+            ++points;
+            const Rgba p = pngPixel(png, x, y);
+            if (p.a != 255) ++clear;
+            if (!same(p, whole->readPixel(x, y))) ++differ;
+        }
+    cairo_surface_destroy(png);
+    if (const char* dir = std::getenv("CORVALIS_SHOT_DIR")) {
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(path, std::filesystem::path(dir) / "spa-banner-share-ScreenShot.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        h->shot((std::filesystem::path(dir) / "spa-banner-share-frame.png").string());
+    }
+    EXPECT_EQ(clear, 0) << "of " << points << " points: the picture has see-through rows";
+    EXPECT_EQ(differ, 0) << "of " << points << " points: the picture is not the whole scene";
 }
