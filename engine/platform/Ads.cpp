@@ -13,8 +13,10 @@ namespace {
 
 Json placementField(const std::string& name) { return name.empty() ? Json(nullptr) : Json(name); }
 
-void traceCall(const char* op, const std::string& placement) {
-    Trace::instance().emit("ad", {{"op", op}, {"placement", placementField(placement)}});
+void traceCall(const char* op, const std::string& placement, const char* outcome = nullptr) {
+    Json fields = {{"op", op}, {"placement", placementField(placement)}};
+    if (outcome) fields["outcome"] = outcome;
+    Trace::instance().emit("ad", std::move(fields));
 }
 
 }  // namespace
@@ -66,31 +68,54 @@ void AdsPlugin::request(Placement& p) {
 void AdsPlugin::init() { traceCall("init", ""); }
 
 void AdsPlugin::cache(const std::string& name) {
-    traceCall("cache", name);
     Placement& p = placement(name);
     if (p.kind == Kind::Unknown) {
+        traceCall("cache", name, "unknown placement");
         engineErrorOnce("ads: no placement named \"" + name + "\" is configured");
         return;
     }
+    if (mode_ == AdsMode::None) {
+        // Nothing to fetch: the rewarded ad is granted locally, the others never come.
+        traceCall("cache", name, name == "rewarded" ? "ready" : "no ad network");
+        return;
+    }
+    traceCall("cache", name, p.available ? "loaded" : "requested");
     request(p);
 }
 
 void AdsPlugin::show(const std::string& name) {
-    traceCall("show", name);
     Placement& p = placement(name);
+    if (mode_ == AdsMode::None) {
+        const char* outcome = p.kind == Kind::Unknown ? "unknown placement"
+                              : p.kind == Kind::Banner ? "no banner"
+                              : name == "rewarded"     ? "rewarded"
+                                                       : "no fill";
+        traceCall("show", name, outcome);
+        if (name == "rewarded") {
+            Trace::instance().emit("ad-event", {{"op", "reward"}, {"placement", name}});
+            if (listener_) listener_->reward(name, kRewardCurrency, kRewardAmount);
+        }
+        return;
+    }
     switch (p.kind) {
         case Kind::Banner:
             // The banner appears once it is (or becomes) available.
+            traceCall("show", name, p.available && network_ ? "shown" : "waiting");
             p.shown = true;
             break;
         case Kind::FullScreen:
-            if (!p.available) break;  // nothing loaded: nothing to show
+            if (!p.available) {  // nothing loaded: nothing to show
+                traceCall("show", name, "not loaded");
+                break;
+            }
+            traceCall("show", name, "shown");
             p.available = false;      // used up, and fetched again for the next time
             fullScreenUntil_ = clockNow(now_) + kFullScreenSeconds;
             fullScreenName_ = name;
             request(p);
             break;
         case Kind::Unknown:
+            traceCall("show", name, "unknown placement");
             break;
     }
 }
@@ -103,11 +128,13 @@ void AdsPlugin::hide(const std::string& name) {
 }
 
 bool AdsPlugin::isAvailable(const std::string& name) const {
+    if (mode_ == AdsMode::None) return kindOf(name) == Kind::Banner || name == "rewarded";
     const Placement* p = find(name);
     return network_ && p && p->available;
 }
 
 int AdsPlugin::getBannerHeight(const std::string&) const {
+    if (mode_ == AdsMode::None) return 0;
     // 50 dp at a density of the frame's shorter side / 360 dp.
     const Size frame = Director::instance().getFrameSize();
     const double density = std::min(frame.width, frame.height) / 360.0;
@@ -138,7 +165,7 @@ void AdsPlugin::setNetwork(bool on) {
 
 void AdsPlugin::update(double now) {
     now_ = std::max(now_, now);
-    if (!network_) return;
+    if (!network_ || mode_ == AdsMode::None) return;
     struct Ready {
         double at;
         size_t order;
@@ -166,7 +193,7 @@ void AdsPlugin::update(double now) {
 }
 
 const AdsPlugin::Placement* AdsPlugin::bannerOnScreen() const {
-    if (!network_) return nullptr;
+    if (!network_ || mode_ == AdsMode::None) return nullptr;
     for (const Placement& p : placements_)
         if (p.kind == Kind::Banner && p.shown && p.available) return &p;
     return nullptr;
@@ -206,6 +233,7 @@ std::string AdsPlugin::fullScreenPlacement(double now) const {
 
 void AdsPlugin::reset() {
     placements_.clear();
+    mode_ = AdsMode::Simulated;
     listener_ = nullptr;
     network_ = true;
     networkOnSince_ = 0;

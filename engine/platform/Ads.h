@@ -9,6 +9,14 @@
 // offers every touch to takeTouch before the game. Every call is traced as "ad".
 // A request that was outstanding while the network was off is retried when it comes back, the
 // way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
+//
+// That is the simulated mode (AdsMode::Simulated). AdsMode::None is a desktop game without an ad
+// network: there is no banner (0 px, never drawn, so nothing squeezes the scene), a full-screen
+// ad never fills, and a rewarded ad grants its reward at once (the listener's reward call) and
+// stays ready. The game asks the banner's availability before it offers an ad for a locked item,
+// so the banner placement answers "available" there too, without ever loading or showing; no
+// "loaded" event comes. The network switch changes nothing in this mode. Every call is traced
+// as in the simulated mode; "cache" and "show" carry their `outcome` in both.
 #pragma once
 
 #include <string>
@@ -29,9 +37,15 @@ public:
     virtual void reward(const std::string& name, const std::string& currency, double amount) { (void)name; (void)currency; (void)amount; }
 };
 
+enum class AdsMode { Simulated, None };
+
 class AdsPlugin {
 public:
     static AdsPlugin& instance();
+
+    // Set by the runner before the game starts; reset() brings back Simulated.
+    void setMode(AdsMode mode) { mode_ = mode; }
+    AdsMode mode() const { return mode_; }
 
     void init();
     void cache(const std::string& placement);
@@ -65,6 +79,9 @@ public:
     static constexpr double kLoadSeconds = 2.0;        // cache → available, network on
     static constexpr double kFullScreenSeconds = 1.5;  // how long a shown full-screen ad stays up
     static constexpr int kBannerDp = 50;
+    // What a rewarded ad grants when it is watched (AdsMode::None grants it at once).
+    static constexpr const char* kRewardCurrency = "reward";
+    static constexpr double kRewardAmount = 1;
 
 private:
     enum class Kind { Banner, FullScreen, Unknown };
@@ -85,6 +102,7 @@ private:
 
     // In the order first named, so that placements ready at the same moment load in cache order.
     std::vector<Placement> placements_;
+    AdsMode mode_ = AdsMode::Simulated;
     AdsListener* listener_ = nullptr;
     bool network_ = true;
     double networkOnSince_ = 0;

@@ -112,6 +112,7 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     g_sessionOpen = true;
 
     resetEngine();
+    AdsPlugin::instance().setMode(o.ads);
     AdsPlugin::instance().setNetwork(o.network);
     installHostMethods(o, hooks, writable);
 

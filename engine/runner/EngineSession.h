@@ -15,6 +15,7 @@
 #include "engine/base/GameManifest.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Trace.h"
+#include "engine/platform/Ads.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ struct HostUnavailable : std::runtime_error {
 struct HarnessOptions {
     Size frame{1080, 1920};
     bool network = true;
+    AdsMode ads = AdsMode::Simulated;
     std::uint32_t seed = 1;
     std::string assets{};  // empty = the default asset pack (see defaultAssetDir)
     std::string writable{}; // empty = a fresh temporary folder, removed with the session

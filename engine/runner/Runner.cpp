@@ -223,7 +223,7 @@ bool playInWindow(Harness& harness, Window& window, const Script& script, double
 
 std::string usageText() {
     return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
-           "                [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
+           "                [--ads simulated|none] [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
            "                [--until T] [--assets DIR] [--writable DIR]\n"
            "                [--record FILE] [--speed F] [--host builtin|jvm]\n"
            "                [--monkey COUNT [--throttle MS] [--pct-touch P] [--pct-drag P] [--pct-multitouch P]\n"
@@ -236,10 +236,14 @@ std::string usageText() {
            "  --help                   print this and exit\n"
            "  --version                print the version (and the git commit it was built from) and exit\n"
            "  --headless               no window, even with a display\n"
-           "  --frame WxH              device frame in pixels (default 1080x1920)\n"
+           "  --frame WxH              device frame in pixels (default 1080x1920 headless, 1440x1920 in\n"
+           "                           the window: the design's 3:4 shape)\n"
            "  --window-scale F         window size as a fraction of the frame (default 0.45)\n"
            "  --seed N                 seed of the shared random engine (default: the random device)\n"
            "  --network on|off         the simulated ad network (default on)\n"
+           "  --ads simulated|none     ads: the simulated stand-in with its banner and test ads (default\n"
+           "                           headless) or none, a desktop without an ad network (default in the\n"
+           "                           window): no banner, no full-screen ad, rewards granted at once\n"
            "  --sound on|off           real audio output (default on in the window, off headless)\n"
            "  --without-host-method NAME  leave a host method out, so that its lookup fails\n"
            "  --script FILE            commands to run: one 'T VERB ARGS' a line, # comments\n"
@@ -321,6 +325,11 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             if (!needValue("on or off")) return false;
             if (!parseOnOff(value, o.network)) return bad("on or off");
             o.networkGiven = true;
+        } else if (opt == "--ads") {
+            if (!needValue("simulated or none")) return false;
+            AdsMode mode;
+            if (!parseAdsMode(value, mode)) return bad("simulated or none");
+            o.ads = mode;
         } else if (opt == "--sound") {
             if (!needValue("on or off")) return false;
             bool on = false;
@@ -422,6 +431,7 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         if (!o.seed && script.header.seed) o.seed = script.header.seed;
         if (!o.frameGiven && script.header.frame) o.frame = *script.header.frame;
         if (!o.networkGiven && script.header.network) o.network = *script.header.network;
+        if (!o.ads && script.header.ads) o.ads = script.header.ads;
     }
 
     const std::string assets = o.assets.empty() ? defaultAssetDir() : o.assets;
@@ -440,11 +450,28 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         writable = defaultWritableDir();
     }
 
+    // The window when there is a display to put it on. Known before the session starts: the
+    // window has its own default frame and ads.
+    bool windowed = !o.headless && !o.monkey.count && haveDisplay();
+    if (!o.headless && !o.monkey.count && !windowed) {
+        std::fprintf(stderr, "corvalis: no display, running headless\n");
+        o.headless = true;
+    }
+    struct VideoGuard {
+        bool on;
+        ~VideoGuard() {
+            if (on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } video{windowed};
+    if (windowed && !o.frameGiven && !(script.header.frame)) o.frame = kWindowFrame;
+    if (!o.ads) o.ads = windowed ? AdsMode::None : AdsMode::Simulated;
+
     // The session (a fresh engine) lasts until the run's end; it removes the temporary writable
     // folder it may have made.
     HarnessOptions ho;
     ho.frame = o.frame;
     ho.network = o.network;
+    ho.ads = *o.ads;
     ho.seed = o.seed ? *o.seed : std::random_device{}();
     ho.assets = assets;
     ho.writable = writable;
@@ -474,6 +501,7 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         header.seed = ho.seed;
         header.frame = o.frame;
         header.network = o.network;
+        header.ads = *o.ads;
         std::string why;
         recorder = Recorder::open(o.record, header, &why);
         if (!recorder) return fail("corvalis: --record " + o.record + ": " + why);
@@ -486,13 +514,6 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     } else if (!o.trace.empty()) {
         traceFile = std::fopen(o.trace.c_str(), "w");
         if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
-    }
-
-    // The window when there is a display to put it on.
-    bool windowed = !o.headless && !o.monkey.count && haveDisplay();
-    if (!o.headless && !o.monkey.count && !windowed) {
-        std::fprintf(stderr, "corvalis: no display, running headless\n");
-        o.headless = true;
     }
 
     double until = -1;
@@ -509,6 +530,7 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
             if (!window) {
                 std::fprintf(stderr, "corvalis: %s; running headless\n", why.c_str());
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                video.on = false;
                 windowed = false;
                 if (!o.until && o.script.empty()) until = kDefaultRunSeconds;
             }
@@ -567,7 +589,8 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         setOpenURLHandler(nullptr);
         window.reset();
     }
-    if (windowed) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video.on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video.on = false;
     if (traceFile) {
         // A trace that did not all go out is a failed run, said so once at the end.
         int error = Trace::instance().outputError();

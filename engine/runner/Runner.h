@@ -2,7 +2,7 @@
 // and the windowed run (an SDL2 window when a display exists and --headless is not given).
 //
 //   corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]
-//            [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
+//            [--ads simulated|none] [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]
 //            [--until T] [--assets DIR] [--writable DIR] [--record FILE] [--speed F]
 //            [--host builtin|jvm]
 //   corvalis --help | --version
@@ -24,6 +24,10 @@
 
 namespace engine {
 
+// The window's frame without --frame: the design's own 3:4 shape, as tall as the headless
+// frame, so the design is not stretched and the window keeps the height it always had.
+inline constexpr Size kWindowFrame{1440, 1920};
+
 struct RunnerConfig {
     // The host activity class whose static methods the desktop host provides.
     std::string hostClass = kDefaultHostClass;
@@ -32,12 +36,13 @@ struct RunnerConfig {
 // The parsed command line.
 struct RunOptions {
     bool headless = false;
-    Size frame{1080, 1920};
+    Size frame{1080, 1920};     // headless; the window's is kWindowFrame
     bool frameGiven = false;    // --frame was given (else a recording's header may set it)
     double windowScale = 0.45;
     std::optional<std::uint32_t> seed;  // none: from the system's random device
     bool network = true;
     bool networkGiven = false;
+    std::optional<AdsMode> ads;  // none given: AdsMode::None in the window, Simulated headless
     std::optional<bool> sound;  // none: on in the window, off headless
     std::vector<std::string> withoutHostMethods;
     HostKind host = HostKind::Builtin;

@@ -96,8 +96,16 @@ bool parseHeader(const std::string& line, ScriptHeader& header, std::string& err
                 return false;
             }
             header.network = value == "on";
+        } else if (key == "ads") {
+            AdsMode mode;
+            if (!parseAdsMode(value, mode)) {
+                error = "bad ads '" + value + "' in the recording header (expected simulated or none)";
+                return false;
+            }
+            header.ads = mode;
         } else {
-            error = "unknown field '" + w + "' in the recording header (expected seed=N, frame=WxH or network=on|off)";
+            error = "unknown field '" + w +
+                    "' in the recording header (expected seed=N, frame=WxH, network=on|off or ads=simulated|none)";
             return false;
         }
     }
@@ -262,12 +270,22 @@ bool parseFrameSize(const std::string& text, Size& out) {
     return true;
 }
 
+bool parseAdsMode(const std::string& text, AdsMode& out) {
+    if (text == "simulated") out = AdsMode::Simulated;
+    else if (text == "none") out = AdsMode::None;
+    else return false;
+    return true;
+}
+
+const char* adsModeName(AdsMode mode) { return mode == AdsMode::None ? "none" : "simulated"; }
+
 std::string formatHeader(const ScriptHeader& header) {
     std::string line = kRecordingHeaderTag;
     if (header.seed) line += " seed=" + std::to_string(*header.seed);
     if (header.frame)
         line += " frame=" + std::to_string(int(header.frame->width)) + "x" + std::to_string(int(header.frame->height));
     if (header.network) line += std::string(" network=") + (*header.network ? "on" : "off");
+    if (header.ads) line += std::string(" ads=") + adsModeName(*header.ads);
     return line + "\n";
 }
 

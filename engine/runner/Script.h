@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/Ads.h"
 
 namespace engine {
 
@@ -40,12 +41,13 @@ const char* verbName(ScriptCommand::Verb v);
 inline constexpr double kMaxGameSeconds = 86400;
 
 // A recording's header, a comment before the first command that `--script` reads back:
-//   # corvalis-recording seed=42 frame=1080x1920 network=on
+//   # corvalis-recording seed=42 frame=1080x1920 network=on ads=simulated
 // Every field is optional; the command line's own values win over it.
 struct ScriptHeader {
     std::optional<std::uint32_t> seed;
     std::optional<Size> frame;
     std::optional<bool> network;
+    std::optional<AdsMode> ads;  // ads=simulated|none
 };
 inline constexpr const char* kRecordingHeaderTag = "# corvalis-recording";
 
@@ -62,6 +64,9 @@ struct Script {
 
 // A device frame "WxH" in pixels, each side 1 to 16384.
 bool parseFrameSize(const std::string& text, Size& out);
+// The ads mode as the command line and a recording's header write it: "simulated" or "none".
+bool parseAdsMode(const std::string& text, AdsMode& out);
+const char* adsModeName(AdsMode mode);
 
 // The header line of a recording (ending in a newline), and one command as a script line: the
 // shortest numbers that read back to the very same values, so that a replay is exact.

@@ -222,6 +222,81 @@ TEST(SimulatedAds, ATouchThatBeginsOnTheShownBannerGoesToTheAdNotTheGame) {
     EXPECT_EQ(game, (std::vector<std::string>{"began 40", "ended"}));
 }
 
+// --ads none: a desktop without an ad network. Nothing loads, nothing covers the game, the
+// rewarded ad rewards at once, and the trace still has every call with its outcome.
+TEST(NoAds, NothingLoadsOrShowsTheRewardComesAtOnceAndEveryCallIsTracedWithItsOutcome) {
+    HarnessOptions o;
+    o.ads = AdsMode::None;
+    Harness h(o);
+    startEmpty(h);
+    AdsPlugin& ads = AdsPlugin::instance();
+    struct Rewards : RecordingListener {
+        std::vector<std::string> granted;
+        void reward(const std::string& name, const std::string& currency, double amount) override {
+            granted.push_back(name + " " + currency + " " + std::to_string(int(amount)));
+        }
+    } listener;
+    ads.setListener(&listener);
+    ads.init();
+    for (const char* name : {"home", "gameover", "rewarded", "elsewhere"}) ads.cache(name);
+    ads.show("home");
+    h.advance(3.0);
+    for (bool network : {true, false}) {
+        SCOPED_TRACE(network ? "network on" : "network off");
+        h.network(network);
+        h.advance(2.5);
+        EXPECT_EQ(ads.getBannerHeight(), 0);
+        EXPECT_FALSE(ads.isBannerVisible());
+        EXPECT_FALSE(ads.isOnBanner({540, 1900}));
+        // The game offers an ad for a locked item when the banner answers, then the rewarded one.
+        EXPECT_TRUE(ads.isAvailable("home"));
+        EXPECT_TRUE(ads.isAvailable("rewarded"));
+        EXPECT_FALSE(ads.isAvailable("gameover"));
+        ads.show("gameover");
+        EXPECT_FALSE(ads.isFullScreenAdVisible(h.now()));
+        ads.show("rewarded");
+        EXPECT_FALSE(ads.isFullScreenAdVisible(h.now()));
+        EXPECT_TRUE(ads.isAvailable("rewarded")) << "ready again at once";
+    }
+    EXPECT_TRUE(listener.loaded.empty());
+    EXPECT_EQ(listener.granted, (std::vector<std::string>{"rewarded reward 1", "rewarded reward 1"}));
+    std::vector<std::string> calls;
+    for (const Json& e : h.events("ad"))
+        calls.push_back(e["op"].get<std::string>() + " " + (e["placement"].is_null() ? "-" : e["placement"].get<std::string>()) +
+                        (e.contains("outcome") ? ": " + e["outcome"].get<std::string>() : ""));
+    const std::vector<std::string> want = {
+        "listener -", "init -", "cache home: no ad network", "cache gameover: no ad network", "cache rewarded: ready",
+        "cache elsewhere: unknown placement", "show home: no banner",
+        "show gameover: no fill", "show rewarded: rewarded", "show gameover: no fill", "show rewarded: rewarded"};
+    EXPECT_EQ(calls, want);
+    const std::vector<Json> granted = h.events("ad-event");
+    ASSERT_EQ(granted.size(), 2u);
+    EXPECT_EQ(granted[0]["op"], "reward");
+    EXPECT_EQ(granted[0]["placement"], "rewarded");
+    ads.setListener(nullptr);
+}
+
+TEST(SimulatedAds, ShowAndCacheAreTracedWithTheirOutcome) {
+    Harness h;
+    startEmpty(h);
+    AdsPlugin& ads = AdsPlugin::instance();
+    ads.cache("home");
+    ads.show("home");
+    ads.show("gameover");
+    h.advance(2.0);
+    ads.cache("home");
+    ads.show("home");
+    ads.cache("gameover");
+    ads.show("gameover");
+    std::vector<std::string> calls;
+    for (const Json& e : h.events("ad"))
+        calls.push_back(e["op"].get<std::string>() + " " + e["placement"].get<std::string>() + ": " +
+                        e["outcome"].get<std::string>());
+    EXPECT_EQ(calls, (std::vector<std::string>{"cache home: requested", "show home: waiting", "show gameover: not loaded",
+                                               "cache home: loaded", "show home: shown", "cache gameover: requested",
+                                               "show gameover: not loaded"}));
+}
+
 TEST(HostCalls, ALookupIsTracedWithItsArgumentAndAMissingMethodIsNotFound) {
     HarnessOptions o;
     o.withoutHostMethods = {"popup1"};

@@ -130,7 +130,7 @@ TEST_F(RunnerRecord, AScriptedSessionReplaysToTheSameTraceEventForEvent) {
 
     const std::vector<std::string> rec = lines(path("rec.script"));
     ASSERT_GE(rec.size(), 3u);
-    EXPECT_EQ(rec.front(), "# corvalis-recording seed=77 frame=720x1280 network=off");
+    EXPECT_EQ(rec.front(), "# corvalis-recording seed=77 frame=720x1280 network=off ads=simulated");
     // The recording is the script's input lines, in its own format, and a quit where the run ended.
     const std::vector<std::string> want = {"0.5 tap 100 200",  "1 down 300 400 id 1", "1.05 down 500 600 id 2",
                                            "1.2 move 310 420 id 1", "1.3 up 310 420 id 1", "1.3 up 500 600 id 2",
@@ -149,22 +149,24 @@ TEST_F(RunnerRecord, AScriptedSessionReplaysToTheSameTraceEventForEvent) {
 
 // What a replay runs with shows in the frame of its shots and in the header of a recording made
 // of the replay itself.
-TEST_F(RunnerRecord, TheHeaderGivesSeedFrameAndNetworkUnlessTheCommandLineDoes) {
+TEST_F(RunnerRecord, TheHeaderGivesSeedFrameNetworkAndAdsUnlessTheCommandLineDoes) {
     struct Case {
         std::string header;
         std::vector<std::string> args;
         std::pair<int, int> shot;
         std::string effective;
     } cases[] = {
-        {"# corvalis-recording seed=3 frame=320x480 network=off\n", {}, {320, 480}, "seed=3 frame=320x480 network=off"},
-        {"# corvalis-recording seed=3 frame=320x480 network=off\n", {"--seed", "8", "--frame", "200x300", "--network", "on"},
-         {200, 300}, "seed=8 frame=200x300 network=on"},
-        {"\xEF\xBB\xBF# corvalis-recording seed=5 frame=90x160\r\n", {"--network", "off"}, {90, 160},
-         "seed=5 frame=90x160 network=off"},
-        {"# corvalis-recording seed=6\n", {}, {1080, 1920}, "seed=6 frame=1080x1920 network=on"},
+        {"# corvalis-recording seed=3 frame=320x480 network=off\n", {}, {320, 480},
+         "seed=3 frame=320x480 network=off ads=simulated"},
+        {"# corvalis-recording seed=3 frame=320x480 network=off ads=none\n",
+         {"--seed", "8", "--frame", "200x300", "--network", "on", "--ads", "simulated"}, {200, 300},
+         "seed=8 frame=200x300 network=on ads=simulated"},
+        {"\xEF\xBB\xBF# corvalis-recording seed=5 frame=90x160 ads=none\r\n", {"--network", "off"}, {90, 160},
+         "seed=5 frame=90x160 network=off ads=none"},
+        {"# corvalis-recording seed=6\n", {}, {1080, 1920}, "seed=6 frame=1080x1920 network=on ads=simulated"},
         // Only before the first command is it a header; later it is a comment.
-        {"0 back\n# corvalis-recording seed=6 frame=320x480\n", {"--seed", "6"}, {1080, 1920},
-         "seed=6 frame=1080x1920 network=on"},
+        {"0 back\n# corvalis-recording seed=6 frame=320x480 ads=none\n", {"--seed", "6"}, {1080, 1920},
+         "seed=6 frame=1080x1920 network=on ads=simulated"},
     };
     for (const Case& c : cases) {
         const std::string script = write("h.script", c.header + "0.5 shot " + path("h.png") + "\n");
@@ -190,6 +192,7 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
         {"# corvalis-recording seed=4294967296\n", {}, "FILE:1: bad seed '4294967296' in the recording header"},
         {"# corvalis-recording frame=0x10\n", {}, "FILE:1: bad frame '0x10' in the recording header"},
         {"# corvalis-recording network=maybe\n", {}, "FILE:1: bad network 'maybe' in the recording header"},
+        {"# corvalis-recording ads=some\n", {}, "FILE:1: bad ads 'some' in the recording header"},
         {"# corvalis-recording speed=2\n", {}, "FILE:1: unknown field 'speed=2' in the recording header"},
         {"", {"--record", "/no/such/folder/rec.script"},
          "corvalis: --record /no/such/folder/rec.script: cannot write the file (No such file or directory)"},

@@ -2,6 +2,8 @@
 // without an ad, a held thumbnail whose category another finger switched, praise one tap in four.
 #include "MakeupTestSupport.h"
 
+#include "engine/platform/Ads.h"
+
 using namespace gametest;
 
 namespace {
@@ -57,12 +59,16 @@ TEST_F(MakeupTest, ABadgedThumbnailAsksForAnAdFirst) {
     struct Case {
         const char* name;
         bool network;
+        engine::AdsMode ads;
         bool unlocked;
     };
-    for (const Case c : {Case{"ad available", true, true}, Case{"no network", false, false}}) {
+    for (const Case c : {Case{"ad available", true, engine::AdsMode::Simulated, true},
+                         Case{"no network", false, engine::AdsMode::Simulated, false},
+                         Case{"a desktop without an ad network: the reward at once", true, engine::AdsMode::None, true}}) {
         SCOPED_TRACE(c.name);
         engine::HarnessOptions o;
         o.network = c.network;
+        o.ads = c.ads;
         openMakeup(o);
         h->advance(2.1);
         const TraceMark m = mark();
@@ -80,6 +86,13 @@ TEST_F(MakeupTest, ABadgedThumbnailAsksForAnAdFirst) {
             // The rewarded ad when it is there (it loads with the network), else the full-screen one.
             EXPECT_EQ(shows, std::vector<std::string>{"rewarded"});
             EXPECT_TRUE(boxes.empty());
+            const auto rewards = traceSince(m, "ad-event");
+            EXPECT_EQ(rewards.size(), c.ads == engine::AdsMode::None ? 1u : 0u);
+            if (!rewards.empty()) {
+                EXPECT_EQ(rewards[0]["op"], "reward");
+            }
+            EXPECT_EQ(engine::AdsPlugin::instance().isFullScreenAdVisible(h->now()), c.ads == engine::AdsMode::Simulated)
+                << "the stand-in shows its test ad; a desktop without ads shows none";
         } else {
             EXPECT_TRUE(shows.empty());
             ASSERT_EQ(boxes.size(), 1u);
