@@ -40,10 +40,17 @@ MenuItemImage* addButton(setting_panel* panel, Menu*& group, const std::string& 
 RefPtr<Sequence> pressBounce(std::vector<ActionPtr> then = {}) { return buttons::scalePulse(0.9f, 0.1f, std::move(then)); }
 RefPtr<Sequence> settingsPulse() { return buttons::scalePulse(1.1f, 0.1f); }
 
+constexpr int kFanJumpTag = 0xFA4;
+
 // The fan's jumps all take 0.5 s, three hops of 15 points (Y factor), after their own delay.
+// Position actions add up in this engine, so a group's earlier jump, still running when the fan
+// turns round, is stopped first: the new one starts from where the group is now.
 void fanJump(Node* group, float delay, Vec2 to) {
-    group->runAction(Sequence::create(DelayTime::create(delay),
-                                      JumpTo::create(0.5f, to, 15.0f * DesignScale::yFactor(), 3)));
+    group->stopActionByTag(kFanJumpTag);
+    RefPtr<Sequence> jump =
+        Sequence::create(DelayTime::create(delay), JumpTo::create(0.5f, to, 15.0f * DesignScale::yFactor(), 3));
+    jump->setTag(kFanJumpTag);
+    group->runAction(jump);
 }
 
 }  // namespace
@@ -114,7 +121,9 @@ void setting_panel::SettingOFF() {
     fanJump(Share_Group, 1.2f, Setting_Pos);
     fanJump(Menu_Group, 0.2f, Setting_Pos);
     fanJump(Sound_Group, 0.7f, Setting_Pos);
-    // The fan buttons stay off while they rest under the settings button.
+    // The fan buttons stay off while they rest under the settings button, also when the fan
+    // closes before an opening has brought them to life.
+    unschedule("enableAllButton");
     scheduleOnce("enable_setting", [this](float dt) { enable_setting(dt); }, 1.8f);
 }
 

@@ -377,6 +377,65 @@ TEST_F(PanelTest, AFinishedLevelOnAnOpenFanOnlyPulsesTheMenu) {
     EXPECT_NEAR(node("Menu_Btn")["sx"].get<float>(), 0.9f, 0.02f);
 }
 
+// A finished level and settings taps that come while the fan still moves: whatever the order,
+// the three buttons come to rest at the places of the fan's final state, live exactly when the
+// fan is open, and nothing moves or changes afterwards.
+TEST_F(PanelTest, InterruptedFanMovesComeToRestWhereTheFinalStateSays) {
+    enum What { Tap, Finish };
+    struct Step {
+        double at;  // seconds after the case's start
+        What what;
+    };
+    struct Case {
+        const char* name;
+        bool startOpen, endOpen;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases{
+        {"finished, closed at once", false, false, {{0, Finish}, {0.25, Tap}}},
+        {"finished, closed as the menu lands", false, false, {{0, Finish}, {0.75, Tap}}},
+        {"finished, closed as the share jumps", false, false, {{0, Finish}, {1.4, Tap}}},
+        {"finished while closing", true, true, {{0, Tap}, {0.5, Finish}}},
+        {"finished late in the closing", true, true, {{0, Tap}, {1.5, Finish}}},
+        {"finished, closed, finished again", false, true, {{0, Finish}, {0.25, Tap}, {0.6, Finish}}},
+    };
+    for (const Layout& l : {kRow, kColumn}) {
+        openActivity(plainScene(l.how_open));
+        bool open = false;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", how_open " + std::to_string(l.how_open));
+            if (open != c.startOpen) {
+                h->advanceTo(tapNow("Setting_Btn") + 1.9);
+                open = c.startOpen;
+            }
+            const double start = h->now();
+            for (const Step& step : c.steps) {
+                h->advanceTo(start + step.at);
+                if (step.what == Tap) tapOn("Setting_Btn");
+                else panel()->OpenSetting_Pannal();
+                h->stepFrames(1);
+            }
+            // Past every jump and every pending enabling of the last step, and well beyond.
+            for (double wait : {1.9, 6.0}) {
+                h->advanceTo(start + c.steps.back().at + wait);
+                const Snapshot s = snap();
+                const Vec2 places[3] = {c.endOpen ? l.fan1 : l.home, c.endOpen ? l.fan2 : l.home, c.endOpen ? l.fan3 : l.home};
+                const char* groups[3] = {"Menu_Group", "Sound_Group", "Share_Group"};
+                for (int g = 0; g < 3; ++g) {
+                    const Vec2 at = placeOf(s.node(groups[g]));
+                    EXPECT_NEAR(at.x, places[g].x, 0.01f) << groups[g] << " after " << wait << " s";
+                    EXPECT_NEAR(at.y, places[g].y, 0.01f) << groups[g] << " after " << wait << " s";
+                    EXPECT_EQ(s.node(groups[g])["actions"], 0) << groups[g];
+                }
+                EXPECT_EQ(placeOf(s.node("Setting_Group")), l.home);
+                EXPECT_EQ(enabled(s), c.endOpen ? kAllOn : kSettingOnly) << "after " << wait << " s";
+            }
+            open = c.endOpen;
+        }
+        h.reset();
+    }
+}
+
 TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASecondLater) {
     openActivity(plainScene(0, 2));
     openFan();
