@@ -25,8 +25,7 @@ void SpaView::storeTouch(Touch* touch) {
 }
 
 // With a tool in hand only the touch that picked it up moves and lifts it. A holder whose lift
-// was lost while input was off (after the shower or steam step) is no longer down; the next
-// touch takes its place in onTouchBegan.
+// was lost while input was off is no longer down; onTouchBegan deals with the next touch.
 bool SpaView::holdsTheTool(Touch* touch) const { return !isToolPicked || Held_Touch.get() == touch; }
 
 // An arrow turns the page only while it is enabled and at rest; each turn undoes the unfinished
@@ -54,10 +53,20 @@ bool SpaView::onTouchBegan(Touch* touch, Event*) {
     storeTouch(touch);
     if (pressArrow(Next_Arrow, +1) || pressArrow(Pre_Arrow, -1)) return true;
     if (isToolPicked) {
-        // The holder's lift was lost while input was off: this touch ends the held state.
-        if (!Held_Touch || EventDispatcher::instance().activeTouch(Held_Touch->getId()) != Held_Touch.get())
+        const bool holderLifted =
+            !Held_Touch || EventDispatcher::instance().activeTouch(Held_Touch->getId()) != Held_Touch.get();
+        if (!holderLifted) return true;
+        // The holder's lift was lost while input was off. With a tool in the hand this touch
+        // carries it on; with none (the shower, steamer or spray finished while held) the held
+        // state ends here, as the lost lift would have ended it, and this touch picks as any.
+        if (spa::spaTool(Tool_No)) {
             Held_Touch = RefPtr<Touch>(touch);
-        return true;
+            return true;
+        }
+        Hide_Hint();
+        isToolPicked = false;
+        Held_Touch = nullptr;
+        Tool_Tip->setPosition(Far_Point);
     }
     for (int i = 0; i < spa::kToolCount; ++i) {
         const SpaTool& tool = spa::spaTools()[i];

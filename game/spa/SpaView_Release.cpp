@@ -123,7 +123,7 @@ void SpaView::maskStep(const SpaTool& tool) {
 
 // The mask is washed off: the face is wet and the towel opens; the shower is used up. The
 // shower stays "held" with no tool (Tool_No 0) until the finger's lift, which input (off for
-// 2.0 s) may lose; the next touch then ends the held state.
+// 2.0 s) may lose; the next touch then ends the held state and picks as any touch does.
 void SpaView::showerStep() {
     Touch_Disable();
     scheduleOnce("Touch_Enable", [this](float) { Touch_Enable(); }, 2.0f);
@@ -199,7 +199,8 @@ void SpaView::Steam_Done() { timedStep(*spa::spaTool(15)); }
 void SpaView::Sprey_Done() { timedStep(*spa::spaTool(16)); }
 
 // Held long enough: the steamer or spray goes back on its own. As after the shower step the
-// held state lasts until the finger's lift, which the 2.0 s without input may lose.
+// held state lasts until the finger's lift, or, if the 2.0 s without input lose it, until the
+// next touch begins.
 void SpaView::timedStep(const SpaTool& tool) {
     stopToolSound();
     Touch_Disable();

@@ -227,9 +227,9 @@ TEST_F(SpaChainTest, TheTowelOverTheTenDropsFinishesAndLocksTheTowel) {
     lift();
 }
 
-// The lift during the 2.0 s without input after the wash is lost: the next touch picks nothing
-// and its end ends the held state; the touch after that picks the towel.
-TEST_F(SpaChainTest, ALiftLostAfterTheWashIsEndedByTheNextTouch) {
+// The lift during the 2.0 s without input after the wash is lost; the player's next touch
+// still grabs the towel, and it wipes the face.
+TEST_F(SpaChainTest, ALiftLostAfterTheWashLeavesTheNextTouchToGrabTheTowel) {
     soapTheFace();
     holdShowerOnMask("Panel_Shower1");
     h->advance(0.5);
@@ -239,15 +239,15 @@ TEST_F(SpaChainTest, ALiftLostAfterTheWashIsEndedByTheNextTouch) {
 
     press("Panel_Towel1");
     EXPECT_TRUE(v->isToolPicked);
-    EXPECT_EQ(v->Tool_No, 0) << "nothing is picked by the touch after the lost lift";
-    EXPECT_EQ(v->Panel_Towel1->getOpacity(), 255);
+    EXPECT_EQ(v->Tool_No, 2) << "the first touch after the lost lift picks the towel";
+    EXPECT_EQ(v->Panel_Towel1->getOpacity(), 0);
+    EXPECT_EQ(v->Use_Towel->getOpacity(), 255);
+    probeOver(dropPoints());
+    EXPECT_EQ(v->Drop_Count, 10);
+    EXPECT_FALSE(v->isToolPicked);
     lift();
-    EXPECT_FALSE(v->isToolPicked) << "its end ends the held state";
-    h->advance(0.3);
-    press("Panel_Towel1");
-    EXPECT_TRUE(v->isToolPicked);
-    EXPECT_EQ(v->Tool_No, 2);
-    lift();
+    h->advance(0.5);
+    EXPECT_EQ(v->Panel_Towel1->getOpacity(), 150) << "used up until the next wash";
 }
 
 // Page 1: the pink mask, its shower taking the face dirt and half the nose's, its towel.

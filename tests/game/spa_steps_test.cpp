@@ -383,6 +383,37 @@ TEST_F(SpaStepsTest, SteamerAndSprayCompleteAfterFiveSecondsHeld) {
     }
 }
 
+// The steamer or spray goes back by itself and input is off for 2.0 s: a lift then is lost, and
+// the next touch picks the other tool as any touch would.
+TEST_F(SpaStepsTest, ALiftLostAfterTheSteamOrSprayLeavesTheNextTouchToPickATool) {
+    goToPage(4);
+    struct Case {
+        const char *held, *next;
+        int nextId;
+        engine::Sprite* SpaView::*nextInHand;
+    };
+    for (const Case& c : {Case{"Panel_Steamer", "Panel_Spray", 16, &SpaView::Use_Spray},
+                          Case{"Panel_Spray", "Panel_Steamer", 15, &SpaView::Use_Steamer}}) {
+        SCOPED_TRACE(c.held);
+        const double t0 = h->now();
+        press(c.held);
+        moveFinger(finger + Vec2{30, 300});
+        h->advanceTo(t0 + 5.3);
+        ASSERT_EQ(v->Tool_No, 0) << "the step is done";
+        lift();  // input is off: lost
+        EXPECT_TRUE(v->isToolPicked);
+        h->advanceTo(t0 + 7.2);
+
+        press(c.next);
+        EXPECT_TRUE(v->isToolPicked);
+        EXPECT_EQ(v->Tool_No, c.nextId) << "the first touch after the lost lift picks the tool";
+        EXPECT_EQ((v->*c.nextInHand)->getOpacity(), 255);
+        lift();
+        EXPECT_FALSE(v->isToolPicked);
+        h->advance(0.5);
+    }
+}
+
 // A page turn undoes the unfinished steps (mask, slices, eye masks) and leaves what was removed.
 TEST_F(SpaStepsTest, APageTurnUndoesUnfinishedStepsAndKeepsPimplesAndHairs) {
     goToPage(2);
