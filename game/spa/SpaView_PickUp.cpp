@@ -94,16 +94,19 @@ void SpaView::pickUp(const SpaTool& tool, Touch* touch) {
     // A mask finished in this page visit (254) is not prepared again.
     if (tool.maskImage && Face_Mask->getOpacity() < 254) prepareMask(tool.maskImage);
 
+    // A tool picked up again while it still flies back: its return stops on every node of it,
+    // or the icon's fade-in would bring it back on the panel while it is in the hand.
+    Sprite* inHand = this->*tool.inHand;
+    Sprite* icon = this->*tool.returnsTo;
+    for (Sprite* node : {inHand, icon, this->*tool.icon}) node->stopAllActions();
+
     // The icon that goes away is the one the tool comes back to: for the pink mask the brush
     // beside the jar, which stays in view.
-    Sprite* icon = this->*tool.returnsTo;
     if (tool.iconHidden)
         icon->setVisible(false);
     else
         icon->setOpacity(tool.iconWhileHeld);
 
-    Sprite* inHand = this->*tool.inHand;
-    inHand->stopAllActions();
     inHand->setOpacity(255);
     inHand->setPosition(Touch_Pos + spa::windowOffset(tool.pickUpAt));
     if (tool.tipScale) Tool_Tip->setScale(*tool.tipScale * X, *tool.tipScale * X);

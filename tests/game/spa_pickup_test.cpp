@@ -149,3 +149,30 @@ TEST_F(SpaPlayTest, LeavingTheSpaStopsTheLoopOfAToolStillHeld) {
     for (const Json& e : events("stop", t0)) stopped += e["id"] == loop;
     EXPECT_EQ(stopped, 1);
 }
+
+// The pink-mask brush put down flies back beside its jar while the panel's brush fades in. Picked
+// up again from the jar as soon as input is back, before it has landed, it is in the hand alone:
+// the panel's brush stays away until it is put down again.
+TEST_F(SpaPlayTest, ThePinkMaskPickedAgainWhileItsBrushFliesBackShowsTheBrushOnce) {
+    goToPage(1);
+    press("Panel_PinkMask");
+    ASSERT_EQ(v->Tool_No, 4);
+    moveFinger(finger + Vec2{0, 200});
+    lift();
+    for (int f = 0; f < 30 && !engine::EventDispatcher::instance().isEnabled(); ++f) h->stepFrames(1);
+    ASSERT_TRUE(engine::EventDispatcher::instance().isEnabled());
+    ASSERT_GT(v->Panel_PinkStick->getNumberOfRunningActions(), 0) << "the panel's brush is still on its way back";
+
+    press("Panel_PinkMask");
+    ASSERT_EQ(v->Tool_No, 4);
+    for (double wait : {0.1, 0.5}) {
+        h->advance(wait);
+        const Snapshot s = snap();
+        EXPECT_EQ(s.node("Use_PinkStick")["opacity"], 255) << "in the hand, " << wait << " s on";
+        EXPECT_EQ(s.node("Panel_PinkStick")["opacity"], 0) << "not on the panel as well, " << wait << " s on";
+    }
+    lift();
+    h->advance(0.5);
+    EXPECT_EQ(v->Panel_PinkStick->getOpacity(), 255);
+    EXPECT_EQ(v->Use_PinkStick->getOpacity(), 0);
+}
