@@ -1,7 +1,9 @@
-// The renderer draws what is on screen into one frame at the design resolution (768 × 1024 by
-// default) and stretches that finished frame once onto whatever shows it: the window, or a
-// `shot` PNG at frame size. Drawing every image at design size and scaling once keeps almost
-// every draw an axis-aligned, unscaled composite, which cairo does at copy speed.
+// The renderer draws what is on screen into one frame. Shots and saves get it at the design
+// resolution (768 × 1024 by default), stretched once to the device frame's size (a `shot` PNG);
+// the window gets it drawn at the size it is shown, straight into the window's own pixels
+// (setWindowTarget): the scene's transform maps design points to window pixels, so there is no
+// second stretch and no copy. Large images drawn at one steady scale composite from a copy
+// scaled once (ImageDraw), so the window's scale costs what design size does.
 //
 // It sits above the scene graph: it takes the director's running scene (or both scenes of a
 // fade) and draws the tree through the drawing context below it (engine/graphics).
@@ -16,6 +18,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Renderer {
 public:
     static Renderer& instance();
@@ -28,9 +32,19 @@ public:
     // images may then sample nearest (drawImage), and a frame that would come out as the last
     // one did (the same digest of what is drawn, DrawContext::setRecording) is not drawn again.
     // Shots and saves leave it false and always draw.
+    // With a window target set, frames in motion are drawn into it instead (and it is returned).
     cairo_surface_t* renderFrame(bool inMotion = false);
+    // The window's pixels where the frame shows (RGB24, any size; not owned, kept until the next
+    // call): frames in motion are drawn there at its size. Null goes back to the design-size frame.
+    void setWindowTarget(cairo_surface_t* target);
+    cairo_surface_t* windowTarget() const { return windowTarget_; }
+    // The next frame in motion is drawn even when it would come out as the last one did: the
+    // window drew over its pixels (a dialog, an ad) and needs the frame back.
+    void redrawWindowFrame() { haveDigest_ = false; }
     // Frames drawn so far: unchanged when renderFrame left the last frame as it was.
     std::uint64_t frameVersion() const { return version_; }
+    // Frames drawn into the window target so far.
+    std::uint64_t windowFrameVersion() const { return windowVersion_; }
     // The last frame (null before the first).
     cairo_surface_t* lastFrame() const { return frame_; }
     // Stretches the last frame by exact fit onto a width × height target (drawing one first if
@@ -47,8 +61,12 @@ public:
 
 private:
     Renderer() = default;
+    // Draws the current frame onto `target` (the frame or the window's), scaling design points
+    // to its size; returns the surface drawn on, a fresh one if a failed draw spoilt `target`.
+    cairo_surface_t* draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene);
     cairo_surface_t* frame_ = nullptr;
-    std::uint64_t version_ = 0;
+    cairo_surface_t* windowTarget_ = nullptr;
+    std::uint64_t version_ = 0, windowVersion_ = 0;
     std::uint64_t digest_ = 0;  // of the last frame drawn in motion
     bool haveDigest_ = false;
 };

@@ -72,6 +72,12 @@ void drawFrameAsShown(cairo_t* cr, Size frame, double now) {
     if (w <= 0 || h <= 0) return;
     cairo_save(cr);
     Renderer::instance().present(cr, w, h);
+    cairo_restore(cr);
+    drawAdsOver(cr, frame, now);
+}
+
+void drawAdsOver(cairo_t* cr, Size frame, double now) {
+    cairo_save(cr);
     const AdsPlugin& ads = AdsPlugin::instance();
     if (ads.isBannerVisible()) drawBanner(cr, frame, ads.getBannerHeight());
     const std::string full = ads.fullScreenPlacement(now);

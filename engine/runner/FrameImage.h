@@ -13,6 +13,8 @@ namespace engine {
 // Draws the last rendered frame and the ad overlays onto `cr`, whose user space is frame pixels
 // (0, 0)–(frame.width, frame.height), y down. `now` is the game clock.
 void drawFrameAsShown(cairo_t* cr, Size frame, double now);
+// Only the ad overlays, in the same space (the window draws them over its own frame).
+void drawAdsOver(cairo_t* cr, Size frame, double now);
 // Renders a fresh frame and writes it as shown, at frame size, as a PNG. On failure returns
 // false and says why in `error`.
 bool writeFramePng(const std::string& path, Size frame, double now, std::string* error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -40,6 +41,13 @@ void roundedRect(cairo_t* cr, const Rect& r, double radius) {
     cairo_close_path(cr);
 }
 
+// 32-bit pixels with red, green and blue where cairo's RGB24 has them (the top byte unused).
+bool isCairoRgb24(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f && f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
+           s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
+}
+
 bool inside(const Rect& r, Vec2 p) {
     return r.size.width > 0 && p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
 }
@@ -49,10 +57,12 @@ bool inside(const Rect& r, Vec2 p) {
 std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->frame_ = frame;
-    // Every frame is drawn by cairo on the CPU, so the window only copies finished pixels to the
-    // screen: SDL's software renderer does that through shared memory, where a GL renderer
-    // (software GL without a GPU, as under Xvfb) costs about 2 ms a frame and some 90 MB.
-    // The SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION variables still choose otherwise.
+    // Every frame is drawn by cairo on the CPU, so the window only hands finished pixels to the
+    // screen. Its own surface (SDL_GetWindowSurface: shared memory with the X server) is drawn
+    // on directly; a GL renderer without a GPU (software GL, as under Xvfb) cost about 2 ms a
+    // frame and some 90 MB. SDL_RENDER_DRIVER still chooses a renderer, drawn through one
+    // streaming texture, as does a window surface whose pixels are not cairo's.
+    const bool rendererAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int width = std::max(1, int(std::lround(frame.width * scale)));
@@ -64,6 +74,10 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 1, 1);
+    if (!rendererAsked) {
+        SDL_Surface* s = SDL_GetWindowSurface(w->window_);
+        if (s && isCairoRgb24(s)) return w;
+    }
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
@@ -74,6 +88,7 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
 }
 
 Window::~Window() {
+    dropCanvas();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,14 +99,19 @@ Vec2 Window::toDrawable(Vec2 p) const {
     // pixels than the window has coordinates.
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    drawableSize(dw, dh);
     if (ww <= 0 || wh <= 0) return p;
     return {p.x * float(dw) / float(ww), p.y * float(dh) / float(wh)};
 }
 
+void Window::drawableSize(int& w, int& h) const {
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
 Rect Window::frameRect() const {
     int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    drawableSize(dw, dh);
     if (dw <= 0 || dh <= 0 || frame_.width <= 0 || frame_.height <= 0) return Rect::ZERO;
     const double s = std::min(dw / double(frame_.width), dh / double(frame_.height));
     const double w = frame_.width * s, h = frame_.height * s;
@@ -179,7 +199,7 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
 void Window::mouseDown(Vec2 p, Harness& h) {
     if (isDialogOpen()) {
         int dw = 0, dh = 0;
-        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        drawableSize(dw, dh);
         const DialogLayout l = dialogLayout(dw, dh);
         const Vec2 d = toDrawable(p);
         if (inside(l.yes, d)) closeDialog(true);
@@ -247,45 +267,79 @@ Window::DialogLayout Window::dialogLayout(int w, int h) const {
     return l;
 }
 
-bool Window::ensureTexture(int w, int h) {
-    if (texture_ && w == textureW_ && h == textureH_) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    textureW_ = texture_ ? w : 0;
-    textureH_ = texture_ ? h : 0;
-    return texture_ != nullptr;
+void Window::dropCanvas() {
+    if (Renderer::instance().windowTarget() == frameCanvas_) Renderer::instance().setWindowTarget(nullptr);
+    if (frameCanvas_) cairo_surface_destroy(frameCanvas_);
+    if (canvas_) cairo_surface_destroy(canvas_);
+    frameCanvas_ = canvas_ = nullptr;
+    windowSurface_ = nullptr;
+    canvasW_ = canvasH_ = 0;
 }
 
-void Window::draw(double now) {
-    if (minimised_) return;
-    int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    if (dw <= 0 || dh <= 0 || !ensureTexture(dw, dh)) return;
-    // Nothing on screen changed: the window keeps what it shows, and costs nothing this frame.
-    const AdsPlugin& ads = AdsPlugin::instance();
-    const Shown showing{Renderer::instance().frameVersion(), dw, dh, ads.isBannerVisible() ? ads.getBannerHeight() : -1,
-                          dialogSerial_, ads.fullScreenPlacement(now)};
-    if (!exposed_ && showing == shown_) return;
-    shown_ = showing;
-    exposed_ = false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    // ARGB8888 texels are cairo's native-endian ARGB32 words.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, dw, dh, pitch);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);  // the bars beside the frame
-    cairo_paint(cr);
-
+bool Window::ensureCanvas(int w, int h) {
+    // The window surface goes when the window is resized: asking for it again makes the new one.
+    SDL_Surface* surface = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
+    if (!renderer_ && (!surface || !isCairoRgb24(surface))) {
+        dropCanvas();
+        return false;
+    }
+    if (surface) {
+        w = surface->w;
+        h = surface->h;
+    }
     const Rect r = frameRect();
-    if (r.size.width >= 1 && r.size.height >= 1) {
+    const int fx = int(std::lround(r.origin.x)), fy = int(std::lround(r.origin.y));
+    const int fw = std::min(w - fx, int(std::lround(r.size.width))), fh = std::min(h - fy, int(std::lround(r.size.height)));
+    Renderer& renderer = Renderer::instance();
+    if (frameCanvas_ && surface == windowSurface_ && w == canvasW_ && h == canvasH_ && fx == frameX_ && fy == frameY_ &&
+        fw == frameW_ && fh == frameH_) {
+        renderer.setWindowTarget(frameCanvas_);  // again, after a reset of the renderer
+        return true;
+    }
+    dropCanvas();
+    if (renderer_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture_) return false;
+    }
+    windowSurface_ = surface;
+    canvasW_ = w;
+    canvasH_ = h;
+    frameX_ = fx;
+    frameY_ = fy;
+    frameW_ = fw;
+    frameH_ = fh;
+    canvasFresh_ = true;
+    auto* pixels = surface ? static_cast<unsigned char*>(surface->pixels) : nullptr;
+    if (surface) canvas_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, w, h, surface->pitch);
+    if (fw < 1 || fh < 1) return true;  // a window too small for a frame pixel: bars only
+    if (surface) {
+        frameCanvas_ = cairo_image_surface_create_for_data(pixels + std::ptrdiff_t(fy) * surface->pitch + fx * 4,
+                                                           CAIRO_FORMAT_RGB24, fw, fh, surface->pitch);
+    } else {
+        frameCanvas_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, fw, fh);
+    }
+    renderer.setWindowTarget(frameCanvas_);
+    return true;
+}
+
+void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
+    // The bars beside the frame.
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.1);
+    cairo_rectangle(cr, 0, 0, dw, dh);
+    if (frameCanvas_) cairo_rectangle(cr, frameX_, frameY_, frameW_, frameH_);  // the hole the frame shows through
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+
+    if (frameCanvas_) {
+        // The ads over the frame, in frame pixels.
         cairo_save(cr);
-        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_rectangle(cr, frameX_, frameY_, frameW_, frameH_);
         cairo_clip(cr);
-        cairo_translate(cr, r.origin.x, r.origin.y);
-        cairo_scale(cr, r.size.width / frame_.width, r.size.height / frame_.height);
-        drawFrameAsShown(cr, frame_, now);
+        cairo_translate(cr, frameX_, frameY_);
+        cairo_scale(cr, frameW_ / frame_.width, frameH_ / frame_.height);
+        drawAdsOver(cr, frame_, now);
         cairo_restore(cr);
     }
 
@@ -326,7 +380,66 @@ void Window::draw(double now) {
         button(l.yes, d.yesNo ? "Yes" : "OK", true);
         button(l.no, "No", false);
     }
+}
 
+void Window::draw(double now) {
+    if (minimised_) return;
+    int dw = 0, dh = 0;
+    drawableSize(dw, dh);
+    if (dw <= 0 || dh <= 0 || !ensureCanvas(dw, dh)) return;
+    dw = canvasW_;
+    dh = canvasH_;
+    Renderer& renderer = Renderer::instance();
+    // Nothing on screen changed: the window keeps what it shows, and costs nothing this frame.
+    const AdsPlugin& ads = AdsPlugin::instance();
+    const Shown showing{renderer.windowFrameVersion(), dw, dh, ads.isBannerVisible() ? ads.getBannerHeight() : -1,
+                        dialogSerial_, ads.fullScreenPlacement(now)};
+    if (!exposed_ && showing == shown_) return;
+    const bool onlyExposed = showing == shown_;
+    if (frameCanvas_ && !onlyExposed &&
+        (canvasFresh_ || (!renderer_ && renderer.windowFrameVersion() == framePresented_))) {
+        // A new canvas has no frame yet; and drawn on directly, the frame's pixels lie under the
+        // ads and dialog drawn over them last time: when those changed and the frame did not,
+        // it is drawn again.
+        renderer.redrawWindowFrame();
+        renderer.renderFrame(true);
+    }
+    shown_ = {renderer.windowFrameVersion(), dw, dh, showing.banner, showing.dialogs, showing.fullScreenAd};
+    framePresented_ = renderer.windowFrameVersion();
+    exposed_ = false;
+    canvasFresh_ = false;
+
+    if (!renderer_) {
+        // The frame is already in the window's pixels: the bars and overlays go over it, and
+        // SDL hands the surface to the screen.
+        if (!onlyExposed) {
+            cairo_t* cr = cairo_create(canvas_);
+            drawOverlays(cr, dw, dh, now);
+            cairo_destroy(cr);
+            cairo_surface_flush(canvas_);
+        }
+        SDL_UpdateWindowSurface(window_);
+        ++presents_;
+        return;
+    }
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    // ARGB8888 texels are cairo's native-endian ARGB32 words.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, dw, dh, pitch);
+    cairo_t* cr = cairo_create(surface);
+    if (frameCanvas_) {
+        // The one copy of this path: the frame, drawn at its shown size, into the texture.
+        cairo_surface_flush(frameCanvas_);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, frameCanvas_, frameX_, frameY_);
+        cairo_rectangle(cr, frameX_, frameY_, frameW_, frameH_);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    drawOverlays(cr, dw, dh, now);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     SDL_UnlockTexture(texture_);

@@ -1,5 +1,9 @@
 // The desktop front end: a resizable SDL2 window showing the frame letter-boxed (any window
-// size, tiny ones included). The mouse is touch 0 (down, moves while pressed, up) in frame
+// size, tiny ones included). The renderer draws the frame at the size it is shown straight into
+// the window's own pixels (SDL's window surface, shared memory with the X server), so nothing is
+// stretched or copied on the way; where the window surface's format is not cairo's, or a render
+// driver was asked for, the frame is drawn at its shown size and copied once into a streaming
+// texture. The mouse is touch 0 (down, moves while pressed, up) in frame
 // pixels, which are the view's coordinates; Escape and Backspace are the back key; minimising and
 // restoring are background and foreground; closing the window quits. The host's exit prompt and
 // the platform's message box are small dialogs drawn in the window, so the game keeps running
@@ -13,6 +17,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <cairo.h>
 
 #include "engine/base/Geometry.h"
 
@@ -77,13 +82,24 @@ private:
     void closeDialog(bool yes);
     DialogLayout dialogLayout(int w, int h) const;
     Vec2 toDrawable(Vec2 windowPoint) const;
-    bool ensureTexture(int w, int h);
+    void drawableSize(int& w, int& h) const;
+    // The window's pixels as cairo surfaces: the whole drawable and the frame's part of it
+    // (the renderer's window target); false when there is nothing to draw on.
+    bool ensureCanvas(int w, int h);
+    void dropCanvas();
+    void drawOverlays(cairo_t* cr, int w, int h, double now);
 
     Size frame_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // null: the window surface is drawn on directly
     SDL_Texture* texture_ = nullptr;
-    int textureW_ = 0, textureH_ = 0;
+    SDL_Surface* windowSurface_ = nullptr;
+    cairo_surface_t* canvas_ = nullptr;  // the drawable: the window surface, or a surface of our own
+    cairo_surface_t* frameCanvas_ = nullptr;  // the frame's rectangle of it (direct), or its own
+    int canvasW_ = 0, canvasH_ = 0;
+    int frameX_ = 0, frameY_ = 0, frameW_ = 0, frameH_ = 0;  // whole drawable pixels
+    std::uint64_t framePresented_ = 0;  // the renderer's window frame version last shown
+    bool canvasFresh_ = false;  // made since the last present: no frame drawn on it yet
     bool quit_ = false;
     bool minimised_ = false;
     bool backgroundByMinimise_ = false;
