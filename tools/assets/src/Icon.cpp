@@ -1,15 +1,21 @@
 // The launcher icon: the bride's made-up face from the makeup scene on a rounded pink tile, drawn at
-// any square size so that each hicolor size is rendered from the art rather than scaled from another.
+// any square size so that each hicolor size is rendered from the art rather than scaled from another,
+// and once more as SVG paths (cairo's SVG surface) for the theme's scalable folder.
 #include "Looks.h"
 #include "Pack.h"
 #include "Widgets.h"
 
+#include <cairo-svg.h>
+
+#include <stdexcept>
+
 namespace assets {
 
-void drawAppIcon(const Image& img) {
-    cairo_t* cr = img.cr();
-    img.pixelSpace();
-    const double s = img.width(), margin = s / 32, corner = s * 0.2;
+namespace {
+
+// The icon in pixel space on a square of side s.
+void drawAppIcon(cairo_t* cr, double s) {
+    const double margin = s / 32, corner = s * 0.2;
     roundRect(cr, margin, margin, s - 2 * margin, s - 2 * margin, corner);
     cairo_save(cr);
     cairo_clip_preserve(cr);
@@ -21,6 +27,40 @@ void drawAppIcon(const Image& img) {
     cairo_restore(cr);
     roundRect(cr, margin, margin, s - 2 * margin, s - 2 * margin, corner);
     strokeWith(cr, palette::white(), std::max(1.0, s / 40));
+}
+
+}  // namespace
+
+void drawAppIcon(const Image& img) {
+    img.pixelSpace();
+    drawAppIcon(img.cr(), img.width());
+}
+
+std::vector<uint8_t> appIconSvg(double size) {
+    std::vector<uint8_t> out;
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* v = static_cast<std::vector<uint8_t>*>(closure);
+        v->insert(v->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(write, &out, size, size);
+    cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+    // User units are pixels of the nominal size, so that the file says width="256" height="256".
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+    // SVG 1.1 has no operator for the art's cut-outs (the eye openings, the hair's face window), so
+    // cairo embeds those layers as images: at twice the nominal size, sharp up to 512 px.
+    cairo_surface_set_fallback_resolution(surface, 2 * 96, 2 * 96);
+    cairo_t* cr = cairo_create(surface);
+    drawAppIcon(cr, size);
+    const cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t finished = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("cannot draw the SVG icon: ") +
+                                 cairo_status_to_string(status != CAIRO_STATUS_SUCCESS ? status : finished));
+    return out;
 }
 
 }  // namespace assets

@@ -4,7 +4,8 @@
 //   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]
 //   corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...
 //
-// --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png.
+// --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png, and
+// as SVG in DIR/scalable/apps/corvalis.svg.
 // The second form makes a contact sheet of any PNG files, each under its file name (./run.sh
 // makes one of the demo's shots).
 //
@@ -32,7 +33,7 @@ using namespace assets;
 namespace {
 
 constexpr const char* kMarker = ".corvalis-asset-pack";
-constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Options {
     fs::path out, sheet, icons;
@@ -242,6 +243,9 @@ int main(int argc, char** argv) {
                 drawAppIcon(img);
                 writeIfChanged(dir / "corvalis.png", img.png());
             }
+            const fs::path scalable = opt.icons / "scalable" / "apps";
+            fs::create_directories(scalable);
+            writeIfChanged(scalable / "corvalis.svg", appIconSvg(256));
         } catch (const std::exception& e) {
             std::cerr << "corvalis-assets: icons: " << e.what() << "\n";
             return 1;
