@@ -2,9 +2,49 @@
 
 #include "engine/base/Log.h"
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace engine {
+
+std::vector<std::string> libjvmCandidates(const char* javaHome, const std::string& configured) {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& path) {
+        if (!path.empty() && std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+    };
+    if (javaHome && *javaHome) add(std::string(javaHome) + "/lib/server/libjvm.so");
+    add(kDebianDefaultLibjvm);
+    add(configured);
+    return out;
+}
+
+void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why) {
+    std::string looked = javaHomeSet ? "" : "$JAVA_HOME (not set)";
+    for (const std::string& path : candidates) {
+        struct stat st {};
+        std::string problem;
+        if (::stat(path.c_str(), &st) != 0) {
+            problem = "no such file";
+        } else if (void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+            return lib;
+        } else {
+            const char* e = dlerror();
+            problem = e ? e : "cannot be loaded";
+        }
+        looked += (looked.empty() ? "" : ", ") + path + " (" + problem + ")";
+    }
+    if (why)
+        *why = "no Java virtual machine found: looked for libjvm.so in " + looked +
+               "; install a Java runtime (default-jre-headless) or set JAVA_HOME";
+    return nullptr;
+}
+
+}  // namespace engine
+
 #if CORVALIS_HAVE_JNI
 
-#include <dlfcn.h>
 #include <jni.h>
 
 #include <algorithm>
@@ -276,21 +316,6 @@ private:
     std::shared_ptr<Callbacks> callbacks_;
 };
 
-// libjvm: the JDK the build was configured with first, then $JAVA_HOME's.
-void* loadLibjvm(std::string* why) {
-    std::vector<std::string> candidates{CORVALIS_LIBJVM};
-    if (const char* home = std::getenv("JAVA_HOME"); home && *home)
-        candidates.push_back(std::string(home) + "/lib/server/libjvm.so");
-    std::string errors;
-    for (const std::string& path : candidates) {
-        if (void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) return lib;
-        const char* e = dlerror();
-        errors += (errors.empty() ? "" : "; ") + std::string(e ? e : path);
-    }
-    if (why) *why = "cannot load the Java virtual machine (" + errors + ")";
-    return nullptr;
-}
-
 }  // namespace
 
 bool jvmHostBuiltIn() { return true; }
@@ -299,7 +324,8 @@ bool startJvm(const std::string& classPath, std::string* why) {
     static std::once_flag once;
     static std::string failure;
     std::call_once(once, [&] {
-        void* lib = loadLibjvm(&failure);
+        const char* home = std::getenv("JAVA_HOME");
+        void* lib = loadLibjvm(libjvmCandidates(home, CORVALIS_LIBJVM), home && *home, &failure);
         if (!lib) return;
         auto create = reinterpret_cast<CreateJavaVmFn>(dlsym(lib, "JNI_CreateJavaVM"));
         if (!create) {

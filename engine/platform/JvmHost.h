@@ -1,7 +1,7 @@
 // The host activity in a Java virtual machine: the game's host lookups and calls go through the
-// JNI invocation API to static methods of a real Java class, as they do on a device. The machine
-// is loaded from the JDK found when the project was configured (or $JAVA_HOME), started once per
-// process with the host jar on its class path, and never stopped: a process can start only one.
+// JNI invocation API to static methods of a real Java class, as they do on a device. The machine's
+// library is looked for at run time (libjvmCandidates), the machine started once per process with
+// the host jar on its class path, and never stopped: a process can start only one.
 //
 // The Java class reaches back through three native methods registered here: log(String) writes
 // to the platform log (tag "AppActivity"), showExitPrompt() and shareImage(String) hand over to
@@ -24,6 +24,17 @@ struct JvmHostConfig {
     std::function<void()> exitPrompt;
     std::function<void(const std::string& fullPath)> share;
 };
+
+// Debian's default Java runtime (the package default-jre-headless links it to the current one).
+inline constexpr const char* kDebianDefaultLibjvm = "/usr/lib/jvm/default-java/lib/server/libjvm.so";
+
+// Where the Java virtual machine's library is looked for, in this order, each place once:
+// $JAVA_HOME's (<home>/lib/server/libjvm.so, when `javaHome` is set and not empty), Debian's
+// default runtime's, then `configured` (the build's CORVALIS_LIBJVM setting; empty for none).
+std::vector<std::string> libjvmCandidates(const char* javaHome, const std::string& configured);
+// Loads the first of `candidates` that loads. Null when none does, and then `why` is one line that
+// names every place looked in (and $JAVA_HOME when it was not set) with what was wrong there.
+void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why);
 
 // Whether this build can run a Java virtual machine at all (it was configured with a JDK).
 bool jvmHostBuiltIn();

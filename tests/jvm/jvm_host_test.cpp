@@ -327,3 +327,41 @@ TEST(JvmHost, ManySharesFromTheGameInACheckedRunLeaveNoWarning) {
     EXPECT_EQ(javaShares, 40);
     fs::remove_all(tmp);
 }
+
+TEST(JvmHost, LibjvmIsLookedForInJavaHomeThenDebiansDefaultThenTheConfiguredPath) {
+    const std::string debian = kDebianDefaultLibjvm;
+    struct Case {
+        const char* javaHome;
+        std::string configured;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"/opt/jdk", "/usr/lib/jvm/java-17/lib/server/libjvm.so",
+         {"/opt/jdk/lib/server/libjvm.so", debian, "/usr/lib/jvm/java-17/lib/server/libjvm.so"}},
+        {nullptr, "/usr/lib/jvm/java-17/lib/server/libjvm.so", {debian, "/usr/lib/jvm/java-17/lib/server/libjvm.so"}},
+        {"", "", {debian}},                                   // an empty JAVA_HOME is no JAVA_HOME
+        {"/usr/lib/jvm/default-java", debian, {debian}},      // each place once
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(libjvmCandidates(c.javaHome, c.configured), c.want) << (c.javaHome ? c.javaHome : "(unset)");
+}
+
+TEST(JvmHost, WithoutALibjvmTheReasonIsOneLineNamingEveryPlaceLooked) {
+    const fs::path dir = fs::temp_directory_path() / ("corvalis-libjvm-" + std::to_string(getpid()));
+    fs::create_directories(dir / "lib" / "server");
+    std::ofstream(dir / "lib" / "server" / "libjvm.so") << "not a library";
+    const std::string bogus = (dir / "lib" / "server" / "libjvm.so").string();
+    const std::string missing = (dir / "none" / "libjvm.so").string();
+
+    std::string why;
+    EXPECT_EQ(loadLibjvm({bogus, missing}, true, &why), nullptr);
+    EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+    EXPECT_EQ(why.rfind("no Java virtual machine found: looked for libjvm.so in " + bogus + " (", 0), 0u) << why;
+    EXPECT_NE(why.find(", " + missing + " (no such file); install a Java runtime"), std::string::npos) << why;
+    EXPECT_EQ(why.find("JAVA_HOME (not set)"), std::string::npos) << why;
+
+    EXPECT_EQ(loadLibjvm({missing}, false, &why), nullptr);
+    EXPECT_EQ(why, "no Java virtual machine found: looked for libjvm.so in $JAVA_HOME (not set), " + missing +
+                       " (no such file); install a Java runtime (default-jre-headless) or set JAVA_HOME");
+    fs::remove_all(dir);
+}
