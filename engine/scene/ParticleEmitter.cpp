@@ -41,9 +41,9 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
     if (auto text = FileUtils::instance().getStringFromFile(plistFile)) {
         std::string why;
         config = ParticleConfig::parse(*text, &why);
-        if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using a default effect)");
+        if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using the built-in effect)");
     } else {
-        engineErrorOnce("missing particle description: " + plistFile + " (using a default effect)");
+        engineErrorOnce("missing particle description: " + plistFile + " (using the built-in effect)");
     }
     RefPtr<ParticleEmitter> e(new ParticleEmitter(config ? *config : ParticleConfig::fallback(), plistFile));
     e->texture_ = config ? loadParticleTexture(*config, plistFile) : defaultParticleTexture();

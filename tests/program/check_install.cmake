@@ -1,5 +1,6 @@
 # `cmake --install` into a scratch prefix gives a tree a player can use: the program, the whole asset
-# pack under share/corvalis/assets, the desktop entry and the hicolor icons; and the installed program,
+# pack under share/corvalis/assets, the desktop entry, the hicolor icons, the metadata, the manual and
+# the copyright file (installed_tree.cmake); and the installed program,
 # started from another folder with a fresh home, finds its assets, plays headless and exits 0.
 cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
 
@@ -13,5 +14,5 @@ if(NOT status EQUAL 0)
 endif()
 
 check_installed_tree(${SCRATCH}/prefix ${BUILD_DIR}/assets)
-run_installed_program(${SCRATCH}/prefix/bin/corvalis ${SCRATCH} "${VERSION}")
+run_installed_program(${SCRATCH}/prefix/games/corvalis ${SCRATCH} "${VERSION}")
 file(REMOVE_RECURSE ${SCRATCH})

@@ -1,16 +1,26 @@
 # Checks of an installed tree shared by the install test and scripts/check-package.sh.
 cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
 
-set(CORVALIS_ICON_SIZES 32 48 64 128 256)
+set(CORVALIS_ICON_SIZES 16 32 48 64 128 256)
 
-# PREFIX holds bin/corvalis, every file of the build's asset pack ASSETS under share/corvalis/assets,
-# the desktop entry and a PNG icon of each size in the hicolor theme.
+# PREFIX holds games/corvalis, every file of the build's asset pack ASSETS under
+# share/corvalis/assets (the font's licence goes to the copyright file instead), the desktop entry,
+# a PNG icon of each size and the scalable SVG in the hicolor theme, the AppStream metadata, the
+# manual page, the copyright file and the changelog.
 function(check_installed_tree prefix assets)
-  if(NOT EXISTS ${prefix}/bin/corvalis)
-    message(FATAL_ERROR "no ${prefix}/bin/corvalis")
+  foreach(file games/corvalis share/man/man6/corvalis.6.gz share/doc/corvalis/copyright
+               share/doc/corvalis/changelog.Debian.gz share/metainfo/org.corvalis.corvalis.metainfo.xml)
+    if(NOT EXISTS ${prefix}/${file})
+      message(FATAL_ERROR "no ${prefix}/${file}")
+    endif()
+  endforeach()
+  file(READ ${prefix}/share/doc/corvalis/copyright copyright)
+  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     OR NOT copyright MATCHES "\nLicense: bitstream-vera\n Permission is hereby granted")
+    message(FATAL_ERROR "share/doc/corvalis/copyright is not the machine-readable file with the font's licence")
   endif()
   file(GLOB built RELATIVE ${assets} ${assets}/*)
-  list(REMOVE_ITEM built .corvalis-asset-pack)
+  list(REMOVE_ITEM built .corvalis-asset-pack BD_Cartoon_Shout_0.LICENSE.txt)
   list(LENGTH built n)
   if(n LESS 100)
     message(FATAL_ERROR "the asset pack ${assets} holds only ${n} files")
@@ -55,6 +65,14 @@ function(check_installed_tree prefix assets)
       message(FATAL_ERROR "${icon} is not a ${size}x${size} PNG (${head})")
     endif()
   endforeach()
+  set(svg ${prefix}/share/icons/hicolor/scalable/apps/corvalis.svg)
+  if(NOT EXISTS ${svg})
+    message(FATAL_ERROR "no scalable icon ${svg}")
+  endif()
+  file(READ ${svg} head LIMIT 400)
+  if(NOT head MATCHES "<svg [^>]*viewBox=\"0 0 256 256\"")
+    message(FATAL_ERROR "${svg} is not a square SVG drawing: ${head}")
+  endif()
 endfunction()
 
 # Runs PROGRAM from a folder of its own under SCRATCH, with a fresh home and no XDG_DATA_HOME:

@@ -1,0 +1,42 @@
+# The manual page corvalis(6) describes the options `corvalis --help` describes, no more and no
+# fewer: each one as a tagged paragraph of OPTIONS (".TP", then a line naming it) and each one in
+# the SYNOPSIS.
+cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
+include(${CMAKE_CURRENT_LIST_DIR}/help_options.cmake)
+
+help_options(${PROGRAM} help_options)
+
+file(STRINGS ${MANUAL} lines)
+set(section "")
+set(tagged OFF)
+set(synopsis_options "")
+set(manual_options "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^\\.SH +\"?([A-Z ]+)")
+    string(STRIP "${CMAKE_MATCH_1}" section)
+    continue()
+  endif()
+  # roff writes a minus sign as \- ; --help writes plain hyphens.
+  string(REPLACE "\\-" "-" plain "${line}")
+  if(section STREQUAL "SYNOPSIS")
+    string(REGEX MATCHALL "--[a-z-]+" found "${plain}")
+    list(APPEND synopsis_options ${found})
+  elseif(section STREQUAL "OPTIONS")
+    if(tagged AND plain MATCHES "^\\.[A-Z]+ +(--[a-z-]+)")
+      if(CMAKE_MATCH_1 IN_LIST manual_options)
+        message(FATAL_ERROR "the manual describes ${CMAKE_MATCH_1} twice")
+      endif()
+      list(APPEND manual_options ${CMAKE_MATCH_1})
+    endif()
+    set(tagged OFF)
+    if(line STREQUAL ".TP")
+      set(tagged ON)
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES synopsis_options)
+
+expect_same_options("${help_options}" "${manual_options}" "the manual's OPTIONS")
+expect_same_options("${help_options}" "${synopsis_options}" "the manual's SYNOPSIS")
+list(LENGTH manual_options n)
+message(STATUS "--help and the manual agree on ${n} options")
