@@ -1,7 +1,7 @@
 # The files of an install beside the program and its assets, and the Debian package made of them
 # (`cpack -G DEB` in a build tree of the package preset; scripts/check-package.sh checks it).
 #
-#   share/applications/corvalis.desktop                 the menu entry
+#   share/applications/corvalis.desktop                 the menu entry (Exec: the program's full path)
 #   share/metainfo/org.corvalis.corvalis.metainfo.xml   what software centres show (AppStream)
 #   share/man/man6/corvalis.6.gz                        the manual page
 #   share/doc/corvalis/copyright                        machine-readable copyright, the font's licence
@@ -47,7 +47,14 @@ foreach(name corvalis.6 changelog.Debian)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${_gzipped})
 
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/corvalis.desktop DESTINATION share/applications)
+# The menu entry starts the program by its full path (the install's own prefix, /usr for the
+# package), since games/ is not on every PATH (root's, a prefix of one's own).
+install(CODE "
+  set(CORVALIS_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CORVALIS_INSTALL_BINDIR}/corvalis\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/corvalis.desktop.in\"
+                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/corvalis.desktop\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/corvalis.desktop\")")
 install(FILES ${_gen}/org.corvalis.corvalis.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${_gen}/gz/corvalis.6.gz DESTINATION share/man/man6)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${_gen}/gz/changelog.Debian.gz DESTINATION share/doc/corvalis)

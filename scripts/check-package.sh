@@ -77,6 +77,7 @@ desktop-file-validate "$root/usr/share/applications/corvalis.desktop" || fail "t
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
     { cat "$work/appstream.txt" >&2; fail "the AppStream metadata is not valid"; }
 grep -q '^Keywords=.' "$root/usr/share/applications/corvalis.desktop" || fail "the desktop entry has no Keywords"
+grep -qx 'Exec=/usr/games/corvalis' "$root/usr/share/applications/corvalis.desktop" || fail "the desktop entry does not start /usr/games/corvalis"
 cat > "$work/check.cmake" <<CHECK
 include($src/tests/program/installed_tree.cmake)
 check_installed_tree($root/usr $src/build/package/assets)

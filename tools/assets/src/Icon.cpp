@@ -9,6 +9,10 @@
 
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace assets {
 
 namespace {
@@ -37,6 +41,11 @@ void drawAppIcon(const Image& img) {
 }
 
 std::vector<uint8_t> appIconSvg(double size) {
+#if defined(__SANITIZE_ADDRESS__)
+    // cairo 1.16's SVG surface loses a few hundred bytes of its own each time it lets go of a
+    // group's recording surface; LeakSanitizer would stop the build for what it cannot fix.
+    __lsan::ScopedDisabler cairoLeaksInSvgGroups;
+#endif
     std::vector<uint8_t> out;
     auto write = [](void* closure, const unsigned char* data, unsigned int length) {
         auto* v = static_cast<std::vector<uint8_t>*>(closure);
