@@ -1,8 +1,10 @@
 #include "engine/graphics/Texture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -147,48 +149,87 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-int TextureCache::dropUnused() {
+namespace {
+std::size_t bytesOf(const RefPtr<Texture>& t) {
+    if (!t || !t->surface()) return 0;
+    return std::size_t(cairo_image_surface_get_stride(t->surface())) *
+           std::size_t(cairo_image_surface_get_height(t->surface()));
+}
+}  // namespace
+
+void TextureCache::put(const std::string& name, const RefPtr<Texture>& texture) {
+    Entry& e = cache_[name];
+    bytes_ -= e.bytes;
+    e.texture = texture;
+    e.bytes = bytesOf(texture);
+    e.lastUse = ++clock_;
+    bytes_ += e.bytes;
+}
+
+void TextureCache::add(const std::string& name, const RefPtr<Texture>& texture) {
+    put(name, texture);
+    trimToBudget();
+}
+
+void TextureCache::clear() {
+    cache_.clear();
+    memories_.clear();
+    bytes_ = 0;
+    decodes_ = 0;
+}
+
+int TextureCache::evictDownTo(std::size_t limit, bool everyUnheld) {
+    if (bytes_ <= limit && !everyUnheld) return 0;
+    // Unheld images, oldest use first. Only the cache holds them: letting go frees their pixels.
+    std::vector<std::map<std::string, Entry>::iterator> unheld;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (!it->second.texture || it->second.texture->referenceCount() <= 1) unheld.push_back(it);
+    std::sort(unheld.begin(), unheld.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
     int dropped = 0;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second && it->second->referenceCount() > 1) {
-            ++it;
-            continue;
-        }
-        if (it->second) {
-            DrawMemory memory = drawMemoryOf(it->second->surface());
+    for (auto it : unheld) {
+        if (bytes_ <= limit && !everyUnheld) break;
+        if (it->second.texture) {
+            DrawMemory memory = drawMemoryOf(it->second.texture->surface());
             if (!memory.entries.empty()) memories_[it->first] = std::move(memory);
         }
-        it = cache_.erase(it);
+        bytes_ -= it->second.bytes;
+        cache_.erase(it);
         ++dropped;
     }
     return dropped;
 }
 
-std::size_t TextureCache::decodedBytes() const {
-    std::size_t bytes = 0;
-    for (const auto& [name, t] : cache_)
-        if (t && t->surface())
-            bytes += std::size_t(cairo_image_surface_get_stride(t->surface())) *
-                     std::size_t(cairo_image_surface_get_height(t->surface()));
-    return bytes;
+int TextureCache::trimToBudget() { return evictDownTo(budget_, false); }
+
+int TextureCache::dropUnused() { return evictDownTo(0, true); }
+
+void TextureCache::setBudgetBytes(std::size_t bytes) {
+    budget_ = bytes;
+    trimToBudget();
 }
 
 RefPtr<Texture> TextureCache::get(const std::string& name) {
     auto it = cache_.find(name);
-    if (it != cache_.end()) return it->second;
+    if (it != cache_.end()) {
+        it->second.lastUse = ++clock_;
+        return it->second.texture;
+    }
     RefPtr<Texture> t;
     const std::string path = FileUtils::instance().fullPathForFilename(name);
     if (path.empty()) {
         engineErrorOnce("missing image: " + name);
-    } else if (!(t = Texture::loadPng(path, name))) {
-        engineErrorOnce("unreadable image: " + name);
+    } else {
+        ++decodes_;
+        if (!(t = Texture::loadPng(path, name))) engineErrorOnce("unreadable image: " + name);
     }
     if (!t) t = Texture::placeholder(name);
     if (auto m = memories_.find(name); m != memories_.end()) {
         restoreDrawMemory(t->surface(), m->second);
         memories_.erase(m);
     }
-    cache_[name] = t;
+    put(name, t);
+    // The new image is held by `t`, so it never goes here itself.
+    trimToBudget();
     return t;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -51,28 +52,55 @@ private:
     bool placeholder_;
 };
 
+// Decoded images by name, kept within a memory budget: when the images the cache holds pass it,
+// those no node holds any more go, least recently asked for first, and are decoded again if
+// asked for later. Images still held are never let go (their pixels stay alive with their holder
+// anyway), so the cache can stand over its budget while one scene shows more than it.
 class TextureCache {
 public:
+    // Well over the game's images all decoded at once (about 60 MB at the pack's sizes), so a
+    // scene seen again finds its images decoded; a pack of larger art would start evicting.
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(96) << 20;
+
     static TextureCache& instance();
-    // The image of an asset name (decoded once), or the placeholder.
+    // The image of an asset name (decoded once while it stays in the cache), or the placeholder.
     RefPtr<Texture> get(const std::string& name);
     bool contains(const std::string& name) const { return cache_.count(name) != 0; }
     // Registers an image decoded elsewhere (embedded particle textures) under a name.
-    void add(const std::string& name, const RefPtr<Texture>& texture) { cache_[name] = texture; }
-    void clear() {
-        cache_.clear();
-        memories_.clear();
-    }
-    // Lets go of the images nothing else holds any more (the director calls it when a scene has
-    // gone): they are decoded again if asked for. Returns how many went.
+    void add(const std::string& name, const RefPtr<Texture>& texture);
+    void clear();
+    // Keeps the cache within its budget (the director calls it when a scene has gone): images
+    // nothing else holds go, least recently used first. Returns how many went.
+    int trimToBudget();
+    // Lets go of every image nothing else holds, whatever the budget. Returns how many went.
     int dropUnused();
     // Bytes of the decoded images the cache holds.
-    std::size_t decodedBytes() const;
+    std::size_t decodedBytes() const { return bytes_; }
+    std::size_t budgetBytes() const { return budget_; }
+    // A new budget (tests, and hosts short of memory); trims to it at once.
+    void setBudgetBytes(std::size_t bytes);
+    // PNG files decoded since the cache was last cleared: a scene seen again adds none while its
+    // images stayed within the budget.
+    std::uint64_t decodeCount() const { return decodes_; }
 
 private:
-    std::map<std::string, RefPtr<Texture>> cache_;
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    void put(const std::string& name, const RefPtr<Texture>& texture);
+    // Lets go of unheld images, least recently used first, while more than `limit` bytes are held
+    // (or all of them).
+    int evictDownTo(std::size_t limit, bool everyUnheld);
+
+    std::map<std::string, Entry> cache_;
     // What drawing remembered of the images let go, given back when they are decoded again.
     std::map<std::string, DrawMemory> memories_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = kDefaultBudgetBytes;
+    std::uint64_t clock_ = 0;
+    std::uint64_t decodes_ = 0;
 };
 
 }  // namespace engine

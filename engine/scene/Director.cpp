@@ -117,8 +117,9 @@ void Director::step(float dt) {
         }
     }
     if (!fadeIncoming_ && pending_) sceneGone = applyPending() || sceneGone;
-    // The images only a scene that has gone showed would otherwise stay decoded for good.
-    if (sceneGone) TextureCache::instance().dropUnused();
+    // The images a scene that has gone showed stay decoded while they fit the cache's budget, so
+    // the scene seen again is not decoded again; past it the least recently used go.
+    if (sceneGone) TextureCache::instance().trimToBudget();
     if (renderHook_) renderHook_();
 }
 

@@ -1,5 +1,6 @@
-// The image cache lets go of the images of a scene that has gone, once nothing else holds them,
-// and decodes them again when a later scene asks.
+// The image cache keeps the images of a scene that has gone while they fit its budget, so a scene
+// seen again is not decoded again; past the budget the images nothing holds go, least recently
+// used first, and are decoded again when a later scene asks.
 #include "FrameDifference.h"
 #include "render_fixture.h"
 
@@ -12,10 +13,12 @@ using namespace enginetest;
 
 namespace {
 
+// With no budget at all: every image nothing holds goes as soon as its scene has gone.
 class TextureDrop : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
+        TextureCache::instance().setBudgetBytes(0);
         writeSolidPng("first.png", 300, 300, 1, 0, 0);
         writeSolidPng("second.png", 300, 300, 0, 1, 0);
         writeSolidPng("both.png", 50, 50, 0, 0, 1);
@@ -30,6 +33,10 @@ protected:
         return s;
     }
     static bool cached(const std::string& name) { return TextureCache::instance().contains(name); }
+    void TearDown() override {
+        TextureCache::instance().setBudgetBytes(TextureCache::kDefaultBudgetBytes);
+        RenderFixture::TearDown();
+    }
 };
 
 TEST_F(TextureDrop, AReplacedScenesOwnImagesAreDroppedAndSharedOnesKept) {
@@ -106,6 +113,81 @@ TEST_F(TextureDrop, AnImageDecodedAgainIsDrawnAsItWasBeforeItWent) {
     EXPECT_EQ(frametest::differenceOf(seen, again).max, 0);
     cairo_surface_destroy(seen);
     cairo_surface_destroy(again);
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes of one 300 × 300 image each (360 000 bytes decoded), under a budget given in images.
+class TextureBudget : public RenderFixture {
+protected:
+    static constexpr std::size_t kImage = 300 * 4 * 300;
+    void SetUp() override {
+        RenderFixture::SetUp();
+        for (const char* n : {"a.png", "b.png", "c.png", "d.png"}) writeSolidPng(n, 300, 300, 0.5, 0.5, 0.5);
+    }
+    void TearDown() override {
+        TextureCache::instance().setBudgetBytes(TextureCache::kDefaultBudgetBytes);
+        RenderFixture::TearDown();
+    }
+    // The scene of that image replaces the one on screen; one step applies it.
+    void show(const std::string& image) {
+        RefPtr<Scene> s = Scene::create();
+        s->addChild(Sprite::create(image))->setPosition({300, 300});
+        Director::instance().replaceScene(s);
+        scene.reset();
+        Director::instance().step(1.0f / 60);
+    }
+    static bool cached(const std::string& name) { return TextureCache::instance().contains(name); }
+    static std::uint64_t decodes() { return TextureCache::instance().decodeCount(); }
+};
+
+TEST_F(TextureBudget, ASceneSeenAgainWithinTheBudgetIsNotDecodedAgain) {
+    show("a.png");
+    show("b.png");
+    const std::uint64_t before = decodes();
+    const Texture* first = TextureCache::instance().get("a.png").get();
+    show("a.png");
+    show("b.png");
+    show("a.png");
+    EXPECT_EQ(decodes(), before);
+    EXPECT_EQ(TextureCache::instance().get("a.png").get(), first) << "the same decoded image";
+}
+
+TEST_F(TextureBudget, PastTheBudgetTheLeastRecentlyUsedGoFirst) {
+    TextureCache::instance().setBudgetBytes(3 * kImage + 1000);  // room for three
+    show("a.png");
+    show("b.png");
+    show("a.png");  // a used after b: b is now the least recently used
+    show("c.png");
+    EXPECT_TRUE(cached("a.png") && cached("b.png") && cached("c.png")) << "three fit";
+    show("d.png");  // c on screen, d new: one of a and b must go
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_FALSE(cached("b.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_LE(TextureCache::instance().decodedBytes(), TextureCache::instance().budgetBytes());
+
+    // b seen again is decoded again, and a (now the oldest not on screen) goes for it.
+    const std::uint64_t before = decodes();
+    show("b.png");
+    EXPECT_EQ(decodes(), before + 1);
+    EXPECT_FALSE(cached("a.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_TRUE(cached("d.png"));
+}
+
+TEST_F(TextureBudget, ImagesOnScreenStayWhateverTheBudget) {
+    show("a.png");
+    RefPtr<Texture> held = TextureCache::instance().get("b.png");
+    TextureCache::instance().setBudgetBytes(kImage / 2);
+    EXPECT_TRUE(cached("a.png")) << "on screen";
+    EXPECT_TRUE(cached("b.png")) << "held";
+    show("c.png");
+    EXPECT_FALSE(cached("a.png"));
+    EXPECT_TRUE(cached("b.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 2 * kImage) << "over the budget only by what is held";
 }
 
 }  // namespace
