@@ -29,6 +29,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/GameRegistration.h"
 #include "game/app/AppShell.h"
 #include "game/app/Globals.h"
 #include "game/spa/SpaView.h"
@@ -103,8 +104,7 @@ std::unique_ptr<Harness> startGame(bool drawEveryFrame = false) {
     HarnessOptions o;
     o.hostClass = AppActivityClassName;
     // As the program does: dumps show the game's globals, a fresh run resets them.
-    setGlobalsProvider(gameGlobalsJson);
-    setGlobalsReset(resetGameGlobals);
+    registerGame();
     auto h = std::make_unique<Harness>(o);
     h->setRenderEveryFrame(drawEveryFrame);
     h->start(&Corvalis_NativeStart);

@@ -9,13 +9,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
-#include "game/screens/Main_Screen.h"
+#include "game/app/SceneFactories.h"
+#include "game/bridge/BridgeClass.h"
 
 using namespace engine;
 
 namespace {
 std::unique_ptr<AppShell> g_appShell;
-HostEnvironment* g_host = nullptr;
 }
 
 AppShell::AppShell() = default;
@@ -57,7 +57,7 @@ bool AppShell::applicationDidFinishLaunching() {
     audio.playBackgroundMusic("Corvalis_bg.mp3", true);
     audio.setBackgroundMusicVolume(0.2f);
 
-    director.runWithScene(Main_Screen::createScene());
+    director.runWithScene(scenes::title());
     return true;
 }
 
@@ -74,11 +74,9 @@ void AppShell::applicationWillEnterForeground() {
 
 void Corvalis_NativeStart(HostEnvironment* env) {
     platformLog(LogPriority::Debug, "main", "native start-up: creating the application");
-    g_host = env;
+    setHostEnvironment(env);
     // reset() stores the new object first and destroys the old one after.
     g_appShell.reset(new AppShell());
 }
 
 AppShell* appShell() { return g_appShell.get(); }
-
-HostEnvironment& hostEnvironment() { return g_host ? *g_host : HostEnvironment::instance(); }

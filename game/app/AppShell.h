@@ -24,7 +24,3 @@ void Corvalis_NativeStart(engine::HostEnvironment* env);
 
 // The application object in the holder (null before the entry ran).
 AppShell* appShell();
-
-// The host environment the entry was given, through which the bridge reaches the host
-// activity's static methods (the engine's own when none was given).
-engine::HostEnvironment& hostEnvironment();

@@ -4,19 +4,10 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/bridge/BridgeClass.h"
-
-#ifndef CORVALIS_APP_ACTIVITY_CLASS
-#define CORVALIS_APP_ACTIVITY_CLASS "org/corvalis/game/AppActivity"
-#endif
 
 int isWhichLevel = 1;
 int isSound = 1;
 float ScaleXY = 1.0f;
-const char* const AppActivityClassName = CORVALIS_APP_ACTIVITY_CLASS;
-
-float heightY = 0;
-bool adShown = false;
 
 int how_open = 0;
 engine::WeakRef<setting_panel> MackUpSetting;

@@ -9,6 +9,7 @@
 #include "engine/base/GameManifest.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
+#include "game/bridge/BridgeClass.h"  // the bridge's own: AppActivityClassName, heightY, adShown
 
 class setting_panel;
 class Hand_Indication;
@@ -17,12 +18,6 @@ class Hand_Indication;
 extern int isWhichLevel;   // 1 spa, 2 makeup, 3 dress-up; also the page of level selection
 extern int isSound;        // sound switch: 1 on, 0 off
 extern float ScaleXY;      // extra multiplier on some spa and makeup sizes (stays 1.0)
-// Class of the host activity whose static methods the bridge calls (a build setting).
-extern const char* const AppActivityClassName;
-
-// Screen and advertising (see BridgeClass::scaleMyView).
-extern float heightY;      // frame height in pixels, recorded at start-up
-extern bool adShown;       // the banner has been asked to show
 
 // Activity wiring: non-owning references to children of the running activity's layer, set by
 // its set-up. They read null once their node is destroyed (the activity's scene replaced), so

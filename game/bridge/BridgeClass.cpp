@@ -6,18 +6,27 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Host.h"
 #include "engine/scene/Director.h"
-#include "game/app/AppShell.h"
-#include "game/app/Globals.h"
+
+#ifndef CORVALIS_APP_ACTIVITY_CLASS
+#define CORVALIS_APP_ACTIVITY_CLASS "org/corvalis/game/AppActivity"
+#endif
 
 using engine::AdsPlugin;
 
+const char* const AppActivityClassName = CORVALIS_APP_ACTIVITY_CLASS;
+float heightY = 0;
+bool adShown = false;
 bool BridgeClass::isAdShowing = false;
 
 namespace {
+engine::HostEnvironment* g_host = nullptr;
 // Held by one manual reference, not by a static smart pointer: a static destructor at exit
 // could run after the engine's managers are gone, and the plug-in still points at it.
 BridgeClass* g_installed = nullptr;
 }
+
+engine::HostEnvironment& hostEnvironment() { return g_host ? *g_host : engine::HostEnvironment::instance(); }
+void setHostEnvironment(engine::HostEnvironment* env) { g_host = env; }
 
 BridgeClass::BridgeClass() { setName("BridgeClass"); }
 

@@ -3,12 +3,23 @@
 // static methods (exit prompt, share of a captured image). It also owns the banner arithmetic
 // that squeezes each scene above the bottom banner. Scenes use the static operations; an object
 // exists only to hear the ads plug-in's call-backs.
+//
+// The bridge is the game's lowest folder: it reads the shared state its arithmetic and host calls
+// need (declared here, with `BridgeClass::isAdShowing`) and includes nothing else of the game.
+// app/Globals.h declares the rest of the shared state and lists these four in the globals table.
 #pragma once
 
 #include <string>
 
 #include "engine/platform/Ads.h"
+#include "engine/platform/Host.h"
 #include "engine/scene/Scene.h"
+
+// Class of the host activity whose static methods the bridge calls (a build setting).
+extern const char* const AppActivityClassName;
+// Screen and advertising (see BridgeClass::scaleMyView).
+extern float heightY;      // frame height in pixels, recorded at start-up
+extern bool adShown;       // the banner has been asked to show
 
 class BridgeClass : public engine::Layer, public engine::AdsListener {
 public:
@@ -36,6 +47,11 @@ public:
 private:
     BridgeClass();
 };
+
+// The host environment the native start-up entry was given, through which the bridge reaches the
+// host activity's static methods (the engine's own when none was given).
+engine::HostEnvironment& hostEnvironment();
+void setHostEnvironment(engine::HostEnvironment* env);
 
 // The store page that lists the maker's other apps.
 inline constexpr const char* kMoreAppsUrl = "https://play.google.com/store/apps/developer?id=Corvalis+Games";

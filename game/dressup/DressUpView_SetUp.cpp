@@ -26,7 +26,7 @@ bool DressUpView::init() {
 
     Tool_No = 0;
     // The overlay's buttons go in a row along the top.
-    DressUpSetting = addOverlayPanel(this, 0);
+    DressUpSetting = addOverlayPanel(this, 0, callsOf(this));
     if (!DressUpSetting || !addEffectLayers(this, DV_Indication, 2, "DV_Indication")) return false;
 
     Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "DS_bg.png", DesignScale::point(384, 512));

@@ -27,7 +27,7 @@ bool MackUpView::init() {
     setName("MackUpView");
 
     // The overlay's buttons go in a column at the left.
-    MackUpSetting = addOverlayPanel(this, 1);
+    MackUpSetting = addOverlayPanel(this, 1, callsOf(this));
     if (!MackUpSetting || !addEffectLayers(this, MV_Indication, 2, "MV_Indication")) return false;
 
     Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "MV_bg.png", DesignScale::point(384, 512));

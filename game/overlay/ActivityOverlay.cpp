@@ -8,10 +8,12 @@
 
 using namespace engine;
 
-setting_panel* addOverlayPanel(Node* activity, int howOpen) {
+setting_panel* addOverlayPanel(Node* activity, int howOpen, ActivityCalls calls) {
     how_open = howOpen;
     RefPtr<setting_panel> panel = setting_panel::create();
-    return panel ? activity->addChild(panel, 100) : nullptr;
+    if (!panel) return nullptr;
+    panel->setActivityCalls(std::move(calls));
+    return activity->addChild(panel, 100);
 }
 
 bool addEffectLayers(Node* activity, WeakRef<Hand_Indication>* slots, int count, const char* name) {

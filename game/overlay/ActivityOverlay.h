@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "game/overlay/ActivityCalls.h"
 
 namespace engine {
 class Node;
@@ -11,9 +12,9 @@ class Node;
 class setting_panel;
 class Hand_Indication;
 
-// Sets `how_open` (the panel reads it while it is built), builds the panel and adds it to
-// `activity` at 100; null when it cannot be built.
-setting_panel* addOverlayPanel(engine::Node* activity, int howOpen);
+// Sets `how_open` (the panel reads it while it is built), builds the panel, hands it the
+// activity's four calls and adds it to `activity` at 100; null when it cannot be built.
+setting_panel* addOverlayPanel(engine::Node* activity, int howOpen, ActivityCalls calls);
 
 // Builds `count` effect layers, adds each to `activity` at 100 and stores it in `slots`; with a
 // `name`, layer k is named "name[k]". False when one cannot be built.

@@ -12,11 +12,10 @@
 #include "game/app/ButtonPulse.h"
 #include "game/app/DesignScale.h"
 #include "game/app/Globals.h"
+#include "game/app/SceneFactories.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/app/Sounds.h"
 #include "game/bridge/BridgeClass.h"
-#include "game/overlay/ActivityTools.h"
-#include "game/screens/loading_add.h"
 
 using namespace engine;
 
@@ -146,11 +145,10 @@ void setting_panel::shareAction() {
     // The window's size in points, each side truncated.
     const Size win = Director::instance().getWinSize();
     RefPtr<RenderTarget> capture = RenderTarget::create(int(win.width), int(win.height));
-    Node* activity = getParent();
-    callActivityTool(isWhichLevel, activity, ActivityTool::Hide_Tool);
+    callActivity(activityCalls_.Hide_Tool);
     // The picture is the whole scene at full height, not squeezed above the banner. The squeeze
     // comes back before this frame is drawn, so the player never sees the scene under the banner.
-    callActivityTool(isWhichLevel, activity, ActivityTool::Scale_Full);
+    callActivity(activityCalls_.Scale_Full);
     if (capture) {
         capture->begin();
         setVisible(false);
@@ -158,12 +156,12 @@ void setting_panel::shareAction() {
         capture->end();
         setVisible(true);
     }
-    callActivityTool(isWhichLevel, activity, ActivityTool::Scale_View);
+    callActivity(activityCalls_.Scale_View);
     // Written when the next frame is drawn; the engine keeps the image until then.
     if (capture) capture->saveToFile(kShareFile, true);
     const std::string path = FileUtils::instance().getWritablePath() + kShareFile;
     platformLogf(LogPriority::Debug, "setting_panel", "File path ::  %s", path.c_str());
-    callActivityTool(isWhichLevel, activity, ActivityTool::Show_Tool);
+    callActivity(activityCalls_.Show_Tool);
     scheduleOnce("ShareDelay", [this](float) { ShareDelay(); }, 0.1f);
 }
 
@@ -183,7 +181,12 @@ void setting_panel::replace_level() {
     // a timer that goes with it; replaced at once, no fade switches it on either. The loading
     // screen takes touches from its first frame.
     skeleton::touchEnable();
-    Director::instance().replaceScene(loading_add::createScene());
+    Director::instance().replaceScene(scenes::adLoading());
+}
+
+void setting_panel::callActivity(const std::function<void()>& call) const {
+    // Any other level only skips the calls: the capture, the file and the share still happen.
+    if (call && isWhichLevel >= 1 && isWhichLevel <= 3) call();
 }
 
 void setting_panel::enableAllButton() {
@@ -207,7 +210,7 @@ void setting_panel::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back) return;
     skeleton::touchDisable();
     setKeyboardEnabled(false);
-    Director::instance().replaceSceneWithFade(loading_add::createScene(), 1.0f);
+    Director::instance().replaceSceneWithFade(scenes::adLoading(), 1.0f);
 }
 
 void setting_panel::OpenSetting_Pannal() {

@@ -5,11 +5,12 @@
 // `OpenSetting_Pannal` opens the fan by itself when a level is finished and makes the menu
 // button pulse.
 //
-// The share flow reaches the activity beneath (its Hide_Tool, Show_Tool, Scale_Full,
-// Scale_View) through ActivityTools.h, by `isWhichLevel`.
+// The share flow reaches the activity beneath through the four calls the activity hands the panel
+// when it adds it (ActivityCalls.h); the panel knows no activity class.
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "game/overlay/ActivityCalls.h"
 
 namespace engine {
 class Menu;
@@ -41,6 +42,11 @@ public:
     // The level is finished: open the fan (unless open) and pulse the menu button for good.
     void OpenSetting_Pannal();
 
+    // The activity beneath: its Hide_Tool, Show_Tool, Scale_Full and Scale_View, which the share
+    // flow calls while `isWhichLevel` names an activity (1 to 3).
+    void setActivityCalls(ActivityCalls calls) { activityCalls_ = std::move(calls); }
+    const ActivityCalls& activityCalls() const { return activityCalls_; }
+
     engine::Vec2 Setting_Pos, Fan_Pos1, Fan_Pos2, Fan_Pos3;
     engine::MenuItemImage* Setting_Btn = nullptr;
     engine::Menu* Setting_Group = nullptr;
@@ -54,4 +60,10 @@ public:
 
 protected:
     setting_panel() = default;
+
+private:
+    // One of the activity's calls, skipped when it handed none or `isWhichLevel` names no activity.
+    void callActivity(const std::function<void()>& call) const;
+
+    ActivityCalls activityCalls_;
 };

@@ -39,8 +39,7 @@ ActivitySceneFactory activitySceneOverride = nullptr;
 
 void setActivitySceneFactory(ActivitySceneFactory factory) { activitySceneOverride = factory; }
 
-// The activities open from here as each one becomes part of the game; until then a card's tap
-// stays on level selection.
+// The scene of the card tapped: a stand-in while a test has set one.
 RefPtr<Scene> createActivityScene(int level) {
     if (activitySceneOverride) return activitySceneOverride(level);
     switch (level) {

@@ -51,6 +51,7 @@ private:
 // The scene of a level's activity, or null for a level outside 1 to 3.
 engine::RefPtr<engine::Scene> createActivityScene(int level);
 
-// Tests stand scenes of their own in for the activities (null gives the game's back).
+// Tests stand scenes of their own in for the activities (null gives the game's back). The game's
+// reset (resetGame, which every session starts from) takes a stand-in away again.
 using ActivitySceneFactory = engine::RefPtr<engine::Scene> (*)(int level);
 void setActivitySceneFactory(ActivitySceneFactory factory);

@@ -78,7 +78,7 @@ bool SpaView::init() {
     Layer_No = 0;
 
     // The overlay's buttons in a column at the left edge.
-    addOverlayPanel(this, 1);
+    addOverlayPanel(this, 1, callsOf(this));
     addEffectLayers(this, &SV_Indication, 1);
 
     buildFace();

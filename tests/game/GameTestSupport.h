@@ -14,8 +14,8 @@
 
 #include "engine/runner/Harness.h"
 #include "game/app/AppShell.h"
+#include "game/GameRegistration.h"
 #include "game/app/Globals.h"
-#include "game/screens/Level_Screen.h"
 
 namespace gametest {
 
@@ -81,15 +81,11 @@ protected:
         // The desktop host provides its methods on the class the game was built to call.
         options.hostClass = AppActivityClassName;
         // As the program does: dumps show the game's globals, a fresh run resets them.
-        engine::setGlobalsProvider(gameGlobalsJson);
-        engine::setGlobalsReset(resetGameGlobals);
+        registerGame();
         h = std::make_unique<engine::Harness>(std::move(options));
         h->start(&Corvalis_NativeStart);
     }
-    void TearDown() override {
-        h.reset();
-        setActivitySceneFactory(nullptr);
-    }
+    void TearDown() override { h.reset(); }
 
     Snapshot snap() const { return Snapshot(h->dump()); }
     Json dump() const { return h->dump(); }

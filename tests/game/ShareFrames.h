@@ -1,5 +1,5 @@
 // After a share in an activity: the captured ScreenShot.png, the frame the player sees, and the
-// same scene with the activity's tools (its Hide_Tool) and its overlay taken away, each read back
+// same scene with the activity's tools (the Hide_Tool it handed its panel) and its overlay taken away, each read back
 // at 768 × 1024, so that a test can compare them pixel by pixel at design points. With
 // CORVALIS_SHOT_DIR set, the capture and the frame are kept there as TAG-share-ScreenShot.png and
 // TAG-share-frame.png.
@@ -16,19 +16,19 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Node.h"
-#include "game/overlay/ActivityTools.h"
+#include "game/overlay/setting_panel.h"
 
 namespace gametest {
 
 class ShareFrames {
 public:
-    // Takes the two frames of `activity` (the scene of `level`) and reads all three back; ok()
-    // says whether everything could be had, why() what could not.
-    ShareFrames(engine::Harness& h, int level, engine::Node* activity, const std::string& tag)
+    // Takes the two frames of `activity` and reads all three back; ok() says whether everything
+    // could be had, why() what could not.
+    ShareFrames(engine::Harness& h, engine::Node* activity, const std::string& tag)
         : tag_(tag),
           capture_(engine::FileUtils::instance().getWritablePath() + "ScreenShot.png"),
           dir_(std::filesystem::temp_directory_path() / ("corvalis-" + tag + "-share-" + std::to_string(::getpid()))) {
-        ok_ = take(h, level, activity);
+        ok_ = take(h, activity);
     }
     ~ShareFrames() {
         namespace fs = std::filesystem;
@@ -81,17 +81,19 @@ private:
         why_ = why;
         return false;
     }
-    bool take(engine::Harness& h, int level, engine::Node* activity) {
+    bool take(engine::Harness& h, engine::Node* activity) {
         std::filesystem::create_directories(dir_);
         if (!activity) return fail("no activity on screen");
-        if (!h.shot((dir_ / "live.png").string())) return fail("no shot of the frame");
-        callActivityTool(level, activity, ActivityTool::Hide_Tool);
-        engine::Node* panel = activity->getChildByName("setting_panel");
+        auto* panel = dynamic_cast<setting_panel*>(activity->getChildByName("setting_panel"));
         if (!panel) return fail("no setting_panel on the activity");
+        const ActivityCalls& calls = panel->activityCalls();
+        if (!calls.Hide_Tool || !calls.Show_Tool) return fail("the activity handed its panel no Hide_Tool or Show_Tool");
+        if (!h.shot((dir_ / "live.png").string())) return fail("no shot of the frame");
+        calls.Hide_Tool();
         panel->setVisible(false);
         const bool bare = h.shot((dir_ / "bare.png").string());
         panel->setVisible(true);
-        callActivityTool(level, activity, ActivityTool::Show_Tool);
+        calls.Show_Tool();
         if (!bare) return fail("no shot of the bare scene");
         const std::string files[3] = {capture_, (dir_ / "live.png").string(), (dir_ / "bare.png").string()};
         for (int i = 0; i < 3; ++i) {

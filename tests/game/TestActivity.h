@@ -4,8 +4,9 @@
 // sprite that Hide_Tool hides; a marker sprite may sit where the settings button rests, so a
 // capture shows whether the overlay was left out.
 //
-// Installed, it is the scene level selection opens for every level and the activity the share
-// flow reaches through the seam; each Hide_Tool / Show_Tool / Scale_Full / Scale_View call is
+// Installed (once the session has started: its reset takes the stand-in away again), it is the
+// scene level selection opens for every level, and it hands its overlay panel its four calls as
+// the activities do; each Hide_Tool / Show_Tool / Scale_Full / Scale_View call is
 // recorded in calls() and logged (tag "TestActivity"), so the trace shows it among the rest.
 #pragma once
 
@@ -20,7 +21,7 @@
 #include "game/app/Globals.h"
 #include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
-#include "game/overlay/ActivityTools.h"
+#include "game/overlay/ActivityOverlay.h"
 #include "game/overlay/setting_panel.h"
 #include "game/screens/Level_Screen.h"
 
@@ -50,13 +51,6 @@ public:
         config() = std::move(c);
         calls().clear();
         setActivitySceneFactory([](int) { return createScene(); });
-        setActivityToolOverride([](int, engine::Node* activity, ActivityTool tool) {
-            applyActivityTool(static_cast<TestActivity*>(activity), tool);
-        });
-    }
-    static void uninstall() {
-        setActivitySceneFactory(nullptr);
-        setActivityToolOverride(nullptr);
     }
 
     static engine::RefPtr<engine::Scene> createScene() {
@@ -73,7 +67,6 @@ public:
         if (!Layer::init()) return false;
         setName("TestActivity");
         const Config& c = config();
-        how_open = c.how_open;
         isWhichLevel = c.level;
         Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", c.background, DesignScale::centrePoint());
         if (!c.marker.empty()) {
@@ -82,9 +75,8 @@ public:
             Marker_Sprite = nodes::addMemberSprite(this, "Marker_Sprite", c.marker, at, 1);
         }
         Tool_Sprite = nodes::addMemberSprite(this, "Tool_Sprite", c.tool, c.toolAt, 2);
-        engine::RefPtr<setting_panel> panel = setting_panel::create();
-        if (!panel) return false;
-        Setting_Panel = addChild(panel, 100);
+        Setting_Panel = addOverlayPanel(this, c.how_open, callsOf(this));
+        if (!Setting_Panel) return false;
         skeleton::finishSetUp(this);
         return true;
     }

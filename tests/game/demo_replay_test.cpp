@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/runner/Runner.h"
+#include "game/GameRegistration.h"
 #include "game/app/AppShell.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ int runGame(const fs::path& dir, std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     const fs::path before = fs::current_path();
     fs::current_path(dir);
+    registerGame();
     testing::internal::CaptureStderr();
     const int status = engine::runMain(int(argv.size()), argv.data(), &Corvalis_NativeStart);
     testing::internal::GetCapturedStderr();

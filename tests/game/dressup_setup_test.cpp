@@ -5,7 +5,6 @@
 
 #include "DressUpTestSupport.h"
 #include "game/app/Globals.h"
-#include "game/overlay/ActivityTools.h"
 
 using namespace gametest;
 
@@ -156,7 +155,7 @@ TEST_F(DressUpTest, ShowToolAfterHideToolShowsTheIconsAndTheSelectedListOnly) {
     DressUpView* v = dressView();
     ASSERT_NE(v, nullptr);
     const char* backdrops[] = {"Left_Panel", "Side_Panel"};
-    callActivityTool(3, v, ActivityTool::Hide_Tool);
+    v->Hide_Tool();
     Snapshot s = snap();
     for (const char* n : backdrops) EXPECT_EQ(s.node(n)["visible"], false) << n;
     for (int c = 0; c < 4; ++c) {
@@ -166,7 +165,7 @@ TEST_F(DressUpTest, ShowToolAfterHideToolShowsTheIconsAndTheSelectedListOnly) {
     EXPECT_EQ(s.node("Char_Layer")["visible"], true);
     EXPECT_EQ(s.node("Bg_Sprite")["visible"], true);
 
-    callActivityTool(3, v, ActivityTool::Show_Tool);
+    v->Show_Tool();
     s = snap();
     for (const char* n : backdrops) EXPECT_EQ(s.node(n)["visible"], true) << n;
     for (int c = 0; c < 4; ++c) {

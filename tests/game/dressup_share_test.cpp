@@ -31,7 +31,7 @@ TEST_F(DressUpTest, AShareCaptureShowsTheBrideWithoutIconsPanelsListOrButtons) {
     ASSERT_TRUE(fs::exists(engine::FileUtils::instance().getWritablePath() + "ScreenShot.png"));
 
     // What the player sees now, and the same scene with the tools and the overlay taken away.
-    const ShareFrames frames(*h, 3, dressView(), "dressup");
+    const ShareFrames frames(*h, dressView(), "dressup");
     ASSERT_TRUE(frames.ok()) << frames.why();
     // Every point of a grid: the capture is the bride alone.
     int points = 0;

@@ -10,6 +10,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "game/app/DesignScale.h"
 #include "game/overlay/Hand_Indication.h"
+#include "game/screens/Level_Screen.h"
 
 using namespace gametest;
 
@@ -56,8 +57,8 @@ void PrintTo(const Kind& k, std::ostream* os) { *os << k.member; }
 class EffectsTest : public GameTest {
 protected:
     void SetUp() override {
-        setActivitySceneFactory(&effectsStage);
         startGame();
+        setActivitySceneFactory(&effectsStage);
         enterActivity(1, "Effects_Stage");
     }
     // The dumped effect layer: 0 the one in SV_Indication, 1 the one in MV_Indication[1].

@@ -4,13 +4,13 @@
 
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
+#include "game/screens/Level_Screen.h"
 
 using namespace gametest;
 
 namespace {
 
-// The activity each card opens; a card whose activity is not part of the game (none now) keeps
-// the player on level selection.
+// The activity each card opens.
 const char* const kActivityScene[4] = {nullptr, "SpaView", "MackUpView", "DressUpView"};
 
 // Stands in for the activities: a scene whose layer is named after the level it opens for.
@@ -296,10 +296,10 @@ TEST_F(LevelTest, SecondTapOnNextNeverPicksAMovingCard) {
 // The way into every level: page to its card, tap it at rest; after the card's 0.4 s pulse the
 // activity fades in over 1.0 s, with input off until the fade has ended.
 TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
-    setActivitySceneFactory(&standInActivity);
     for (int level = 1; level <= 3; ++level) {
         const std::string activity = "Activity_" + std::to_string(level);
         startGame();
+        setActivitySceneFactory(&standInActivity);
         goToLevelSelection();
         const TraceMark before = mark();
         const double running = enterActivity(level, activity);
@@ -324,4 +324,15 @@ TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
         EXPECT_EQ(s.globals()["isWhichLevel"], level);
         h.reset();
     }
+}
+
+// A stand-in set in one session and never taken back is gone in the next: the session's reset
+// takes it away, not the test that set it.
+TEST_F(LevelTest, AStandInActivityDoesNotOutliveItsSession) {
+    startGame();
+    setActivitySceneFactory(&standInActivity);
+    h.reset();
+    startGame();
+    enterActivity(1, "SpaView");
+    EXPECT_EQ(snap().screen(), "SpaView");
 }

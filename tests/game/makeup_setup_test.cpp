@@ -2,7 +2,6 @@
 // with their badges and layout, the starting state; Show_Tool after Hide_Tool.
 #include "MakeupTestSupport.h"
 #include "game/app/Globals.h"
-#include "game/overlay/ActivityTools.h"
 
 using namespace gametest;
 
@@ -107,7 +106,7 @@ TEST_F(MakeupTest, ShowToolAfterHideToolShowsTheSelectedListOnly) {
     tapNode(tool(7));
     MackUpView* v = view();
     ASSERT_NE(v, nullptr);
-    callActivityTool(2, v, ActivityTool::Hide_Tool);
+    v->Hide_Tool();
     Snapshot s = snap();
     for (const char* n : {"Penal_Bg", "Next_Arrow", "Pre_Arrow", "Side_Panel"}) EXPECT_EQ(s.node(n)["visible"], false) << n;
     for (int p = 0; p < 5; ++p) EXPECT_EQ(s.node(page(p))["visible"], false);
@@ -115,7 +114,7 @@ TEST_F(MakeupTest, ShowToolAfterHideToolShowsTheSelectedListOnly) {
     EXPECT_EQ(s.node("Char_Layer")["visible"], true);
     EXPECT_EQ(s.node("Bg_Sprite")["visible"], true);
 
-    callActivityTool(2, v, ActivityTool::Show_Tool);
+    v->Show_Tool();
     s = snap();
     for (const char* n : {"Penal_Bg", "Next_Arrow", "Pre_Arrow", "Side_Panel"}) EXPECT_EQ(s.node(n)["visible"], true) << n;
     for (int p = 0; p < 5; ++p) EXPECT_EQ(s.node(page(p))["visible"], true);

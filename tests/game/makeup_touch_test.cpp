@@ -208,7 +208,7 @@ TEST_F(MakeupTest, AShareCaptureShowsTheBrideWithoutAnyTool) {
     ASSERT_TRUE(fs::exists(engine::FileUtils::instance().getWritablePath() + "ScreenShot.png"));
 
     // What the player sees now, and the same scene with the tools and the overlay taken away.
-    const ShareFrames frames(*h, 2, view(), "makeup");
+    const ShareFrames frames(*h, view(), "makeup");
     ASSERT_TRUE(frames.ok()) << frames.why();
     // Every point of a grid: the capture is the bride alone.
     int points = 0;

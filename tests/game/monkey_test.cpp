@@ -11,8 +11,8 @@
 
 #include "engine/runner/EngineSession.h"
 #include "engine/runner/Runner.h"
+#include "game/GameRegistration.h"
 #include "game/app/AppShell.h"
-#include "game/app/Globals.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ struct MonkeyRun {
 };
 
 MonkeyRun runGameMonkey(std::vector<std::string> args) {
-    engine::setGlobalsProvider(gameGlobalsJson);
-    engine::setGlobalsReset(resetGameGlobals);
-    engine::setGameManifest(gameManifest());
+    registerGame();
     const std::string writable = "/tmp/corvalis-monkey-" + std::to_string(::getpid());
     args.insert(args.begin(), "corvalis");
     args.insert(args.end(), {"--assets", CORVALIS_ASSET_DIR, "--writable", writable});

@@ -65,7 +65,6 @@ protected:
         writeSolidPng(fixtures / "blue.png", 100, 100, 0, 0, 1);
     }
     void TearDown() override {
-        TestActivity::uninstall();
         GameTest::TearDown();
         std::error_code ec;
         fs::remove_all(fixtures, ec);
@@ -74,10 +73,10 @@ protected:
     // Plays into the test activity (offline: no banner squeezes it) and waits until it takes
     // input. Returns the time its set-up ran, which is when the panel was built.
     double openActivity(TestActivity::Config c) {
-        TestActivity::install(std::move(c));
         engine::HarnessOptions o;
         o.network = false;
         startGame(o);
+        TestActivity::install(std::move(c));
         enterActivity(1, "TestActivity");
         h->advance(0.05);
         for (const Json& e : events("scene"))
@@ -243,10 +242,10 @@ TEST_F(PanelTest, SoundSwitchesWithTheTapBeforeAndAlwaysRestoresTheSameVolumes) 
 
 TEST_F(PanelTest, BuiltWithSoundOffShowsItAndSilences) {
     TestActivity::Config c = plainScene(0);
-    TestActivity::install(c);
     engine::HarnessOptions o;
     o.network = false;
     startGame(o);
+    TestActivity::install(c);
     h->advanceTo(1.5);
     isSound = 0;  // as the title's speaker leaves it
     enterActivity(1, "TestActivity");

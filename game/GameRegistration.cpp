@@ -1,0 +1,20 @@
+#include "game/GameRegistration.h"
+
+#include "engine/runner/EngineSession.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneFactories.h"
+#include "game/screens/Level_Screen.h"
+#include "game/screens/Main_Screen.h"
+#include "game/screens/loading_add.h"
+
+void registerGame() {
+    scenes::registerFactories({.title = &Main_Screen::createScene, .adLoading = &loading_add::createScene});
+    engine::setGlobalsProvider(gameGlobalsJson);
+    engine::setGlobalsReset(resetGame);
+    engine::setGameManifest(gameManifest());
+}
+
+void resetGame() {
+    resetGameGlobals();
+    setActivitySceneFactory(nullptr);
+}
