@@ -38,7 +38,7 @@ echo "check-package: building the package preset in $src/build/package"
 cmake --preset package >/dev/null
 cmake --build --preset package >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 rm -f build/package/corvalis_*.deb
-(cd build/package && cpack -G DEB >/dev/null)
+(cd build/package && cpack -G DEB) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls build/package/corvalis_*.deb)
 version=$(sed -n 's/^project(corvalis VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-1
 
