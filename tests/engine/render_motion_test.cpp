@@ -1,6 +1,7 @@
 // Large images turning from frame to frame in the window sample nearest; still ones, small ones,
 // shots and render targets keep the bilinear filter.
 #include <cmath>
+#include <cstdint>
 
 #include "FrameDifference.h"
 #include "render_fixture.h"
@@ -102,6 +103,37 @@ TEST_F(MotionRender, ShotsAndSmallTurningImagesAreAlwaysFiltered) {
     EXPECT_EQ(differenceOf(moved, still).max, 0);
     cairo_surface_destroy(moved);
     cairo_surface_destroy(still);
+}
+
+// An opaque image turning in the window, drawn in bands, covers every row the one-core draw of
+// the same pose covers: only pixels on its edges may differ, never a row across it.
+TEST_F(MotionRender, ABandedDrawLeavesNoRowOfAnOpaqueImageUndrawn) {
+    writeSolidPng("card.png", 900, 900, 1, 0.2, 0.1);
+    Sprite* card = turning("card.png");
+    // Each frame drawn in motion: from one angle to the next, as the window draws them.
+    auto inMotion = [&](int cores, float angle) {
+        setDrawCores(cores);
+        card->setRotation(angle - 1.0f);
+        Renderer::instance().renderFrame(true);
+        card->setRotation(angle);
+        return copyOf(Renderer::instance().renderFrame(true));
+    };
+    for (float angle : {12.0f, 37.5f, 80.2f}) {
+        cairo_surface_t* one = inMotion(1, angle);
+        cairo_surface_t* banded = inMotion(5, angle);
+        const int w = cairo_image_surface_get_width(one), h = cairo_image_surface_get_height(one);
+        for (int y = 0; y < h; ++y) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(one) + y * cairo_image_surface_get_stride(one));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(banded) + y * cairo_image_surface_get_stride(banded));
+            int differing = 0;
+            for (int x = 0; x < w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF);
+            // A sample on a pixel's edge moves the image's outline by a pixel at most, at each end.
+            ASSERT_LE(differing, 4) << "row " << y << " of the frame at " << angle;
+        }
+        cairo_surface_destroy(one);
+        cairo_surface_destroy(banded);
+    }
+    setDrawCores(0);
 }
 
 }  // namespace

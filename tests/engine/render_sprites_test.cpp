@@ -133,14 +133,19 @@ TEST_F(SpriteRender, AChangedZOrderDrawsAfterTheSiblingsAlreadyThere) {
     }
 }
 
-TEST_F(SpriteRender, NegativeZChildIsDrawnBelowItsParent) {
+// Children from drawing order 0 up cover their parent (an ad badge over its thumbnail, steam over
+// its tool); negative ones lie under it.
+TEST_F(SpriteRender, ChildrenFromZOrderZeroUpCoverTheirParentNegativeOnesLieBelow) {
     background();
     Sprite* above = sprite("red.png", {200, 600});
     sprite("blue.png", {50, 50}, 1, above);
+    Sprite* atZero = sprite("red.png", {350, 600});
+    sprite("blue.png", {50, 50}, 0, atZero);
     Sprite* below = sprite("red.png", {500, 600});
     sprite("blue.png", {50, 50}, -1, below);
     frame();
     EXPECT_TRUE(near(framePixel(200, 600), kBlue));
+    EXPECT_TRUE(near(framePixel(350, 600), kBlue)) << "a child at drawing order 0";
     EXPECT_TRUE(near(framePixel(500, 600), kRed));
 }
 
@@ -256,6 +261,49 @@ TEST_F(SpriteRender, FarAwayAndCollapsedSpritesDoNotDisturbTheFrame) {
     frame();
     EXPECT_TRUE(near(framePixel(300, 300), kWhite));
     EXPECT_TRUE(near(framePixel(600, 600), kBlue));
+}
+
+// A wide or tall image of which only the far end has come in (a card or a page sliding in):
+// that end is drawn, at the frame's edges and at a clip's.
+TEST_F(SpriteRender, AWideImageWhoseFarEndJustEntersTheFrameOrAClipIsDrawn) {
+    writeSolidPng("wide.png", 600, 100, 1, 0, 0);
+    writeSolidPng("tall.png", 100, 600, 1, 0, 0);
+    struct Case {
+        const char* what;
+        const char* file;
+        Vec2 at;      // the image's centre
+        Vec2 inside;  // a pixel of the end that has come in
+    };
+    // Each image reaches 12 points into the frame: 300 from its centre to its far end.
+    const Case cases[] = {
+        {"wide, its right end in at the left edge", "wide.png", {-288, 500}, {5, 500}},
+        {"wide, its left end in at the right edge", "wide.png", {768 + 288, 500}, {762, 500}},
+        {"tall, its top end in at the bottom edge", "tall.png", {384, -288}, {384, 5}},
+        {"tall, its bottom end in at the top edge", "tall.png", {384, 1024 + 288}, {384, 1018}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->removeAllChildren();
+        background();
+        sprite(c.file, c.at);
+        frame();
+        EXPECT_TRUE(near(framePixel(int(c.inside.x), int(c.inside.y)), kRed));
+    }
+    // A clip 200 × 40 at (300, 300), a strip of the page's width: a wide page whose left end
+    // reaches 10 points into it at its right end.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 768, 1024);
+    {
+        DrawContext ctx(s);
+        RefPtr<Sprite> page = Sprite::create("wide.png");
+        page->setPosition(190 + 300, 20);
+        pushClip(ctx, Rect(0, 0, 200, 40), AffineTransform::translation(300, 300));
+        page->visit(ctx, AffineTransform::translation(300, 300));
+        popClip(ctx);
+    }
+    EXPECT_EQ(pixelAt(s, 495, 320).a, 255) << "the page's end inside the clip";
+    EXPECT_EQ(pixelAt(s, 485, 320).a, 0) << "the clip before the page";
+    EXPECT_EQ(pixelAt(s, 505, 320).a, 0) << "the page beyond the clip";
+    cairo_surface_destroy(s);
 }
 
 TEST_F(SpriteRender, SquashedLayerStillCoversItsBox) {

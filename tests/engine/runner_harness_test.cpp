@@ -293,3 +293,33 @@ TEST(Harness, TheTraceSinceAMarkHoldsEveryEventAfterItInTheOrderTheyHappened) {
     EXPECT_FALSE(h.events("scene").empty());
     EXPECT_TRUE(h.traceSince(mark, "scene").empty());
 }
+
+// The window steps the game by the real time each frame took, whatever the display's rate or a
+// stall: a fade ends on the step that brings it to its duration, not one later, and not before.
+TEST(Harness, AFadeSteppedInRealTimeEndsOnTheStepThatReachesItsDuration) {
+    struct Case {
+        const char* what;
+        std::vector<double> steps;  // after the step that starts the fade; they add up to 1 s
+    };
+    const Case cases[] = {
+        {"60 Hz", std::vector<double>(60, 1.0 / 60)},
+        {"50 Hz", std::vector<double>(50, 0.02)},
+        {"100 Hz", std::vector<double>(100, 0.01)},
+        {"quarters", {0.25, 0.25, 0.25, 0.25}},
+        {"a stall, then a frame", {0.9, 0.1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.runScene(Scene::create());
+        h.stepRealTime(1.0 / 60);
+        Director& d = Director::instance();
+        d.replaceSceneWithFade(Scene::create(), 1.0f);
+        h.stepRealTime(1.0 / 60);  // the fade starts in this step
+        ASSERT_TRUE(d.isInTransition());
+        for (size_t i = 0; i + 1 < c.steps.size(); ++i) h.stepRealTime(c.steps[i]);
+        EXPECT_TRUE(d.isInTransition()) << "ended before its duration";
+        h.stepRealTime(c.steps.back());
+        EXPECT_FALSE(d.isInTransition()) << "still fading on the step that reaches 1 s";
+    }
+}

@@ -218,6 +218,39 @@ TEST(Monkey, ASceneThatLeaksNodesOnEveryVisitBreaksTheRun) {
     EXPECT_NE(r.failure.find("of Pad, up from at most"), std::string::npos) << r.failure;
 }
 
+// The first visits set a scene's bound; from then on it may have 32 nodes more when it settles
+// (a quarter more for a large scene), and the first visit past that breaks the run, by name.
+TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
+    static std::vector<RefPtr<Node>> kept;
+    kept.clear();
+    int visits = 0;
+    std::function<RefPtr<Scene>()> make;
+    make = [&make, &visits] {
+        // Visits 1 to 3 keep nothing; visit 4 keeps exactly the margin; each later one a node more.
+        ++visits;
+        kept.resize(visits <= 3 ? 0 : std::size_t(32 + (visits - 4)));
+        for (RefPtr<Node>& n : kept)
+            if (!n) n = Node::create();
+        Pad* pad = nullptr;
+        RefPtr<Scene> s = padScene(&pad);
+        pad->onTouch = [&make] {
+            if (!Director::instance().isInTransition()) Director::instance().replaceScene(make());
+        };
+        return s;
+    };
+    MonkeyReport r;
+    {
+        Harness h;
+        h.runScene(make());
+        MonkeyOptions o = count(500);
+        o.percent = {100, 0, 0, 0, 0, 0};
+        r = runMonkey(h, o, 9, true);
+    }
+    kept.clear();
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("nodes alive on visit 5 of Pad, up from at most "), std::string::npos) << r.failure;
+}
+
 TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
     int level = 1;
     setGlobalsProvider([&level] { return Json{{"isWhichLevel", level}}; });

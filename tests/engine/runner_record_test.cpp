@@ -121,6 +121,36 @@ std::pair<int, int> pngSize(const std::string& file) {
 
 }  // namespace
 
+// The window takes its events with the clock at the next frame step: a touch can come after the
+// last step, and a window closed then ends the session at that step. The recording still reads back, its quit not before the touch.
+TEST_F(RunnerRecord, AnInputAfterTheLastFrameStepStillEndsInAValidRecording) {
+    const std::string file = path("late.script");
+    {
+        Harness h;
+        h.runScene(Scene::create());
+        std::string why;
+        std::unique_ptr<Recorder> recorder = Recorder::open(file, ScriptHeader{}, &why);
+        ASSERT_TRUE(recorder) << why;
+        recorder->attach(h);
+        h.stepFrames(30);
+        h.tap({100, 200});
+        h.stepFrames(15);
+        // As the window takes its events: the clock at the next step, the window closed before it.
+        h.advanceBefore(h.nextFrameTime());
+        h.tap({300, 400});
+        ASSERT_LT(h.lastFrameTime(), h.now());
+        ASSERT_TRUE(recorder->finish(h.lastFrameTime(), &why)) << why;
+    }
+    const Script script = loadScript(file);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.commands.size(), 3u);
+    const ScriptCommand& late = script.commands[1];
+    EXPECT_EQ(late.verb, ScriptCommand::Verb::Tap);
+    EXPECT_EQ(late.point, (Vec2{300, 400}));
+    EXPECT_EQ(script.commands[2].verb, ScriptCommand::Verb::Quit);
+    EXPECT_GE(script.commands[2].t, late.t) << "the quit line comes before the last input";
+}
+
 TEST_F(RunnerRecord, AScriptedSessionReplaysToTheSameTraceEventForEvent) {
     const std::string session = write("session.script", kSession);
     ASSERT_EQ(run({"--script", session, "--seed", "77", "--frame", "720x1280", "--network", "off", "--trace",

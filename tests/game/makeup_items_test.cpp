@@ -1,6 +1,8 @@
 // Makeup item selection through the real lists: on and off with the bursts, the ad lock with and
 // without an ad, a held thumbnail whose category another finger switched, praise one tap in four.
 #include "MakeupTestSupport.h"
+#include "engine/base/Random.h"
+#include "game/app/Sounds.h"
 
 #include "engine/platform/Ads.h"
 
@@ -144,15 +146,24 @@ TEST_F(MakeupTest, OnlyTheVisibleListTakesTouchesWhereTheListsOverlap) {
     EXPECT_EQ(globals()["Hair"], 0);
 }
 
-TEST_F(MakeupTest, PraiseComesOneTapInFourOnAverage) {
+// Praise after a free thumbnail follows the shared random engine's next number: one tap in four,
+// when its two lowest bits are both 0. Under the session's fixed seed each tap is known before it
+// is made.
+TEST_F(MakeupTest, PraiseComesOnTheTapsWhoseDrawEndsInTwoZeroBitsOneInFour) {
     openMakeup();
     h->advance(2.1);
-    const TraceMark t = mark();
     const int taps = 80;
-    for (int n = 0; n < taps; ++n) tapThumb(0, 4 + (n % 2));  // items 5 and 6 in turn, both free
-    int praise = 0;
-    for (const std::string& e : effectsSince(t))
-        if (e != "tap button.mp3" && e != "tool_particle.mp3") ++praise;
-    EXPECT_GT(praise, taps / 10);
-    EXPECT_LT(praise, taps / 2);
+    int praised = 0;
+    for (int n = 0; n < taps; ++n) {
+        std::mt19937 next = engine::sharedRandomEngine();
+        const bool expected = (std::uint32_t(next()) & 3u) == 0;
+        int praise = 0;
+        for (const std::string& e : effectsSince(tapThumb(0, 4 + (n % 2))))  // items 5 and 6, both free
+            for (const char* p : sounds::kPraiseSounds) praise += e == p;
+        ASSERT_EQ(praise, expected ? 1 : 0) << "tap " << n;
+        praised += praise;
+    }
+    // Seed 1's eighty draws: near a quarter.
+    EXPECT_GE(praised, taps / 5);
+    EXPECT_LE(praised, taps / 3);
 }

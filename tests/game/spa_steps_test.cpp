@@ -1,6 +1,8 @@
 // The free steps of pages 2 to 4 played with a finger: cucumber slices on the eyes, pimples
 // popped and wiped, stray hairs plucked, eye masks and the nose strip, steamer and spray; and a
 // page change undoing what is unfinished.
+#include <optional>
+
 #include "SpaTestSupport.h"
 #include "engine/scene/ParticleEmitter.h"
 
@@ -262,6 +264,53 @@ TEST_F(SpaStepsTest, TheClipperPlucksSeveralHairsAtOnceThenStaysShutATenthOfASec
 }
 
 // The pair of masks completes 2.0 s after mask 11 went on second, 3.0 s after mask 12 did.
+// Twelve stray hairs plucked one by one: praise and burst on the twelfth, none before it. The
+// finger goes where the probe covers the next hair and no other hair still there.
+TEST_F(SpaStepsTest, TheEyebrowStepCompletesOnTheTwelfthHairPluckedOneAtATime) {
+    goToPage(3);
+    press("Panel_Clipper");
+    ASSERT_EQ(v->Tool_No, 13);
+    const Vec2 d = probeFromFinger();
+    const engine::Rect probe = v->Tool_Tip->getBoundingBox();
+    const Vec2 from = finger;
+    std::vector<engine::Sprite*> left;
+    for (int i = 0; i < 6; ++i) left.insert(left.end(), {v->EyeBroL[i], v->EyeBroR[i]});
+    // A finger point where the probe covers `hair` alone among those left, if there is one.
+    auto alone = [&](const engine::Sprite* hair) -> std::optional<Vec2> {
+        for (float dy = -30; dy <= 30; dy += 1)
+            for (float dx = -30; dx <= 30; dx += 1) {
+                const Vec2 f = at(hair) - d + Vec2{dx, dy};
+                engine::Rect box = probe;
+                box.origin = box.origin + (f - from);
+                int covered = 0;
+                for (const engine::Sprite* other : left) covered += box.intersectsRect(other->getBoundingBox());
+                if (covered == 1 && box.intersectsRect(hair->getBoundingBox())) return f;
+            }
+        return std::nullopt;
+    };
+    const double t0 = h->now();
+    int plucked = 0;
+    while (!left.empty()) {
+        auto next = left.begin();
+        std::optional<Vec2> f;
+        for (; next != left.end() && !(f = alone(*next)); ++next) {}
+        ASSERT_NE(next, left.end()) << "no hair of the " << left.size() << " left can be plucked alone";
+        moveFinger(*f);
+        ASSERT_EQ(v->EyeBro_Count, ++plucked) << "one hair at a time";
+        ASSERT_EQ((*next)->getOpacity(), 250);
+        left.erase(next);
+        h->advance(0.12);
+        if (plucked == 11) {
+            EXPECT_EQ(praises(t0), 0) << "the eleventh hair";
+            EXPECT_EQ(bursts(t0), 0) << "the eleventh hair";
+        }
+    }
+    h->advance(0.3);
+    EXPECT_EQ(praises(t0), 1);
+    EXPECT_EQ(bursts(t0), 1);
+    lift();
+}
+
 TEST_F(SpaStepsTest, EyeMasksFinishTwoOrThreeSecondsAfterTheSecond) {
     goToPage(3);
     auto place = [&](const std::string& icon, engine::Sprite* mask, Vec2 target, Vec2 hint) {
