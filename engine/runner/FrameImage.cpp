@@ -1,12 +1,18 @@
 #include "engine/runner/FrameImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/platform/Ads.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/ShotWriter.h"
 
 namespace engine {
 
@@ -85,11 +91,11 @@ void drawAdsOver(cairo_t* cr, Size frame, double now) {
     cairo_restore(cr);
 }
 
-bool writeFramePng(const std::string& path, Size frame, double now, std::string* error) {
+cairo_surface_t* frameAsShown(Size frame, double now, std::string* error) {
     const int w = int(std::lround(frame.width)), h = int(std::lround(frame.height));
     if (w <= 0 || h <= 0) {
         if (error) *error = "the frame has no pixels";
-        return false;
+        return nullptr;
     }
     Renderer::instance().renderFrame();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -103,16 +109,30 @@ bool writeFramePng(const std::string& path, Size frame, double now, std::string*
     if (drawn != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         if (error) *error = std::string("the frame could not be drawn (") + cairo_status_to_string(drawn) + ")";
-        return false;
+        return nullptr;
     }
     cairo_surface_flush(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = cairo_status_to_string(status);
+    return surface;
+}
+
+bool writeFramePng(const std::string& path, Size frame, double now, std::string* error) {
+    cairo_surface_t* surface = frameAsShown(frame, now, error);
+    if (!surface) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        cairo_surface_destroy(surface);
         return false;
     }
-    return true;
+    bool ok = writePngFast(surface, file, error);
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        if (error) *error = std::strerror(errno);
+    }
+    cairo_surface_destroy(surface);
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);  // nothing cut off left
+    return ok;
 }
 
 }  // namespace engine

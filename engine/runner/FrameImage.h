@@ -15,8 +15,11 @@ namespace engine {
 void drawFrameAsShown(cairo_t* cr, Size frame, double now);
 // Only the ad overlays, in the same space (the window draws them over its own frame).
 void drawAdsOver(cairo_t* cr, Size frame, double now);
-// Renders a fresh frame and writes it as shown, at frame size, as a PNG. On failure returns
-// false and says why in `error`.
+// Renders a fresh frame and draws it as shown onto a new RGB24 surface at frame size (the
+// caller's); null, with why, when it cannot.
+cairo_surface_t* frameAsShown(Size frame, double now, std::string* error);
+// The same frame written as a PNG (fast compression, see ShotWriter.h). On failure returns
+// false, says why in `error` and leaves no file at `path`.
 bool writeFramePng(const std::string& path, Size frame, double now, std::string* error);
 
 // The face the runner writes its own text with (ad overlays, dialogs): a system TrueType font

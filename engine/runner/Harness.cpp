@@ -8,6 +8,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/FrameImage.h"
+#include "engine/runner/ShotWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -16,6 +17,23 @@ namespace engine {
 namespace fs = std::filesystem;
 
 Harness::Harness(HarnessOptions o) : options_(std::move(o)), session_(options_, hooks_) { hooks_.install(); }
+
+Harness::~Harness() { finishShots(); }
+
+void Harness::setShotsInBackground(bool on) {
+    if (on && !shots_) shots_ = std::make_unique<ShotWriter>();
+    if (!on && shots_) {
+        finishShots();
+        shots_.reset();
+    }
+}
+
+bool Harness::finishShots() {
+    if (!shots_) return true;
+    const std::vector<std::string> failed = shots_->finish();
+    for (const std::string& f : failed) engineError("shot " + f);
+    return failed.empty();
+}
 
 HostEnvironment& Harness::host() { return HostEnvironment::instance(); }
 
@@ -156,6 +174,14 @@ bool Harness::shot(const std::string& pngPath) {
         return false;
     }
     std::string why;
+    if (shots_) {
+        cairo_surface_t* frame = frameAsShown(Director::instance().getFrameSize(), clock_.now(), &why);
+        if (!frame || !shots_->submit(frame, pngPath, &why)) {
+            engineError("shot " + pngPath + ": " + why);
+            return false;
+        }
+        return true;
+    }
     if (!writeFramePng(pngPath, Director::instance().getFrameSize(), clock_.now(), &why)) {
         engineError("shot " + pngPath + ": " + why);
         return false;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 namespace engine {
 
 class Scene;
+class ShotWriter;
 
 // The game's native start-up entry: it creates the application object.
 using NativeStartEntry = void (*)(HostEnvironment* env);
@@ -40,7 +42,8 @@ public:
     // installs the desktop host methods "popup1" "()V" and "ShareImageAndroidJNI"
     // "(Ljava/lang/String;)V".
     explicit Harness(HarnessOptions o = {});
-    ~Harness() = default;
+    // Waits for the shots still being written.
+    ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
@@ -99,8 +102,16 @@ public:
     // {"t": …, "globals": {…}, "scene": NODE}: the `dump` of the runner.
     Json dump() const;
     // The frame as shown (renderer and ad overlays) at frame size, as a PNG. False (and one
-    // error line) when it cannot be written.
+    // error line) when it cannot be written. With shots in the background, the frame is drawn
+    // now and written by a worker: false then only when the file cannot be opened.
     bool shot(const std::string& pngPath);
+    // Shots written by a small pool of workers off the game's thread (the runner), each file
+    // complete before finishShots() returns and before the same file is shot again; off (the
+    // default, for tests that read a shot at once), shot() writes the file before it returns.
+    void setShotsInBackground(bool on);
+    // Waits for every shot handed to the workers; false, with one error line for each, when
+    // one could not be written.
+    bool finishShots();
     HostEnvironment& host();
 
     // Front-end hooks (the window sets them; headless runs leave them empty, so the host calls
@@ -123,6 +134,7 @@ private:
     WindowHooks hooks_;  // before the session, whose host methods call it
     EngineSession session_;
     HeadlessClock clock_;
+    std::unique_ptr<ShotWriter> shots_;
 };
 
 }  // namespace engine

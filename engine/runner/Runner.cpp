@@ -562,6 +562,7 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         else harness.runScene(createDemoScene());
 
         Run run{o, script, until};
+        harness.setShotsInBackground(true);
         if (o.monkey.count) {
             const MonkeyReport report = runMonkey(harness, o.monkey, ho.seed, o.network, o.until.value_or(-1));
             if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
@@ -573,6 +574,8 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
             runHeadless(run, harness);
         }
         if (run.failed) status = 1;
+        // Every shot's file is whole before the run ends.
+        if (!harness.finishShots()) status = 1;
         if (recorder) {
             // The window's clock may stand ahead of its last frame step; the replay ends at that step.
             std::string why;
