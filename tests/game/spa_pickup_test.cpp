@@ -5,6 +5,11 @@
 #include "SpaTestSupport.h"
 #include "engine/scene/RenderTarget.h"
 
+#include <cairo.h>
+
+#include <cstdio>
+#include <tuple>
+
 using namespace gametest;
 
 namespace {
@@ -175,4 +180,66 @@ TEST_F(SpaPlayTest, ThePinkMaskPickedAgainWhileItsBrushFliesBackShowsTheBrushOnc
     h->advance(0.5);
     EXPECT_EQ(v->Panel_PinkStick->getOpacity(), 255);
     EXPECT_EQ(v->Use_PinkStick->getOpacity(), 0);
+}
+
+namespace {
+// A shot of the frame as shown, read back as pixels (ARGB, one word a pixel).
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    std::uint32_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+};
+Frame frameOf(engine::Harness& h, const std::string& path) {
+    Frame f;
+    if (!h.shot(path)) return f;
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(s);
+        f.w = cairo_image_surface_get_width(s);
+        f.h = cairo_image_surface_get_height(s);
+        for (int y = 0; y < f.h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+            f.px.insert(f.px.end(), row, row + f.w);
+        }
+    }
+    cairo_surface_destroy(s);
+    std::remove(path.c_str());
+    return f;
+}
+}  // namespace
+
+// Picking up the soap lays the foam mask under a snapshot of the face: nothing seems to change
+// until the soap rubs. The foam lies exactly over the face, so no rim of it shows round the
+// cheeks and the chin: the frame with the mask is the frame without it, pixel for pixel. The
+// pink mask is laid the same way.
+TEST_F(SpaPlayTest, PickingUpTheSoapOrThePinkMaskShowsNoMaskBeforeAnyRubbing) {
+    const std::string file = ::testing::TempDir() + "mask-frame.png";
+    for (const auto& [page, icon, tool] : {std::tuple{0, "Panel_Soap", 1}, std::tuple{1, "Panel_PinkMask", 4}}) {
+        SCOPED_TRACE(icon);
+        goToPage(page);
+        press(icon);
+        ASSERT_EQ(v->Tool_No, tool);
+        h->stepFrames(2);  // the face is back under its snapshot
+        ASSERT_TRUE(v->Face_Mask->isVisible());
+        ASSERT_EQ(v->Face_Mask->getOpacity(), 255);
+        const Frame shown = frameOf(*h, file);
+        v->Face_Mask->setVisible(false);
+        const Frame bare = frameOf(*h, file);
+        v->Face_Mask->setVisible(true);
+        ASSERT_EQ(shown.px.size(), bare.px.size());
+        ASSERT_FALSE(shown.px.empty());
+        int changed = 0;
+        std::string first;
+        for (int y = 0; y < shown.h; ++y)
+            for (int x = 0; x < shown.w; ++x) {
+                const std::uint32_t a = shown.at(x, y), b = bare.at(x, y);
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                if (d > 2 && !changed++) first = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(changed, 0) << "frame pixels where the mask shows before any rubbing, the first at " << first;
+        lift();
+        h->advance(1.0);  // the tool flies back
+    }
 }

@@ -138,7 +138,8 @@ void strayHair(const Image& img, int n) {
     strokeWith(cr, hex(0x3A241A), 3.2);
 }
 
-// A face mask: the face without the eyes and lips, below the towel's edge.
+// A face mask: the face without the eyes and lips, below the towel's edge and inside the face's
+// outline.
 void withMaskClip(cairo_t* cr, const DrawFn& fn) {
     cairo_save(cr);
     // Below the towel's edge, inside the face.
@@ -150,6 +151,10 @@ void withMaskClip(cairo_t* cr, const DrawFn& fn) {
     cairo_line_to(cr, 670, 640);
     cairo_line_to(cr, 670, 300);
     cairo_close_path(cr);
+    cairo_clip(cr);
+    // And never beyond the face's outline: the snapshot of the face that covers a fresh mask
+    // covers only the face, so foam past it would show before any rubbing.
+    face::facePath(cr);
     cairo_clip(cr);
     fn(cr);
     cairo_restore(cr);
