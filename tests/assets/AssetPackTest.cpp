@@ -198,8 +198,9 @@ TEST(AssetPack, SizesMakeTheLayoutsWork) {
     for (const auto& p : packFiles(".png")) {
         const std::string n = p.filename().string();
         if (n.rfind("MV_Thumb_", 0) == 0 || n.rfind("DV_Thumb_", 0) == 0 || n == "Ads_Logo.png") {
-            EXPECT_EQ(imageSize(n).width, 100) << n;
-            EXPECT_EQ(imageSize(n).height, 100) << n;
+            // One size for every thumbnail and the badge laid over it (the lists follow it).
+            EXPECT_EQ(imageSize(n).width, 84) << n;
+            EXPECT_EQ(imageSize(n).height, 84) << n;
         }
     }
 

@@ -85,17 +85,20 @@ TEST_F(MakeupTest, BuiltWithPageZeroTheEyeballListAndTheOverlayOnTop) {
         SCOPED_TRACE(list(c));
         const Json& l = s.node(list(c));
         EXPECT_EQ(l["visible"], c == 0);
-        EXPECT_EQ(l["size"], Json::array({200, 597}));
+        // The list follows its first thumbnail's size (84 × 84 in the pack).
+        const float w0 = s.node(thumb(c, 0))["size"][0], h0 = s.node(thumb(c, 0))["size"][1];
+        EXPECT_EQ(w0, 84);
+        EXPECT_EQ(l["size"], Json::array({w0 + 100, 597}));
         for (int i = 0; i < 10; ++i) {
             const Json& b = s.node(thumb(c, i));
             EXPECT_EQ(b["tag"], 10 * c + i);
             EXPECT_EQ(b["image"], "MV_Thumb_" + std::to_string(c + 1) + "_" + std::to_string(i + 1) + ".png");
             EXPECT_EQ(s.node(badge(c, i))["visible"], i == 3 || i == 6 || i == 9) << i;
         }
-        // From the first thumbnail's 100 × 100: thumbnail 1 at the top, 10 at the bottom.
-        EXPECT_EQ(s.node(thumb(c, 0))["y"], 950);
-        EXPECT_EQ(s.node(thumb(c, 9))["y"], 50);
-        EXPECT_EQ(s.node(thumb(c, 9))["x"], 50);
+        // Thumbnail 1 at the top (10 × h0 − h0 / 2), 10 at the bottom, each centred on w0 / 2.
+        EXPECT_EQ(s.node(thumb(c, 0))["y"], int(10 * h0 - h0 / 2));
+        EXPECT_EQ(s.node(thumb(c, 9))["y"], int(h0 / 2));
+        EXPECT_EQ(s.node(thumb(c, 9))["x"], w0 / 2);
     }
     h->advanceTo(built + 3.1);
     EXPECT_EQ(node(list(0))["offset"][1], 0) << "at its bottom";

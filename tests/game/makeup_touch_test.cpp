@@ -105,7 +105,8 @@ TEST_F(MakeupTest, OnlyAToolOfThePageOnScreenSelects) {
     EXPECT_EQ(s.node(tool(0))["actions"], 0);
     // Scrolled to its bottom in 3 s, evenly.
     h->advanceTo(t + 1.5);
-    EXPECT_NEAR(node(list(7))["offset"][1].get<float>(), -403.0f / 2, 8.0f);
+    const float range = 597 - 10 * s.node(thumb(7, 0))["size"][1].get<float>();  // the list's scroll
+    EXPECT_NEAR(node(list(7))["offset"][1].get<float>(), range / 2, 8.0f);
     h->advanceTo(t + 3.05);
     EXPECT_EQ(node(list(7))["offset"][1], 0);
 

@@ -79,20 +79,25 @@ void dressingRoom(const Image& img) {
     // Curtains at the sides and a carpet.
     for (int side : {-1, 1}) {
         const double x0 = side < 0 ? 0 : 768;
-        cairo_move_to(cr, x0, 0);
-        cairo_line_to(cr, x0 + side * -150, 0);
+        cairo_move_to(cr, x0, 21);
+        cairo_line_to(cr, x0 + side * -150, 21);
         cairo_curve_to(cr, x0 + side * -90, 300, x0 + side * -140, 500, x0 + side * -40, 700);
         cairo_line_to(cr, x0, 700);
         cairo_close_path(cr);
         fillWith(cr, hex(0xC99AE0, 0.85));
         for (int i = 1; i < 4; ++i) {
-            cairo_move_to(cr, x0 + side * -i * 34, 0);
+            cairo_move_to(cr, x0 + side * -i * 34, 21);
             cairo_curve_to(cr, x0 + side * -i * 24, 300, x0 + side * -i * 34, 500, x0 + side * -i * 10, 690);
             strokeWith(cr, hex(0xA97AC8), 3);
         }
     }
-    cairo_rectangle(cr, 0, 0, 768, 40);
-    fillWith(cr, hex(0xE8B630));
+    // The curtains hang from a golden rod with round ends, all of it inside the window.
+    roundRect(cr, 22, 14, 724, 14, 7);
+    fillAndStroke(cr, hex(0xE8B630), hex(0xB8871C), 2);
+    for (double x : {22.0, 746.0}) {
+        circle(cr, x, 21, 11);
+        fillAndStroke(cr, hex(0xF2C14E), hex(0xB8871C), 2);
+    }
     ellipse(cr, 384, 930, 280, 70);
     fillWith(cr, hex(0xF2A7C6, 0.8));
     ellipse(cr, 384, 930, 240, 52);
@@ -195,26 +200,26 @@ void addDressUpArt(Pack& pack) {
     for (int i = 1; i <= 10; ++i) {
         DressLook bangles;
         bangles.bangles = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 1, i), 100, 100,
-                   thumbnail(176, 484, 110, 110, i, [bangles](cairo_t* cr) { drawDressScene(cr, bangles); }));
+        pack.image(formatName("DV_Thumb_%d_%d.png", 1, i), kThumbSize, kThumbSize,
+                   shrunkFrom(100, 100, thumbnail(176, 484, 110, 110, i, [bangles](cairo_t* cr) { drawDressScene(cr, bangles); })));
     }
     for (int i = 1; i <= 10; ++i) {
         DressLook dress;
         dress.dress = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 2, i), 100, 100,
-                   thumbnail(8, 80, 720, 720, i, [dress](cairo_t* cr) { drawDressScene(cr, dress); }));
+        pack.image(formatName("DV_Thumb_%d_%d.png", 2, i), kThumbSize, kThumbSize,
+                   shrunkFrom(100, 100, thumbnail(8, 80, 720, 720, i, [dress](cairo_t* cr) { drawDressScene(cr, dress); })));
     }
     for (int i = 1; i <= 10; ++i) {
         MakeupLook hair{};
         hair[7] = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 3, i), 100, 100,
-                   thumbnail(26, 180, 760, 760, i, [hair](cairo_t* cr) { drawMakeupScene(cr, hair); }));
+        pack.image(formatName("DV_Thumb_%d_%d.png", 3, i), kThumbSize, kThumbSize,
+                   shrunkFrom(100, 100, thumbnail(26, 180, 760, 760, i, [hair](cairo_t* cr) { drawMakeupScene(cr, hair); })));
     }
     for (int i = 1; i <= 10; ++i) {
         DressLook shoes;
         shoes.shoes = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 4, i), 100, 100,
-                   thumbnail(290, 60, 190, 190, i, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); }));
+        pack.image(formatName("DV_Thumb_%d_%d.png", 4, i), kThumbSize, kThumbSize,
+                   shrunkFrom(100, 100, thumbnail(290, 60, 190, 190, i, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); })));
     }
 
     // The category icons on the left panel.
@@ -234,24 +239,42 @@ void addDressUpArt(Pack& pack) {
         {"DV_hair.png", "HAIR", {}, 0, 0, 0, 0},
         {"DV_shoes.png", "SHOES", shoes, 300, 80, 160, 100},
     };
-    for (const Icon& icon : icons) {
-        if (std::string(icon.file) == "DV_hair.png") {
-            pack.image(icon.file, 120, 104, [](const Image& img) {
+    // The icons stand at x 90, 92, 81 and 91; each tile is drawn at x 91 within its image (padded
+    // on one side), so that the four frames line up in a column on the panel.
+    constexpr double kIconHomeX[4] = {90, 92, 81, 91}, kTileX = 91;
+    for (int k = 0; k < 4; ++k) {
+        const Icon& icon = icons[k];
+        const double shift = kTileX - kIconHomeX[k];
+        const int pad = int(std::ceil(std::abs(shift)));
+        ImageDraw tile = [icon](const Image& img) {
+            iconTile(img, hex(0xFBE3EE), icon.label, [look = icon.look](cairo_t* cr) { drawDressScene(cr, look); },
+                     icon.x, icon.y, icon.w, icon.h);
+        };
+        if (std::string(icon.file) == "DV_hair.png")
+            tile = [](const Image& img) {
                 MakeupLook look{};
                 look[7] = 7;
                 iconTile(img, hex(0xFBE3EE), "HAIR", [look](cairo_t* cr) { drawMakeupScene(cr, look); }, 130, 300,
                          560, 620);
-            });
-            continue;
-        }
-        pack.image(icon.file, 120, 104, [icon](const Image& img) {
-            iconTile(img, hex(0xFBE3EE), icon.label, [look = icon.look](cairo_t* cr) { drawDressScene(cr, look); },
-                     icon.x, icon.y, icon.w, icon.h);
+            };
+        pack.image(icon.file, 120 + 2 * pad, 104, [tile, pad, shift](const Image& img) {
+            Image t(120, 104);
+            tile(t);
+            cairo_surface_flush(t.surface());
+            cairo_t* cr = img.cr();
+            cairo_save(cr);
+            img.pixelSpace();
+            cairo_set_source_surface(cr, t.surface(), pad + shift, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
         });
     }
 
     pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) { panel(img.cr(), 4, 4, 164, 628, palette::lilac()); });
-    pack.image("DV_right_side.png", 172, 624, [](const Image& img) { panel(img.cr(), 4, 4, 164, 612, palette::lilac()); });
+    // At (685, 509), behind lists at x 609 to 634 of 585 points from y 191: it ends 4 points inside
+    // the window's right edge and frames every list, the leftmost with its narrow rim.
+    pack.image("DV_right_side.png", 158, 660,
+               [](const Image& img) { panel(img.cr(), 0, 0, 158, 656, palette::lilac(), kSidePanelRim); }, true);
 }
 
 }  // namespace assets

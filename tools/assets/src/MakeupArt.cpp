@@ -147,12 +147,14 @@ void addMakeupArt(Pack& pack) {
         for (int i = 1; i <= 10; ++i) {
             MakeupLook look{};
             look[c] = i;
-            pack.image(formatName("MV_Thumb_%d_%d.png", c + 1, i), 100, 100,
-                       thumbnail(view.cx - view.size / 2, view.cy - view.size / 2, view.size, view.size, i,
-                                 makeupViewport(look)));
+            pack.image(formatName("MV_Thumb_%d_%d.png", c + 1, i), kThumbSize, kThumbSize,
+                       shrunkFrom(100, 100,
+                                  thumbnail(view.cx - view.size / 2, view.cy - view.size / 2, view.size, view.size, i,
+                                            makeupViewport(look))));
         }
         // The category's tool on the panel: a tile showing the category, with its name.
-        pack.image("MV_PanalTool_" + std::to_string(c) + ".png", 116, 92, [c, view](const Image& img) {
+        // 96 x 76: the highest tool (at y 189) stays inside the panel's top edge (y 228).
+        pack.image("MV_PanalTool_" + std::to_string(c) + ".png", 96, 76, shrunkFrom(116, 92, [c, view](const Image& img) {
             cairo_t* cr = img.cr();
             roundRect(cr, 4, 4, 108, 84, 18);
             fillAndStroke(cr, palette::white(), palette::purple(), 3);
@@ -167,20 +169,23 @@ void addMakeupArt(Pack& pack) {
             fitDesignRect(cr, view.cx - s / 2, view.cy - s * 0.3, s, s * 0.6, 9, 9, 98, 60, makeupViewport(look));
             cairo_restore(cr);
             toolTag(img, makeupCategory(c).label);
-        });
+        }));
     }
 
-    pack.image("MV_penal.png", 756, 244, [](const Image& img) { panel(img.cr(), 2, 2, 752, 240, hex(0xF6B3CF)); },
-               true);
-    pack.image("MV_Side_panel.png", 160, 664, [](const Image& img) { panel(img.cr(), 4, 4, 152, 652, palette::lilac()); });
-    pack.image("Ads_Logo.png", 100, 100, [](const Image& img) {
+    // At (384, 116): 224 high, so that it ends 4 points above the window's bottom edge.
+    pack.image("MV_penal.png", 756, 224, [](const Image& img) { panel(img.cr(), 2, 2, 752, 216, hex(0xF6B3CF)); });
+    // At (685, 630), behind lists at x 643 to 668 of 597 points from y 303: it ends 4 points
+    // inside the window's right edge, and its narrow rim frames every list at both scroll ends.
+    pack.image("MV_Side_panel.png", 158, 676,
+               [](const Image& img) { panel(img.cr(), 0, 0, 158, 672, palette::lilac(), kSidePanelRim); }, true);
+    pack.image("Ads_Logo.png", kThumbSize, kThumbSize, shrunkFrom(100, 100, [](const Image& img) {
         // A badge in the thumbnail's top-right corner: the item is unlocked by watching an ad.
         cairo_t* cr = img.cr();
         roundRect(cr, 44, 4, 52, 28, 14);
         fillAndStroke(cr, hex(0xF08A3C), palette::white(), 2.5);
         iconPlay(cr, 58, 18, 14, palette::white());
         text(cr, "AD", 78, 18, 14, palette::white(), hex(0xB85A1C), 1);
-    });
+    }));
 }
 
 }  // namespace assets

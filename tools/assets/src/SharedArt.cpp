@@ -13,6 +13,24 @@ ImageDraw placed(double cx, double cy, DrawFn fn) {
     };
 }
 
+ImageDraw shrunkFrom(int w, int h, ImageDraw draw) {
+    return [=](const Image& img) {
+        Image full(w, h);
+        draw(full);
+        cairo_surface_flush(full.surface());
+        cairo_t* cr = img.cr();
+        cairo_save(cr);
+        img.pixelSpace();
+        // One transparent pixel all round: the smoothing filter must not carry the art to the edge.
+        cairo_translate(cr, 1, 1);
+        cairo_scale(cr, (img.width() - 2.0) / w, (img.height() - 2.0) / h);
+        cairo_set_source_surface(cr, full.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    };
+}
+
 ImageDraw onFace(const FaceView& view, double cx, double cy, DrawFn fn) {
     return placed(cx, cy, [view, fn](cairo_t* cr) {
         view.apply(cr);

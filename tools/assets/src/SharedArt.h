@@ -20,10 +20,21 @@ ImageDraw onFace(const FaceView& view, double cx, double cy, DrawFn fn);
 void fitDesignRect(cairo_t* cr, double x, double y, double w, double h, double px, double py, double pw, double ph,
                    const DrawFn& fn);
 
+// Draws `draw` as it would fill an image of w x h and shrinks that into the image at hand, so that
+// a piece of art made for one size serves a smaller place in the layout.
+ImageDraw shrunkFrom(int w, int h, ImageDraw draw);
+
 // The paging arrows of the spa's and makeup's tool panels ("Makeup_next2.png", "Makeup_pre2.png").
 void addPanelArrows(Pack& pack);
 
-// A thumbnail card (100 x 100): a rounded frame with `fn` drawn inside, the design rectangle
+// The thumbnails of makeup and dress-up, and their ad badge: 84 x 84, so that the lists, placed from
+// x 609 to 668 with their thumbnails' left edge on that x, end inside their panels and the window.
+inline constexpr int kThumbSize = 84;
+// The rim of the panels behind the lists: narrow, since the leftmost list of dress-up (x 609) lies
+// only 3 points inside its panel's edge.
+inline constexpr double kSidePanelRim = 3;
+
+// A thumbnail card (drawn at 100 x 100): a rounded frame with `fn` drawn inside, the design rectangle
 // (x, y, w, h) fitted into it, and the item number in a corner.
 ImageDraw thumbnail(double x, double y, double w, double h, int number, DrawFn fn);
 

@@ -515,8 +515,9 @@ void addSpaArt(Pack& pack) {
     pack.image("Char_Green_Pink2.png", 390, 470, onSpaFace(414, 549, pinkMask));
 
     // The tool panel and its arrows.
-    pack.image("Makeup_tool_panel2.png", 756, 232, [](const Image& img) {
-        panel(img.cr(), 2, 2, 752, 224, palette::lilac());
+    // At (384, 116): 224 high, so that it ends 4 points above the window's bottom edge.
+    pack.image("Makeup_tool_panel2.png", 756, 224, [](const Image& img) {
+        panel(img.cr(), 2, 2, 752, 216, palette::lilac());
     });
     addPanelArrows(pack);
 
@@ -529,10 +530,11 @@ void addSpaArt(Pack& pack) {
     pack.image("SV_ShopUSe.png", 120, 90, [](const Image& img) { soapBar(img.cr(), 10, 22, 100, 56, true); });
     pack.image("Panal_towel.png", 130, 110, towelStack);
     pack.image("Use_towel.png", 150, 110, towelInHand);
-    pack.image("Panal_shower.png", 120, 100, [](const Image& img) {
+    // The icons at y 180 to 184 are 92 (or 86) high: their tops stay inside the panel's (y 228).
+    pack.image("Panal_shower.png", 110, 92, shrunkFrom(120, 100, [](const Image& img) {
         showerHead(img.cr(), 40, 36, 28, 104, 74);
         toolTag(img, "SHOWER");
-    });
+    }));
     pack.image("Use_shower.png", 200, 200, [](const Image& img) { showerHead(img.cr(), 37, 38, 32, 170, 174); });
 
     // Page 1: pink mask and its brush.
@@ -548,7 +550,7 @@ void addSpaArt(Pack& pack) {
         strokeWith(cr, hex(0xB9A3D6), 3);
         toolTag(img, "PINK MASK");
     });
-    pack.image("Panal_Pink_Stick.png", 50, 96, [](const Image& img) {
+    pack.image("Panal_Pink_Stick.png", 45, 86, shrunkFrom(50, 96, [](const Image& img) {
         cairo_t* cr = img.cr();
         cairo_move_to(cr, 17, 24);
         cairo_line_to(cr, 40, 86);
@@ -559,7 +561,7 @@ void addSpaArt(Pack& pack) {
         roundRect(cr, -12, -9, 24, 18, 6);
         fillAndStroke(cr, hex(0xE882AE), hex(0xB83A76), 2);
         cairo_restore(cr);
-    });
+    }));
 
     // Page 2: cucumbers on a plate, pimple remover, antiseptic bottle, cotton stick.
     pack.image("SV_plate.png", 140, 96, plate);
@@ -609,7 +611,7 @@ void addSpaArt(Pack& pack) {
     pack.image("SV_Nosemask.png", 100, 50, [](const Image& img) { noseStrip(img.cr(), 50, 25, 90, 40); });
 
     // Page 4: steamer and spray.
-    pack.image("SV_stemer_thamb.png", 130, 100, [](const Image& img) {
+    pack.image("SV_stemer_thamb.png", 120, 92, shrunkFrom(130, 100, [](const Image& img) {
         cairo_t* cr = img.cr();
         cairo_save(cr);
         cairo_translate(cr, 20, 4);
@@ -622,7 +624,7 @@ void addSpaArt(Pack& pack) {
             strokeWith(cr, hex(0xB9C8E8), 2.5);
         }
         toolTag(img, "STEAMER");
-    });
+    }));
     pack.image("Use_steamer.png", 180, 200, [](const Image& img) { steamer(img.cr(), 71, 19, 180, 180); });
     pack.image("SV_sprey.png", 80, 130, [](const Image& img) {
         sprayBottle(img.cr(), 6, 14, 0.72);

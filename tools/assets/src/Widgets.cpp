@@ -52,14 +52,14 @@ void toolTag(const Image& img, std::string_view s) {
     cairo_restore(cr);
 }
 
-void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill) {
+void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill, double rim) {
     roundRect(cr, x, y + 4, w, h, 26);
     fillWith(cr, hex(0x3A2050, 0.2));
     roundRect(cr, x, y, w, h, 26);
     fillWith(cr, palette::white());
-    roundRect(cr, x + 6, y + 6, w - 12, h - 12, 21);
+    roundRect(cr, x + rim, y + rim, w - 2 * rim, h - 2 * rim, 27 - rim);
     fillGradient(cr, 0, y, fill.lighter(0.3), 0, y + h, fill);
-    roundRect(cr, x + 12, y + 12, w - 24, h - 24, 16);
+    roundRect(cr, x + rim + 6, y + rim + 6, w - 2 * rim - 12, h - 2 * rim - 12, 22 - rim);
     cairo_set_dash(cr, (const double[]){8, 6}, 2, 0);
     strokeWith(cr, palette::white().withAlpha(0.7), 2);
     cairo_set_dash(cr, nullptr, 0, 0);

@@ -36,7 +36,7 @@ void label(cairo_t* cr, std::string_view s, double cx, double cy, double size, d
 // A label ribbon along the bottom of a tool icon image.
 void toolTag(const Image& img, std::string_view s);
 // A rounded panel with a pastel fill and a white border.
-void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill);
+void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill, double rim = 6);
 
 // Pictograms, drawn in white (or `c`) into a box of size s centred at (cx, cy).
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s, bool on, const Rgba& c);
