@@ -1,8 +1,5 @@
 #include "engine/graphics/SaveQueue.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -24,15 +21,14 @@ void SaveQueue::writeAll() {
     auto saves = std::move(saves_);
     saves_.clear();
     for (const PendingSave& s : saves) {
-        if (s.image->savePng(s.path, s.withAlpha)) {
+        std::string why;
+        if (s.image->savePng(s.path, s.withAlpha, &why)) {
             failed_.erase(s.path);
             Trace::instance().emit("file", {{"path", s.path}});
         } else {
-            failed_.insert(s.path);
-            // Neither a cut-off file nor an earlier capture may be left there to be shared.
-            std::error_code ec;
-            std::filesystem::remove(s.path, ec);
-            engineError("cannot write image: " + s.path);
+            // Nothing was written: what stood at the path (an earlier capture, a folder) is left.
+            failed_[s.path] = why;
+            engineError("cannot write image: " + s.path + " (" + why + ")");
         }
     }
 }

@@ -2,7 +2,7 @@
 // frame's draw, as the game expects of a capture; the frame renderer empties the queue then.
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,11 +17,16 @@ public:
 
     // A second save of the same file before the queue is written replaces the first.
     void add(const RefPtr<Texture>& image, const std::string& fullPath, bool withAlpha);
-    // Writes every queued image (tracing "file", or an error when it cannot be written, after
-    // removing what is left at the path where it can).
+    // Writes every queued image, each whole or not at all (tracing "file", or an error with the
+    // reason when it cannot be written; what stood at the path is then left as it was).
     void writeAll();
     // True when the last write of that file failed: whatever lies there is not this image.
     bool lastWriteFailed(const std::string& fullPath) const { return failed_.count(fullPath) != 0; }
+    // Why the last write of that file failed ("No space left on device"); empty when it did not.
+    std::string lastWriteError(const std::string& fullPath) const {
+        auto it = failed_.find(fullPath);
+        return it == failed_.end() ? std::string() : it->second;
+    }
     bool empty() const { return saves_.empty(); }
     size_t size() const { return saves_.size(); }
     void clear() {
@@ -37,7 +42,7 @@ private:
         bool withAlpha;
     };
     std::vector<PendingSave> saves_;
-    std::set<std::string> failed_;
+    std::map<std::string, std::string> failed_;  // path -> why
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ReplaceFile.h"
 
 namespace engine {
 
@@ -124,23 +125,31 @@ RefPtr<Texture> Texture::createBlank(int width, int height, const std::string& n
     return RefPtr<Texture>(new Texture(s, name, false));
 }
 
-bool Texture::savePng(const std::string& path, bool withAlpha) const {
+namespace {
+cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
+    return (*static_cast<const ByteSink*>(closure))(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+}  // namespace
+
+bool Texture::savePng(const std::string& path, bool withAlpha, std::string* why) const {
     cairo_surface_flush(surface_);
-    cairo_status_t status;
-    if (withAlpha) {
-        status = cairo_surface_write_to_png(surface_, path.c_str());
-    } else {
-        cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(size_.width), int(size_.height));
-        cairo_t* cr = cairo_create(flat);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_source_surface(cr, surface_, 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        status = cairo_surface_write_to_png(flat, path.c_str());
-        cairo_surface_destroy(flat);
-    }
-    return status == CAIRO_STATUS_SUCCESS;
+    return replaceFile(
+        path,
+        [&](const ByteSink& sink) {
+            void* closure = const_cast<ByteSink*>(&sink);
+            if (withAlpha) return cairo_surface_write_to_png_stream(surface_, writeChunk, closure) == CAIRO_STATUS_SUCCESS;
+            cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(size_.width), int(size_.height));
+            cairo_t* cr = cairo_create(flat);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+            cairo_set_source_surface(cr, surface_, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            const cairo_status_t status = cairo_surface_write_to_png_stream(flat, writeChunk, closure);
+            cairo_surface_destroy(flat);
+            return status == CAIRO_STATUS_SUCCESS;
+        },
+        why);
 }
 
 TextureCache& TextureCache::instance() {

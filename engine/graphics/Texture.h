@@ -41,9 +41,10 @@ public:
     // A blank (fully transparent) image to draw into; null when the size is not drawable.
     static RefPtr<Texture> createBlank(int width, int height, const std::string& name);
 
-    // Writes the image as PNG: with alpha, or flattened onto black without it. False (and
-    // nothing written) when the file cannot be written.
-    bool savePng(const std::string& path, bool withAlpha) const;
+    // Writes the image as PNG: with alpha, or flattened onto black without it, whole or not at
+    // all (see ReplaceFile.h: never through a link, never over a folder). False, with the reason
+    // in `why`, when the file cannot be written; whatever stood at `path` is then left as it was.
+    bool savePng(const std::string& path, bool withAlpha, std::string* why = nullptr) const;
 
 private:
     cairo_surface_t* surface_;

@@ -3,8 +3,11 @@
 // fan with its pulsing menu button. Played in a small activity of the tests' own.
 #include <cairo.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "GameTestSupport.h"
@@ -500,18 +503,80 @@ TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASe
     }
 }
 
-// The writable folder full or read-only just before a share: one error line, no cut-off or
-// earlier capture left to hand over, nothing handed to the host's share sheet, and the panel
-// plays on (a second share, once the folder works again, goes through).
+std::string fileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files the share left in the writable folder besides the capture (a temporary file).
+std::vector<std::string> strayFiles(const fs::path& dir) {
+    std::vector<std::string> stray;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename() != "ScreenShot.png") stray.push_back(e.path().filename().string());
+    return stray;
+}
+
+// A symbolic link planted at the capture's name, to a file outside the writable folder or to
+// nothing: the share replaces the link with the picture and never touches what it points to.
+struct PlantedLink {
+    const char* name;
+    bool targetExists;
+};
+void PrintTo(const PlantedLink& l, std::ostream* os) { *os << l.name; }
+class ShareThroughLink : public PanelTest, public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(ShareThroughLink, ReplacesTheLinkAndLeavesTheOutsideUntouched) {
+    openActivity(plainScene(0, 2));
+    std::vector<std::string> handed;
+    h->setShareHandler([&handed](const std::string& p) { handed.push_back(p); });
+    openFan();
+    const fs::path dir = engine::FileUtils::instance().getWritablePath();
+    const std::string path = writablePath("ScreenShot.png");
+    const fs::path outside = fixtures / "precious.png";
+    if (GetParam().targetExists) writeSolidPng(outside, 8, 8, 1, 0, 0);
+    const std::string before = GetParam().targetExists ? fileBytes(outside) : std::string();
+    fs::create_symlink(outside, path);
+
+    const TraceMark m = mark();
+    h->advanceTo(tapNow("Share_Btn") + 0.3);
+
+    if (GetParam().targetExists) EXPECT_EQ(fileBytes(outside), before) << "the file outside is untouched";
+    else EXPECT_FALSE(fs::exists(fs::symlink_status(outside))) << "nothing is created where the link pointed";
+    EXPECT_FALSE(fs::is_symlink(path)) << "the link is replaced";
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 768);
+    cairo_surface_destroy(png);
+    const auto files = traceSince(m, "file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["path"], path);
+    EXPECT_TRUE(traceSince(m, "error").empty());
+    EXPECT_EQ(handed, std::vector<std::string>{path});
+    EXPECT_TRUE(strayFiles(dir).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ShareThroughLink,
+                         ::testing::Values(PlantedLink{"ToAFileOutside", true}, PlantedLink{"Dangling", false}),
+                         [](const ::testing::TestParamInfo<PlantedLink>& i) { return std::string(i.param.name); });
+
+// The writable folder unable to take the picture just before a share: one error line with the
+// reason, nothing handed to the host's share sheet, what stood at the name (an earlier capture,
+// a folder) left as it was, no temporary file left behind, and the panel plays on (a second
+// share, once the folder works again, goes through).
 struct WritableFault {
     const char* name;
     void (*breakIt)(const fs::path& dir);
     void (*mendIt)(const fs::path& dir);
+    const char* reason;  // the system's words for it
 };
 
 void PrintTo(const WritableFault& f, std::ostream* os) { *os << f.name; }
 
 class ShareFault : public PanelTest, public ::testing::WithParamInterface<WritableFault> {};
+
+// A folder name longer than any path may be.
+std::string tooLongFolder(const fs::path& dir) { return (dir / std::string(300, 'x') / std::string(4000, 'y')).string(); }
 
 TEST_P(ShareFault, OneLineNothingHandedOverAndTheGamePlaysOn) {
     openActivity(plainScene(0, 2));
@@ -519,56 +584,80 @@ TEST_P(ShareFault, OneLineNothingHandedOverAndTheGamePlaysOn) {
     h->setShareHandler([&handed](const std::string& p) { handed.push_back(p); });
     openFan();
     const fs::path dir = engine::FileUtils::instance().getWritablePath();
-    const std::string path = writablePath("ScreenShot.png");
     // An earlier capture lies there.
-    writeSolidPng(path, 8, 8, 1, 0, 0);
+    writeSolidPng(dir / "ScreenShot.png", 8, 8, 1, 0, 0);
+    const std::string earlier = fileBytes(dir / "ScreenShot.png");
     GetParam().breakIt(dir);
+    const std::string path = writablePath("ScreenShot.png");
+    std::error_code ec;
+    const bool folderPlanted = fs::is_directory(path, ec);
     const TraceMark m = mark();
     h->advanceTo(tapNow("Share_Btn") + 0.3);
     GetParam().mendIt(dir);
     std::vector<std::string> errors;
     for (const Json& e : traceSince(m, "error")) errors.push_back(e["text"]);
-    EXPECT_EQ(errors, std::vector<std::string>{"cannot write image: " + path});
-    // (A folder without write permission keeps the earlier capture: it cannot be removed either.)
-    if (::geteuid() == 0 || std::string(GetParam().name) != "ReadOnly") {
-        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "no earlier or cut-off capture stays";
+    EXPECT_EQ(errors, std::vector<std::string>{"cannot write image: " + path + " (" + GetParam().reason + ")"});
+    if (folderPlanted) {
+        EXPECT_TRUE(fs::is_regular_file(dir / "ScreenShot.png" / "inside.txt")) << "the folder is left as it was";
+        fs::remove_all(dir / "ScreenShot.png");
+    } else {
+        EXPECT_EQ(fileBytes(dir / "ScreenShot.png"), earlier) << "the earlier capture is neither cut off nor removed";
     }
+    EXPECT_TRUE(strayFiles(dir).empty()) << "no temporary file outlives the failed share";
     EXPECT_TRUE(handed.empty());
     EXPECT_EQ(traceSince(m, "host").size(), 1u) << "the game's share call itself still happens";
 
     h->advanceTo(tapNow("Share_Btn") + 0.3);
-    EXPECT_EQ(handed, std::vector<std::string>{path});
-    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(handed, std::vector<std::string>{writablePath("ScreenShot.png")});
+    EXPECT_TRUE(fs::is_regular_file(dir / "ScreenShot.png"));
 }
+
+rlimit g_fileSizeLimit;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ShareFault,
     ::testing::Values(
-        // Full: the capture's name leads to a device that is always full.
+        // Full: the disk takes no more than a few bytes of any file (the process's file size
+        // limit; the signal it raises is what a full disk does not raise, so it is ignored).
         WritableFault{"Full",
+                      [](const fs::path&) {
+                          std::signal(SIGXFSZ, SIG_IGN);
+                          ::getrlimit(RLIMIT_FSIZE, &g_fileSizeLimit);
+                          rlimit small = g_fileSizeLimit;
+                          small.rlim_cur = 64;
+                          ::setrlimit(RLIMIT_FSIZE, &small);
+                      },
+                      [](const fs::path&) {
+                          ::setrlimit(RLIMIT_FSIZE, &g_fileSizeLimit);
+                          std::signal(SIGXFSZ, SIG_DFL);
+                      },
+                      "File too large"},
+        // A folder at the capture's name, with something in it.
+        WritableFault{"Folder",
                       [](const fs::path& d) {
                           fs::remove(d / "ScreenShot.png");
-                          fs::create_symlink("/dev/full", d / "ScreenShot.png");
+                          fs::create_directory(d / "ScreenShot.png");
+                          std::ofstream(d / "ScreenShot.png" / "inside.txt") << "kept";
                       },
-                      [](const fs::path& d) {
-                          std::error_code ec;
-                          fs::remove(d / "ScreenShot.png", ec);
-                      }},
-        // Read-only: no write permission on the folder, and (for a superuser, whom permissions do
-        // not stop) the capture's name taken by something that cannot be written as a file.
+                      [](const fs::path&) {}, "Is a directory"},
+        // The writable folder's path over the system's limit.
+        WritableFault{"PathTooLong",
+                      [](const fs::path& d) { engine::FileUtils::instance().setWritablePath(tooLongFolder(d)); },
+                      [](const fs::path& d) { engine::FileUtils::instance().setWritablePath(d.string()); },
+                      "File name too long"},
+        // Read-only: no write permission on the folder (a superuser, whom permissions do not
+        // stop, meets a folder at the capture's name instead).
         WritableFault{"ReadOnly",
                       [](const fs::path& d) {
                           if (::geteuid() == 0) {
                               fs::remove(d / "ScreenShot.png");
                               fs::create_directory(d / "ScreenShot.png");
+                              std::ofstream(d / "ScreenShot.png" / "inside.txt") << "kept";
                           }
                           fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
                       },
-                      [](const fs::path& d) {
-                          fs::permissions(d, fs::perms::owner_all);
-                          std::error_code ec;
-                          if (fs::is_directory(d / "ScreenShot.png", ec)) fs::remove(d / "ScreenShot.png", ec);
-                      }}),
+                      [](const fs::path& d) { fs::permissions(d, fs::perms::owner_all); },
+                      ::geteuid() == 0 ? "Is a directory" : "Permission denied"}),
     [](const ::testing::TestParamInfo<WritableFault>& i) { return std::string(i.param.name); });
 
 TEST_F(PanelTest, ALevelOutsideTheActivitiesStillCapturesAndShares) {

@@ -1,0 +1,21 @@
+// Writing a file whole or not at all. The bytes go to a new file created exclusively in the
+// target's folder (so never through a symbolic link planted there, and never into a file some
+// other program holds open), are flushed to the disk, and only then is the new file renamed over
+// the target. A link standing at the target's name is replaced by the rename, and what it pointed
+// to is never touched; a folder standing there is left as it is and the write fails. A failed
+// write leaves no temporary file behind and the target as it was.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Hands `write` a sink for the file's bytes (returning false when they could not all be
+// written); `write` returns false to give up. On failure returns false with the reason in `why`
+// (the system's words: "No space left on device", "Is a directory", "File name too long").
+using ByteSink = std::function<bool(const unsigned char* data, std::size_t length)>;
+bool replaceFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& write, std::string* why);
+
+}  // namespace engine
