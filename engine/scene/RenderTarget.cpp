@@ -56,6 +56,7 @@ void RenderTarget::end() {
 
 void RenderTarget::draw(Node* node) {
     if (!node) return;
+    ++draws_;
     imageChanged(texture_->surface());
     if (session_) {
         drawInto(*session_, node);

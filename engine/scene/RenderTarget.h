@@ -13,6 +13,7 @@
 // put at. A target outside the tree (a whole-scene capture) draws in world space.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
     // Draws `node`'s subtree as it appears on screen, in the space described above.
     void draw(Node* node);
     using Node::draw;
+    // How many times a node was drawn into it: the cost of a brush stroke, stamp by stamp.
+    std::uint64_t drawCount() const { return draws_; }
     // Writes the image as a PNG (with alpha, or flattened onto black) into the writable folder
     // after the next frame's draw, then traces "file". False when the name is empty.
     bool saveToFile(const std::string& fileName, bool rgba = true);
@@ -57,6 +60,7 @@ protected:
     // Takes over the copy of the image a failed draw left the context with.
     void keepSurfaceOf(const DrawContext& ctx);
     int width_, height_;
+    std::uint64_t draws_ = 0;
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;
     std::unique_ptr<DrawContext> session_;

@@ -2,6 +2,9 @@
 // and works on the face under the probe Tool_Tip: rubbing a mask on, wiping drops, snapping a
 // slice, mask or strip into place, popping and wiping pimples, plucking hairs. The shower works
 // every frame (Shawer_Check), the steamer and spray by time.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/action/Action.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
@@ -60,20 +63,60 @@ void SpaView::rubSound(const SpaTool& tool) {
 
 void SpaView::Sound_Allow() { isSoundPlaying = false; }
 
+namespace {
+
+// The part [from, to] of the segment p(t) = s + (e - s) t, t in [0, 1], that lies in `box`;
+// false when none does.
+bool clipSegment(Vec2 s, Vec2 e, const Rect& box, double& from, double& to) {
+    from = 0;
+    to = 1;
+    const double dx = double(e.x) - s.x, dy = double(e.y) - s.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(s.x) - box.getMinX(), double(box.getMaxX()) - s.x, double(s.y) - box.getMinY(),
+                         double(box.getMaxY()) - s.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+    }
+    return from <= to;
+}
+
+}  // namespace
+
 // Stamps the eraser into the face snapshot at every unit of the finger's path since the last
 // move, so the mask under the snapshot shows along the stroke. A move of one unit or less
-// stamps nothing.
+// stamps nothing. Only the stamps that can reach the snapshot are drawn: the path is first cut
+// to where a stamp still overlaps the snapshot, so a move of any length (a far point from a
+// script) costs at most about the snapshot's diagonal in stamps.
 void SpaView::stroke(Touch* touch, Vec2 brushOffset) {
     if (!Face_Snapshot) return;
     const Vec2 a = convertToNodeSpace(touch->getLocation());
     const Vec2 b = convertToNodeSpace(touch->getPreviousLocation());
     const float d = a.distance(b);
     Face_Snapshot->begin();
-    if (d > 1) {
-        for (int i = 0; float(i) < d; ++i) {
-            const float t = float(i) / d;
-            Rub_Brush->setPosition(a + (b - a) * t + brushOffset);
-            Face_Snapshot->draw(Rub_Brush);
+    if (d > 1 && std::isfinite(d)) {
+        // Where the brush's centre may lie for its box to overlap the snapshot (its image spans
+        // the layer's points 0..width, 0..height), with a point to spare.
+        const Rect box = Rub_Brush->getBoundingBox();
+        const Vec2 at = Rub_Brush->getPosition();
+        const float w = float(Face_Snapshot->getPixelWidth()), h = float(Face_Snapshot->getPixelHeight());
+        const Rect reach(at.x - box.getMaxX() - 1, at.y - box.getMaxY() - 1, w + box.size.width + 2,
+                         h + box.size.height + 2);
+        double from = 0, to = 1;
+        if (clipSegment(a + brushOffset, b + brushOffset, reach, from, to)) {
+            // The same stamps as along the whole path, i = 0, 1, 2, ... while i < d: only those
+            // with i / d inside the cut part.
+            const double first = std::max(0.0, std::ceil(from * d)), last = std::floor(to * d);
+            for (double i = first; i <= last && i < d; ++i) {
+                const float t = float(i) / d;
+                Rub_Brush->setPosition(a + (b - a) * t + brushOffset);
+                Face_Snapshot->draw(Rub_Brush);
+            }
         }
     }
     Face_Snapshot->end();

@@ -101,6 +101,38 @@ TEST_F(SpaPlayTest, TheStrokeErasesTheSnapshotUnderItAndNowhereElse) {
     EXPECT_EQ(v->Hidden_Dot[52]->getOpacity(), 150);
 }
 
+// A move to a point far off the screen (from a script or a recording) stamps only where the
+// stamps can reach the snapshot: the face is erased up to the edge as by a move that ends there,
+// and the work is that of a stroke across the screen, not of the move's whole length.
+TEST_F(SpaPlayTest, AFarMoveErasesUpToTheEdgeAndStampsOnlyWhatTheSnapshotHolds) {
+    press("Panel_Soap");
+    h->stepFrames(1);
+    const Vec2 brush{0, 50};
+    const Vec2 from{384, 560};
+    struct Far {
+        Vec2 to;
+        std::vector<Vec2> erased;  // points of the face on the way out, in reach of the stamps
+    };
+    const Far far[] = {{{384, 1e6f}, {{384, 660}, {384, 760}, {384, 860}}},
+                       {{-1e6f, 560}, {{330, 610}, {290, 610}, {260, 610}}}};
+    for (const Far& f : far) {
+        moveFinger(from);
+        for (Vec2 p : f.erased) ASSERT_GT(alphaAt(v, p), 0) << "the snapshot holds the face at " << p.x << "," << p.y;
+        const std::uint64_t before = v->Face_Snapshot->drawCount();
+        moveFinger(f.to);
+        const std::uint64_t stamps = v->Face_Snapshot->drawCount() - before;
+        EXPECT_GT(stamps, 300u) << "stamped from the finger's start to the edge";
+        EXPECT_LT(stamps, 2000u) << "not once per unit of a move to " << f.to.x << "," << f.to.y;
+        for (Vec2 p : f.erased) EXPECT_EQ(alphaAt(v, p), 0) << p.x << "," << p.y;
+        // And back onto the face from far away: the same bound inbound.
+        const std::uint64_t out = v->Face_Snapshot->drawCount();
+        moveFinger(from + Vec2{0, -200});
+        EXPECT_LT(v->Face_Snapshot->drawCount() - out, 2000u);
+    }
+    EXPECT_GT(alphaAt(v, {470, 470}), 0) << "off the strokes the snapshot is untouched";
+    EXPECT_TRUE(v->isToolPicked);
+}
+
 TEST_F(SpaPlayTest, TheShowerFadesTheMaskTwoAFrameAndOpensTheTowel) {
     // Not open before the soap.
     press("Panel_Shower1");
