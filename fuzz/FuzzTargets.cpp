@@ -1,5 +1,6 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <cmath>
 #include <unistd.h>
 
 #include <cstdio>
@@ -71,6 +72,9 @@ int script(const std::uint8_t* data, std::size_t size) {
     for (const engine::ScriptCommand& c : s.commands) {
         check(c.t >= last && c.t <= engine::kMaxGameSeconds, "times in order and within a day");
         check(c.endTime() <= engine::kMaxGameSeconds + 1e-6, "a drag ends within a day");
+        for (engine::Vec2 p : {c.point, c.to})
+            check(std::fabs(p.x) <= engine::kMaxPointCoordinate && std::fabs(p.y) <= engine::kMaxPointCoordinate,
+                  "points within the stated range");
         last = c.t;
     }
     check(s.defaultUntil() >= last, "the default end after the last line");
@@ -96,7 +100,8 @@ int png(const std::uint8_t* data, std::size_t size) {
     }
     engine::RefPtr<engine::Texture> t = engine::TextureCache::instance().get("fuzz.png");
     check(t != nullptr, "an image or the placeholder");
-    check(t->size().width >= 1 && t->size().width <= 8192 && t->size().height >= 1 && t->size().height <= 8192,
+    check(t->size().width >= 1 && t->size().width <= 8192 && t->size().height >= 1 && t->size().height <= 8192 &&
+              double(t->size().width) * t->size().height <= 4096.0 * 4096.0,
           "a size within the limits");
     return 0;
 }

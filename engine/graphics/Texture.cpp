@@ -40,9 +40,11 @@ static RefPtr<Texture> adopt(cairo_surface_t* s, const std::string& name) {
 
 namespace {
 
-// No image of the game comes near this; the pixels of a larger one (or of a forged header) would
-// take gigabytes, so such an image is refused before its pixels are decoded.
+// No image of the game comes near these (its largest is 1300 x 1300); the pixels of a larger one
+// (or of a forged header) would take hundreds of megabytes, so such an image is refused before
+// its pixels are decoded. The side alone would still let 8192 x 8192 through: 256 MB.
 constexpr std::uint32_t kMaxImageSide = 8192;
+constexpr std::uint64_t kMaxImagePixels = 4096 * 4096;  // 64 MB decoded
 // The signature and the start of the header chunk, which holds width and height.
 constexpr size_t kPngHeaderBytes = 24;
 
@@ -56,9 +58,9 @@ bool tooLargeToDecode(const unsigned char* bytes, size_t length, const std::stri
         return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
     };
     const std::uint32_t w = be32(bytes + 16), h = be32(bytes + 20);
-    if (w <= kMaxImageSide && h <= kMaxImageSide) return false;
+    if (w <= kMaxImageSide && h <= kMaxImageSide && std::uint64_t(w) * h <= kMaxImagePixels) return false;
     engineErrorOnce("image too large: " + name + " (" + std::to_string(w) + " x " + std::to_string(h) + ", at most " +
-                    std::to_string(kMaxImageSide) + " px a side)");
+                    std::to_string(kMaxImageSide) + " px a side and " + std::to_string(kMaxImagePixels) + " pixels)");
     return true;
 }
 

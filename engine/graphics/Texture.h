@@ -32,8 +32,9 @@ public:
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
 
-    // Decodes a PNG file; null when it cannot be read. An image over 8192 px a side is refused
-    // from its header, before any pixel is decoded: the placeholder and one log line.
+    // Decodes a PNG file; null when it cannot be read. An image over 8192 px a side or over
+    // 4096 x 4096 pixels in all is refused from its header, before any pixel is decoded: the
+    // placeholder and one log line.
     static RefPtr<Texture> loadPng(const std::string& path, const std::string& name);
     static RefPtr<Texture> fromPngData(const unsigned char* data, size_t length, const std::string& name);
     static RefPtr<Texture> placeholder(const std::string& name);

@@ -310,7 +310,7 @@ bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
             o.headless = true;
         } else if (opt == "--frame") {
             if (!needValue("a size WxH")) return false;
-            if (!parseFrame(value, o.frame)) return bad("a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384");
+            if (!parseFrame(value, o.frame)) return bad("a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384, at most 7680x4320 pixels in all");
             o.frameGiven = true;
         } else if (opt == "--window-scale") {
             if (!needValue("a scale F")) return false;

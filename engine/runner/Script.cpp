@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -70,42 +71,65 @@ std::string shortest(T v) {
     return std::string(buf, r.ptr);
 }
 
+// Text from the file as a message quotes it: control bytes (and DEL) written as \xNN, so that a
+// message never moves a terminal's cursor or hides what was there.
+std::string printable(const std::string& text) {
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "'";
+}
+
 // "# corvalis-recording seed=42 frame=1080x1920 network=on": fills `header` or says what is wrong.
+// Each field may be given once.
 bool parseHeader(const std::string& line, ScriptHeader& header, std::string& error) {
     std::istringstream words(line.substr(std::strlen(kRecordingHeaderTag)));
+    std::set<std::string> given;
     for (std::string w; words >> w;) {
         const size_t eq = w.find('=');
         const std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
+        const bool known = key == "seed" || key == "frame" || key == "network" || key == "ads";
+        if (known && !given.insert(key).second) {
+            error = "field " + key + " given twice in the recording header (each field at most once)";
+            return false;
+        }
         if (key == "seed") {
             if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoull(value) > 0xffffffffULL) {
-                error = "bad seed '" + value + "' in the recording header (expected a whole number from 0 to 4294967295)";
+                error = "bad seed " + printable(value) + " in the recording header (expected a whole number from 0 to 4294967295)";
                 return false;
             }
             header.seed = std::uint32_t(std::stoull(value));
         } else if (key == "frame") {
             Size f;
             if (!parseFrameSize(value, f)) {
-                error = "bad frame '" + value + "' in the recording header (expected WxH in pixels, each side 1 to 16384)";
+                error = "bad frame " + printable(value) + " in the recording header (expected WxH in pixels, each side 1 to 16384, at most 7680x4320 pixels in all)";
                 return false;
             }
             header.frame = f;
         } else if (key == "network") {
             if (value != "on" && value != "off") {
-                error = "bad network '" + value + "' in the recording header (expected on or off)";
+                error = "bad network " + printable(value) + " in the recording header (expected on or off)";
                 return false;
             }
             header.network = value == "on";
         } else if (key == "ads") {
             AdsMode mode;
             if (!parseAdsMode(value, mode)) {
-                error = "bad ads '" + value + "' in the recording header (expected simulated or none)";
+                error = "bad ads " + printable(value) + " in the recording header (expected simulated or none)";
                 return false;
             }
             header.ads = mode;
         } else {
-            error = "unknown field '" + w +
-                    "' in the recording header (expected seed=N, frame=WxH, network=on|off or ads=simulated|none)";
+            error = "unknown field " + printable(w) +
+                    " in the recording header (expected seed=N, frame=WxH, network=on|off or ads=simulated|none)";
             return false;
         }
     }
@@ -132,7 +156,18 @@ public:
             return false;
         }
         if (!parseNumber(words_[i], out)) {
-            error = "bad number '" + words_[i] + "' for " + what + " in " + verb_.usage;
+            error = "bad number " + printable(words_[i]) + " for " + what + " in " + verb_.usage;
+            return false;
+        }
+        return true;
+    }
+
+    // A number that is also a point's coordinate: within the stated range of points.
+    bool coordinate(size_t i, const char* what, double& out, std::string& error) const {
+        if (!number(i, what, out, error)) return false;
+        if (std::fabs(out) > kMaxPointCoordinate) {
+            error = std::string(what) + " " + words_[i] + " in " + verb_.usage +
+                    " is beyond the range of points (at most 100000 design points either way)";
             return false;
         }
         return true;
@@ -140,7 +175,7 @@ public:
 
     bool noMore(size_t from, std::string& error) const {
         if (from < words_.size()) {
-            error = "unexpected '" + words_[from] + "' after " + verb_.usage;
+            error = "unexpected " + printable(words_[from]) + " after " + verb_.usage;
             return false;
         }
         return true;
@@ -175,7 +210,7 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
         case Verb::Down:
         case Verb::Move:
         case Verb::Up: {
-            if (!p.number(0, "X", x, error) || !p.number(1, "Y", y, error)) return false;
+            if (!p.coordinate(0, "X", x, error) || !p.coordinate(1, "Y", y, error)) return false;
             cmd.point = {float(x), float(y)};
             size_t next = 2;
             if (p.count() > 2 && p.word(2) == "id") {
@@ -184,7 +219,7 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
                     return false;
                 }
                 if (!parseCount(p.word(3), cmd.id)) {
-                    error = "bad touch id '" + p.word(3) + "' (expected a whole number 0 or more)";
+                    error = "bad touch id " + printable(p.word(3)) + " (expected a whole number 0 or more)";
                     return false;
                 }
                 next = 4;
@@ -193,8 +228,8 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
         }
         case Verb::Drag: {
             double x2 = 0, y2 = 0, d = 0;
-            if (!p.number(0, "X1", x, error) || !p.number(1, "Y1", y, error) || !p.number(2, "X2", x2, error) ||
-                !p.number(3, "Y2", y2, error) || !p.number(4, "D", d, error))
+            if (!p.coordinate(0, "X1", x, error) || !p.coordinate(1, "Y1", y, error) || !p.coordinate(2, "X2", x2, error) ||
+                !p.coordinate(3, "Y2", y2, error) || !p.number(4, "D", d, error))
                 return false;
             if (d < 0) {
                 error = "drag duration D must not be negative (got " + p.word(4) + ")";
@@ -215,7 +250,7 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
                 return false;
             }
             if (p.word(0) != "on" && p.word(0) != "off") {
-                error = "network needs on or off, not '" + p.word(0) + "'";
+                error = "network needs on or off, not " + printable(p.word(0));
                 return false;
             }
             cmd.on = p.word(0) == "on";
@@ -261,11 +296,13 @@ std::string plainLines(const std::string& text) {
 
 bool parseFrameSize(const std::string& text, Size& out) {
     constexpr int kMaxSide = 16384;
+    // An 8K display's pixels: a frame of 16384 x 16384 would take a gigabyte a copy.
+    constexpr long long kMaxPixels = 7680LL * 4320;
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
     if (!parseCount(text.substr(0, x), w) || !parseCount(text.substr(x + 1), h)) return false;
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || (long long)w * h > kMaxPixels) return false;
     out = {float(w), float(h)};
     return true;
 }
@@ -368,7 +405,7 @@ Script parseScript(const std::string& text, const std::string& name) {
         std::string timeWord, verbWord;
         words >> timeWord >> verbWord;
         double t = 0;
-        if (!parseNumber(timeWord, t)) return fail("bad time '" + timeWord + "' (expected seconds since launch, e.g. 2.5)");
+        if (!parseNumber(timeWord, t)) return fail("bad time " + printable(timeWord) + " (expected seconds since launch, e.g. 2.5)");
         if (t < 0) return fail("time " + timeWord + " is negative");
         if (t > kMaxGameSeconds) return fail("time " + timeWord + " is beyond a day of game time (at most 86400 s)");
         if (havePrevious && t < previous)
@@ -376,7 +413,7 @@ Script parseScript(const std::string& text, const std::string& name) {
                         " (times must not decrease)");
         if (verbWord.empty()) return fail("missing verb after the time (expected " + verbList() + ")");
         const VerbInfo* info = findVerb(verbWord);
-        if (!info) return fail("unknown verb '" + verbWord + "' (expected " + verbList() + ")");
+        if (!info) return fail("unknown verb " + printable(verbWord) + " (expected " + verbList() + ")");
 
         std::vector<std::string> args;
         for (std::string w; words >> w;) args.push_back(w);

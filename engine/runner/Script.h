@@ -1,5 +1,5 @@
 // The runner's script: one command a line, `T VERB ARGS`, T in seconds since launch (never
-// decreasing, at most a day), points in design points; `#` starts a comment. A UTF-8 byte-order
+// decreasing, at most a day), points in design points (at most 100000 either way); `#` starts a comment. A UTF-8 byte-order
 // mark and CRLF (or CR) line ends read as plain text. A bad line is reported as
 // "FILE:LINE: what is wrong" before anything runs.
 #pragma once
@@ -40,6 +40,11 @@ const char* verbName(ScriptCommand::Verb v);
 // never end in practice (and float steps stop adding up).
 inline constexpr double kMaxGameSeconds = 86400;
 
+// The farthest a script's or a recording's point may lie from the design space's origin, on
+// either axis: about a hundred screens away, where no touch of a player lands, and well inside
+// what a float holds to a fraction of a point.
+inline constexpr double kMaxPointCoordinate = 100000;
+
 // A recording's header, a comment before the first command that `--script` reads back:
 //   # corvalis-recording seed=42 frame=1080x1920 network=on ads=simulated
 // Every field is optional; the command line's own values win over it.
@@ -62,7 +67,8 @@ struct Script {
     size_t sameTimeEnd(size_t begin) const;
 };
 
-// A device frame "WxH" in pixels, each side 1 to 16384.
+// A device frame "WxH" in pixels, each side 1 to 16384 and at most an 8K display's pixels in all
+// (7680 x 4320 = 33177600).
 bool parseFrameSize(const std::string& text, Size& out);
 // The ads mode as the command line and a recording's header write it: "simulated" or "none".
 bool parseAdsMode(const std::string& text, AdsMode& out);

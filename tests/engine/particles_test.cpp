@@ -552,6 +552,8 @@ TEST_F(Particles, AnEmbeddedTextureOverTheSizeCapIsRefusedFromItsHeader) {
     const std::pair<std::string, std::string> images[] = {
         {"wide_star.png", pngBytes(9000, 1)},
         {"huge_star.png", forgedPng(23000, 23000)},
+        // Within the side cap: what a 3.5 KB description could embed to take 256 MB.
+        {"square_star.png", forgedPng(8000, 8000)},
     };
     for (const auto& [name, png] : images) {
         Keys k = basic();

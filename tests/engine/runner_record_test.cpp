@@ -221,9 +221,19 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
         {"# corvalis-recording seed=lots\n", {}, "FILE:1: bad seed 'lots' in the recording header"},
         {"# corvalis-recording seed=4294967296\n", {}, "FILE:1: bad seed '4294967296' in the recording header"},
         {"# corvalis-recording frame=0x10\n", {}, "FILE:1: bad frame '0x10' in the recording header"},
+        {"# corvalis-recording frame=16384x16384\n", {}, "FILE:1: bad frame '16384x16384' in the recording header"},
         {"# corvalis-recording network=maybe\n", {}, "FILE:1: bad network 'maybe' in the recording header"},
         {"# corvalis-recording ads=some\n", {}, "FILE:1: bad ads 'some' in the recording header"},
         {"# corvalis-recording speed=2\n", {}, "FILE:1: unknown field 'speed=2' in the recording header"},
+        // A field given twice, whichever comes first, is refused rather than one of them winning.
+        {"# corvalis-recording seed=1 frame=320x480 seed=2\n", {}, "FILE:1: field seed given twice in the recording header"},
+        {"# corvalis-recording network=on ads=none network=on\n", {}, "FILE:1: field network given twice"},
+        // Control bytes are shown, not sent to the terminal.
+        {"# corvalis-recording network=o\x01n\n", {}, "FILE:1: bad network 'o\\x01n' in the recording header"},
+        {"# corvalis-recording sp\x1b[2Jeed=2\n", {}, "FILE:1: unknown field 'sp\\x1B[2Jeed=2' in the recording header"},
+        {"0.5 tap 1 2\x7f\n", {}, "FILE:1: bad number '2\\x7F' for Y in tap X Y [id N]"},
+        // A recording's points are held to the same range as a script's.
+        {"# corvalis-recording seed=1\n0.5 down 1 2\n0.6 move 1 2e6\n", {}, "FILE:3: Y 2e6 in move X Y [id N] is beyond the range"},
         {"", {"--record", "/no/such/folder/rec.script"},
          "corvalis: --record /no/such/folder/rec.script: cannot write the file (No such file or directory)"},
         {"", {"--record="}, "corvalis: --record: bad value '' (expected a file name)"},

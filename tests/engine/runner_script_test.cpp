@@ -121,6 +121,13 @@ TEST(RunnerScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"86400.5 back\n", "s.script:1: time 86400.5 is beyond a day of game time (at most 86400 s)"},
         {"1 drag 1 2 3 4 1e308\n", "s.script:1: drag duration D 1e308 ends beyond a day of game time (at most 86400 s)"},
         {"86000 drag 1 2 3 4 401\n", "s.script:1: drag duration D 401 ends beyond a day of game time (at most 86400 s)"},
+        // Points far beyond any screen: one move there would be a stroke of that length.
+        {"1 move 384 1e8\n", "s.script:1: Y 1e8 in move X Y [id N] is beyond the range of points (at most 100000 "
+                             "design points either way)"},
+        {"1 tap -100000.5 2\n", "s.script:1: X -100000.5 in tap X Y [id N] is beyond the range of points (at most "
+                                "100000 design points either way)"},
+        {"1 down 1 2\n2 drag 1 2 3e9 4 1\n", "s.script:2: X2 3e9 in drag X1 Y1 X2 Y2 D is beyond the range of points "
+                                            "(at most 100000 design points either way)"},
     };
     for (const Case& c : cases) {
         const Script s = parseScript(c.text, "s.script");
@@ -167,6 +174,7 @@ TEST(RunnerScript, ByteOrderMarkAndCrlfLineEndsReadAsPlainLines) {
 
 TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) {
     const std::string badScript = writeFile("bad.script", "0.5 tap 1 2\n\n# note\n1.0 tpa 3 4\n");
+    const std::string farScript = writeFile("far.script", "0.5 tap 1 2\n1.0 drag 1 -2e5 3 4 1\n");
     const std::string trace = tempPath("never.jsonl");
     std::filesystem::remove(trace);
     struct Case {
@@ -178,6 +186,9 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--frame", "1080by1920"}, "corvalis: --frame: bad value '1080by1920' (expected a size WxH"},
         {{"--headless", "--frame", "0x1920"}, "corvalis: --frame: bad value '0x1920'"},
         {{"--headless", "--frame=1080x"}, "corvalis: --frame: bad value '1080x'"},
+        // Each side within bounds, but a gigabyte of pixels a copy.
+        {{"--headless", "--frame", "16384x16384"}, "corvalis: --frame: bad value '16384x16384'"},
+        {{"--headless", "--script", farScript}, farScript + ":2: Y1 -2e5 in drag X1 Y1 X2 Y2 D is beyond the range"},
         {{"--headless", "--frame"}, "corvalis: --frame needs a size WxH"},
         {{"--headless", "--seed", "-3"}, "corvalis: --seed: bad value '-3'"},
         {{"--headless", "--network", "maybe"}, "corvalis: --network: bad value 'maybe' (expected on or off)"},
