@@ -15,6 +15,8 @@ void SaveQueue::add(const RefPtr<Texture>& image, const std::string& fullPath, b
     if (!image) return;
     std::erase_if(saves_, [&](const PendingSave& s) { return s.path == fullPath; });
     saves_.push_back({image, fullPath, withAlpha});
+    // A new picture on its way: an earlier failure no longer speaks for the file.
+    failed_.erase(fullPath);
 }
 
 void SaveQueue::writeAll() {

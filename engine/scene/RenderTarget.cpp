@@ -94,11 +94,20 @@ void RenderTarget::keepSurfaceOf(const DrawContext& ctx) {
     if (ctx.surface() != texture_->surface()) texture_->replaceSurface(cairo_surface_reference(ctx.surface()));
 }
 
+namespace {
+std::string savePath(const std::string& fileName) {
+    return fileName.front() == '/' ? fileName : FileUtils::instance().getWritablePath() + fileName;
+}
+}  // namespace
+
 bool RenderTarget::saveToFile(const std::string& fileName, bool rgba) {
     if (fileName.empty()) return false;
-    const std::string path = fileName.front() == '/' ? fileName : FileUtils::instance().getWritablePath() + fileName;
-    SaveQueue::instance().add(texture_, path, rgba);
+    SaveQueue::instance().add(texture_, savePath(fileName), rgba);
     return true;
+}
+
+std::string RenderTarget::lastSaveError(const std::string& fileName) {
+    return fileName.empty() ? std::string() : SaveQueue::instance().lastWriteError(savePath(fileName));
 }
 
 Color4B RenderTarget::readPixel(int x, int y) const {

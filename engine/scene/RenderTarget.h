@@ -44,6 +44,9 @@ public:
     // Writes the image as a PNG (with alpha, or flattened onto black) into the writable folder
     // after the next frame's draw, then traces "file". False when the name is empty.
     bool saveToFile(const std::string& fileName, bool rgba = true);
+    // Why the last save of that file (a name as given to saveToFile) could not be written, in the
+    // system's words ("No space left on device"); empty once it was written, or while it waits.
+    static std::string lastSaveError(const std::string& fileName);
 
     Sprite* getSprite() const { return sprite_; }
     Texture* getTexture() const { return texture_.get(); }

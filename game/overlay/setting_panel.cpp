@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
@@ -165,7 +166,16 @@ void setting_panel::shareAction() {
     scheduleOnce("ShareDelay", [this](float) { ShareDelay(); }, 0.1f);
 }
 
-void setting_panel::ShareDelay() { BridgeClass::ShareMyImage(); }
+void setting_panel::ShareDelay() {
+    // A picture that could not be saved is not handed to the host: the player is told why.
+    const std::string why = RenderTarget::lastSaveError(kShareFile);
+    if (!why.empty()) {
+        platformLogf(LogPriority::Warn, "setting_panel", "Share failed: the picture could not be saved (%s)", why.c_str());
+        messageBox("The picture could not be saved: " + why + ".", "Picture not saved");
+        return;
+    }
+    BridgeClass::ShareMyImage();
+}
 
 void setting_panel::levelAction() {
     disbleAllButton();

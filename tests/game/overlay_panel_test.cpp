@@ -553,6 +553,7 @@ TEST_P(ShareThroughLink, ReplacesTheLinkAndLeavesTheOutsideUntouched) {
     EXPECT_EQ(files[0]["path"], path);
     EXPECT_TRUE(traceSince(m, "error").empty());
     EXPECT_EQ(handed, std::vector<std::string>{path});
+    EXPECT_TRUE(traceSince(m, "messagebox").empty());
     EXPECT_TRUE(strayFiles(dir).empty());
 }
 
@@ -561,9 +562,10 @@ INSTANTIATE_TEST_SUITE_P(Links, ShareThroughLink,
                          [](const ::testing::TestParamInfo<PlantedLink>& i) { return std::string(i.param.name); });
 
 // The writable folder unable to take the picture just before a share: one error line with the
-// reason, nothing handed to the host's share sheet, what stood at the name (an earlier capture,
-// a folder) left as it was, no temporary file left behind, and the panel plays on (a second
-// share, once the folder works again, goes through).
+// reason, nothing handed to the host, the player told why (a message box, which the window shows
+// as a dialog, and a log line), what stood at the name (an earlier capture, a folder) left as it
+// was, no temporary file left behind, and the panel plays on (a second share, once the folder
+// works again, goes through).
 struct WritableFault {
     const char* name;
     void (*breakIt)(const fs::path& dir);
@@ -605,9 +607,22 @@ TEST_P(ShareFault, OneLineNothingHandedOverAndTheGamePlaysOn) {
     }
     EXPECT_TRUE(strayFiles(dir).empty()) << "no temporary file outlives the failed share";
     EXPECT_TRUE(handed.empty());
-    EXPECT_EQ(traceSince(m, "host").size(), 1u) << "the game's share call itself still happens";
+    // The player is told, and the host is not asked to share what was not saved.
+    EXPECT_TRUE(traceSince(m, "host").empty()) << "nothing handed to the host";
+    const auto boxes = traceSince(m, "messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["title"], "Picture not saved");
+    EXPECT_EQ(boxes[0]["text"], std::string("The picture could not be saved: ") + GetParam().reason + ".");
+    std::vector<std::string> said;
+    for (const Json& e : traceSince(m, "log"))
+        if (e["text"].get<std::string>().rfind("Share", 0) == 0) said.push_back(e["text"]);
+    EXPECT_EQ(said, std::vector<std::string>{std::string("Share failed: the picture could not be saved (") +
+                                             GetParam().reason + ")"});
 
+    const TraceMark again = mark();
     h->advanceTo(tapNow("Share_Btn") + 0.3);
+    EXPECT_EQ(traceSince(again, "host").size(), 1u) << "once the folder works again the share goes through";
+    EXPECT_TRUE(traceSince(again, "messagebox").empty());
     EXPECT_EQ(handed, std::vector<std::string>{writablePath("ScreenShot.png")});
     EXPECT_TRUE(fs::is_regular_file(dir / "ScreenShot.png"));
 }
