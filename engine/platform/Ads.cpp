@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/GLView.h"
 
 namespace engine {
 
@@ -22,12 +22,7 @@ void traceCall(const char* op, const std::string& placement, const char* outcome
 }  // namespace
 
 AdsPlugin& AdsPlugin::instance() {
-    static AdsPlugin* plugin = [] {
-        auto* p = new AdsPlugin();
-        // The banner is a view over the game's: it sees touches first.
-        Director::instance().setTouchFilter([p](TouchPhase phase, int id, Vec2 at) { return p->takeTouch(phase, id, at); });
-        return p;
-    }();
+    static AdsPlugin* plugin = new AdsPlugin();
     return *plugin;
 }
 
@@ -136,7 +131,7 @@ bool AdsPlugin::isAvailable(const std::string& name) const {
 int AdsPlugin::getBannerHeight(const std::string&) const {
     if (mode_ == AdsMode::None) return 0;
     // 50 dp at a density of the frame's shorter side / 360 dp.
-    const Size frame = Director::instance().getFrameSize();
+    const Size frame = GLView::platformFrameSize();
     const double density = std::min(frame.width, frame.height) / 360.0;
     return int(std::lround(kBannerDp * density));
 }
@@ -203,7 +198,7 @@ bool AdsPlugin::isBannerVisible() const { return bannerOnScreen() != nullptr; }
 
 bool AdsPlugin::isOnBanner(Vec2 viewPoint) const {
     if (!isBannerVisible()) return false;
-    const Size frame = Director::instance().getFrameSize();
+    const Size frame = GLView::platformFrameSize();
     const float top = frame.height - float(getBannerHeight());
     return viewPoint.x >= 0 && viewPoint.x < frame.width && viewPoint.y >= top && viewPoint.y < frame.height;
 }

@@ -5,8 +5,9 @@
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
 // the frame's shorter side / 360 (150 px on a 1080 × 1920 frame, either way up: a device's
 // density does not change when it turns). It lies along the bottom of the frame and, while it
-// is on screen, takes the touches that begin on it, as an ad view would: the director
-// offers every touch to takeTouch before the game. Every call is traced as "ad".
+// is on screen, takes the touches that begin on it, as an ad view would: the session installs
+// takeTouch as the director's touch filter, so it sees every touch before the game. Every call
+// is traced as "ad".
 // A request that was outstanding while the network was off is retried when it comes back, the
 // way an ad SDK retries on its own: it becomes available 2.0 s after the network returned.
 //
@@ -23,7 +24,6 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 
@@ -69,7 +69,8 @@ public:
     bool isOnBanner(Vec2 viewPoint) const;
     // The banner's view over the game's: a touch that begins on the banner on screen is traced
     // as "ad" "click" with its placement and kept, moves and end included, from the game (true).
-    // The director asks this for every touch phase.
+    // Asked for every phase of every touch (Ended stands for a cancelled touch too).
+    enum class TouchPhase { Began, Moved, Ended };
     bool takeTouch(TouchPhase phase, int id, Vec2 viewPoint);
     bool isFullScreenAdVisible(double now) const;
     // The full-screen placement on screen ("gameover", "rewarded"), empty when none.

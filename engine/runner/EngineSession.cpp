@@ -17,6 +17,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/JvmHost.h"
 #include "engine/runner/WindowHooks.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -40,6 +41,15 @@ std::function<Json()>& globalsProvider() {
 std::function<void()>& globalsReset() {
     static std::function<void()> reset;
     return reset;
+}
+
+// The ad banner is a view over the game's: it sees every touch before the game does.
+void installBannerTouches() {
+    Director::instance().setTouchFilter([](TouchPhase phase, int id, Vec2 at) {
+        using Phase = AdsPlugin::TouchPhase;
+        const Phase p = phase == TouchPhase::Began ? Phase::Began : phase == TouchPhase::Moved ? Phase::Moved : Phase::Ended;
+        return AdsPlugin::instance().takeTouch(p, id, at);
+    });
 }
 
 std::string makeTempDir() {
@@ -112,6 +122,7 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     g_sessionOpen = true;
 
     resetEngine();
+    installBannerTouches();
     AdsPlugin::instance().setMode(o.ads);
     AdsPlugin::instance().setNetwork(o.network);
     installHostMethods(o, hooks, writable);

@@ -177,6 +177,7 @@ void Director::reset() {
     Scheduler::instance().setFrame(0);
     view_.reset();
     renderHook_ = nullptr;
+    touchFilter_ = nullptr;
     interval_ = 1.0f / 60;
     stats_ = false;
     animating_ = true;

@@ -68,8 +68,8 @@ public:
     // Input arriving from the platform, dispatched in the next step.
     void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
     // A view lying over the game's (the ad banner) sees every touch phase first, in the step it
-    // is dispatched in; returning true keeps it from the game. Installed once by that view's
-    // owner and kept across reset, as it is wiring rather than state.
+    // is dispatched in; returning true keeps it from the game. The session installs it after
+    // every reset, which removes it.
     using TouchFilter = std::function<bool(TouchPhase phase, int id, Vec2 viewPoint)>;
     void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
     void queueKey(KeyCode key, bool pressed);
