@@ -1,6 +1,7 @@
 #include "game/GameRegistration.h"
 
 #include "engine/runner/EngineSession.h"
+#include "game/PlayGuide.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneFactories.h"
 #include "game/screens/Level_Screen.h"
@@ -11,7 +12,9 @@ void registerGame() {
     scenes::registerFactories({.title = &Main_Screen::createScene, .adLoading = &loading_add::createScene});
     engine::setGlobalsProvider(gameGlobalsJson);
     engine::setGlobalsReset(resetGame);
-    engine::setGameManifest(gameManifest());
+    engine::GameManifest manifest = gameManifest();
+    manifest.guide = Play_Guide;  // the monkey's guided play (--pct-guided)
+    engine::setGameManifest(std::move(manifest));
 }
 
 void resetGame() {

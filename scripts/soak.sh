@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The long monkey soak: EVENTS monkey events for each SEED, one run per seed in parallel, on the
-# sanitizer build (what ./test.sh builds). Prints each run's summary line, its wall time and peak
-# resident memory, then the totals; exits 1 if any run broke an invariant or crashed.
+# sanitizer build (what ./test.sh builds) or the program CORVALIS_BIN names, with guided play
+# (half the events play the scene's next step as a player would: every spa step is reached).
+# Prints each run's summary line, its wall time and peak resident memory as /usr/bin/time -v
+# measures them, then the totals; exits 1 if any run broke an invariant or crashed.
 #
 #   scripts/soak.sh [EVENTS [SEED...]]      (default: 1000000 events, seeds 1 2 3 4)
+#   CORVALIS_BIN=build/release/bin/corvalis scripts/soak.sh 1000000 5     (the release build)
+#   SOAK_MONKEY_ARGS="--pct-guided 0" scripts/soak.sh ...                 (other monkey options)
 #
 # The figures of docs/RELIABILITY.md come from this script.
 set -uo pipefail
@@ -13,6 +17,7 @@ shift || true
 seeds=("$@")
 [ ${#seeds[@]} -eq 0 ] && seeds=(1 2 3 4)
 bin=${CORVALIS_BIN:-build/asan/bin/corvalis}
+read -r -a monkey_args <<<"${SOAK_MONKEY_ARGS:---pct-guided 50}"
 if [ ! -x "$bin" ]; then
   echo "soak: $bin is missing; run ./test.sh first" >&2
   exit 2
@@ -23,14 +28,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for s in "${seeds[@]}"; do
-  /usr/bin/time -f "%e %M" -o "$out/$s.time" "$bin" --monkey "$events" --seed "$s" \
+  /usr/bin/time -v -o "$out/$s.time" "$bin" --monkey "$events" --seed "$s" "${monkey_args[@]}" \
     >"$out/$s.out" 2>"$out/$s.err" &
 done
 status=0
 wait
 total_events=0 total_seconds=0 peak_rss=0 peak_nodes=0
 for s in "${seeds[@]}"; do
-  read -r wall rss < <(tail -1 "$out/$s.time")
+  # Wall clock as h:mm:ss or m:ss.ss, in seconds; the peak resident set in KiB.
+  wall=$(sed -n 's/^\s*Elapsed (wall clock) time.*: //p' "$out/$s.time" |
+    awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.1f", s }')
+  rss=$(sed -n 's/^\s*Maximum resident set size (kbytes): //p' "$out/$s.time")
+  rss=${rss:-0}
   line=$(grep '^monkey: ' "$out/$s.out" | tail -1)
   if ! grep -q 'invariants held' <<<"$line"; then
     status=1

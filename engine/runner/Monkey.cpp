@@ -46,8 +46,10 @@ constexpr Option kOptions[] = {
     {"--monkey", -1, 0},          {"--throttle", -2, 0},     {"--pct-touch", int(MonkeyEvent::Touch), 50},
     {"--pct-drag", int(MonkeyEvent::Drag), 25},          {"--pct-multitouch", int(MonkeyEvent::MultiTouch), 17},
     {"--pct-back", int(MonkeyEvent::Back), 4},           {"--pct-background", int(MonkeyEvent::Background), 2},
-    {"--pct-network", int(MonkeyEvent::Network), 2},
+    {"--pct-network", int(MonkeyEvent::Network), 2},     {"--pct-guided", int(MonkeyEvent::Guided), 0},
 };
+// A guided gesture longer than this is cut there: a guide that asks for more is wrong.
+constexpr double kMaxGestureSeconds = 30.0;
 
 const Option* findOption(const std::string& opt) {
     for (const Option& o : kOptions)
@@ -220,7 +222,43 @@ private:
                 network_ = !network_;
                 h_.network(network_);
                 break;
+            case MonkeyEvent::Guided: {
+                // No gesture: the player waits (a fade, a slide, the loading screen). A game
+                // without a guide gets plain taps.
+                const PlayGuide& guide = gameManifest().guide;
+                if (!guide) h_.tap(point(), 0);
+                else if (const GuideGesture g = guide(random_()); !g.empty()) play(g);
+                ++guided_;
+                break;
+            }
         }
+    }
+
+    // A guided gesture with finger 0: down at its first point, a move every frame along its
+    // path, up at its last point (one point: a tap).
+    void play(const GuideGesture& g) {
+        if (g.size() == 1) {
+            h_.tap(g[0].at, 0);
+            return;
+        }
+        const double start = h_.now();
+        const double end = std::min(g.back().t, kMaxGestureSeconds);
+        h_.down(g[0].at, 0);
+        std::size_t leg = 1;
+        while (report_.ok && !h_.isInBackground()) {
+            h_.advance(kStep);
+            observe();
+            const double t = h_.now() - start;
+            if (t + 1e-9 >= end) break;
+            while (leg + 1 < g.size() && g[leg].t <= t) ++leg;
+            const GuidePoint& a = g[leg - 1];
+            const GuidePoint& b = g[leg];
+            const double span = b.t - a.t;
+            const float f = span > 0 ? float(std::clamp((t - a.t) / span, 0.0, 1.0)) : 1.0f;
+            h_.move(a.at + (b.at - a.at) * f, 0);
+        }
+        h_.move(g.back().at, 0);
+        h_.up(g.back().at, 0);
     }
 
     // Lets `seconds` of game time pass, checking every frame.
@@ -324,6 +362,7 @@ private:
                         " s of game time, seed " + std::to_string(seed_) + "; scenes";
         for (const auto& [name, st] : scenes_)
             s += " " + name + " " + fixed(st.seconds, 1) + " s/" + std::to_string(st.visits);
+        if (guided_) s += "; guided " + std::to_string(guided_);
         s += "; peak " + std::to_string(peakNodes_) + " nodes, " + std::to_string(peakEmitters_) + " emitters; ";
         s += report_.ok ? "invariants held" : "invariant broken at event " + std::to_string(event_);
         return s;
@@ -346,6 +385,7 @@ private:
     std::uint64_t globalsTick_ = 0;
     std::map<std::string, SceneStats> scenes_;
     std::size_t peakNodes_ = 0, peakEmitters_ = 0;
+    std::uint64_t guided_ = 0;
 };
 
 }  // namespace
@@ -417,8 +457,9 @@ std::string monkeyUsageText() {
            "  --pct-multitouch P       ... that are touches with ids 0..9 in any order (default 17)\n"
            "  --pct-back P             ... that are the back key (default 4)\n"
            "  --pct-background P       ... that send the app to the background and back (default 2)\n"
-           "  --pct-network P          ... that switch the network (default 2); the kinds not given\n"
-           "                           share what the given ones leave of 100\n";
+           "  --pct-network P          ... that switch the network (default 2)\n"
+           "  --pct-guided P           ... that play the scene's next step as a player would (default 0);\n"
+           "                           the kinds not given share what the given ones leave of 100\n";
 }
 
 MonkeyReport runMonkey(Harness& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until) {

@@ -227,7 +227,7 @@ std::string usageText() {
            "                [--until T] [--assets DIR] [--writable DIR]\n"
            "                [--record FILE] [--speed F] [--host builtin|jvm]\n"
            "                [--monkey COUNT [--throttle MS] [--pct-touch P] [--pct-drag P] [--pct-multitouch P]\n"
-           "                 [--pct-back P] [--pct-background P] [--pct-network P]]\n"
+           "                 [--pct-back P] [--pct-background P] [--pct-network P] [--pct-guided P]]\n"
            "       corvalis --help | --version\n"
            "\n"
            "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"

@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
+#include "engine/base/GameManifest.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Monkey.h"
 #include "engine/runner/Runner.h"
@@ -254,7 +256,7 @@ TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
 TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
     int level = 1;
     setGlobalsProvider([&level] { return Json{{"isWhichLevel", level}}; });
-    setGameManifest({{{"isWhichLevel", 1, 3}}, {}});
+    setGameManifest({{{"isWhichLevel", 1, 3}}, {}, {}});
     MonkeyReport r;
     {
         Harness h;
@@ -272,7 +274,7 @@ TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
 }
 
 TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
-    setGameManifest({{}, {"Title", "Play"}});
+    setGameManifest({{}, {"Title", "Play"}, {}});
     MonkeyReport r;
     {
         Harness h;
@@ -282,6 +284,101 @@ TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
     setGameManifest({});
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("scene 'Pad' is not one of the game's"), std::string::npos) << r.failure;
+}
+
+// A pad that keeps the path of each touch: where it began, the moves, where it ended, and when.
+struct Stroke {
+    std::vector<Vec2> points;
+    double began = 0, ended = -1;
+};
+class TracingPad : public Layer {
+public:
+    static RefPtr<TracingPad> create(Harness& h) {
+        RefPtr<TracingPad> p(new TracingPad());
+        p->setName("Pad");
+        p->setContentSize({768, 1024});
+        auto l = EventListenerTouchOneByOne::create();
+        TracingPad* self = p.get();
+        Harness* clock = &h;
+        l->onTouchBegan = [self, clock](Touch* t, Event*) {
+            self->strokes.push_back({{t->getLocation()}, clock->now()});
+            return true;
+        };
+        l->onTouchMoved = [self](Touch* t, Event*) { self->strokes.back().points.push_back(t->getLocation()); };
+        l->onTouchEnded = [self, clock](Touch* t, Event*) {
+            self->strokes.back().points.push_back(t->getLocation());
+            self->strokes.back().ended = clock->now();
+        };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, p.get());
+        return p;
+    }
+    std::vector<Stroke> strokes;
+};
+
+MonkeyOptions guidedOnly(std::uint64_t n) {
+    MonkeyOptions o = count(n);
+    o.percent = {0, 0, 0, 0, 0, 0, 100};
+    return o;
+}
+
+TEST(MonkeyGuided, AGuidedEventPlaysTheGuidesGestureDownAlongItsPathAndUp) {
+    std::vector<std::uint32_t> picks;
+    GameManifest m;
+    m.guide = [&picks](std::uint32_t pick) {
+        picks.push_back(pick);
+        return GuideGesture{{{100, 100}, 0}, {{300, 100}, 0.5}, {{300, 400}, 1.0}};
+    };
+    setGameManifest(m);
+    std::vector<Stroke> strokes;
+    MonkeyReport r;
+    {
+        Harness h;
+        RefPtr<Scene> s = Scene::create();
+        RefPtr<TracingPad> pad = TracingPad::create(h);
+        s->addChild(pad);
+        h.runScene(s);
+        r = runMonkey(h, guidedOnly(2), 4, true);
+        strokes = pad->strokes;
+    }
+    setGameManifest({});
+    ASSERT_TRUE(r.ok) << r.failure;
+    EXPECT_NE(r.summary.find("; guided 2;"), std::string::npos) << r.summary;
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_NE(picks[0], picks[1]) << "a fresh draw for each choice";
+    ASSERT_EQ(strokes.size(), 2u);
+    for (const Stroke& st : strokes) {
+        ASSERT_GE(st.points.size(), 50u) << "a move every frame for a second";
+        EXPECT_EQ(st.points.front(), Vec2(100, 100));
+        EXPECT_EQ(st.points.back(), Vec2(300, 400));
+        EXPECT_NEAR(st.ended - st.began, 1.0, 2.5 / 60);
+        // Along the first leg, then the second: through the corner, never off the path.
+        bool corner = false;
+        for (Vec2 p : st.points) {
+            EXPECT_TRUE((p.y == 100 && p.x >= 100 && p.x <= 300) || (p.x == 300 && p.y >= 100 && p.y <= 400))
+                << p.x << ", " << p.y;
+            corner = corner || p.distance({300, 100}) < 10;
+        }
+        EXPECT_TRUE(corner);
+    }
+}
+
+TEST(MonkeyGuided, NothingToPlayIsAWaitAndNoGuideGivesPlainTaps) {
+    GameManifest m;
+    m.guide = [](std::uint32_t) { return GuideGesture{}; };
+    setGameManifest(m);
+    auto touchesWith = [](bool guide) {
+        if (!guide) setGameManifest({});
+        Harness h;
+        RefPtr<Scene> s = Scene::create();
+        RefPtr<TracingPad> pad = TracingPad::create(h);
+        s->addChild(pad);
+        h.runScene(s);
+        EXPECT_TRUE(runMonkey(h, guidedOnly(50), 4, true).ok);
+        return pad->strokes.size();
+    };
+    EXPECT_EQ(touchesWith(true), 0u);
+    EXPECT_GT(touchesWith(false), 30u) << "taps, most of them on the pad";
+    setGameManifest({});
 }
 
 // Aborts on the 20th touch of the pad: a crash in the middle of a monkey run. The writable
