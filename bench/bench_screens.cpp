@@ -1,9 +1,12 @@
 // Frame cost of the real screens: the game itself, driven by scripted touches through the
-// harness to each screen at its busiest, timed one frame at a time as the window runs it (one
-// frame step with its draw at 768 × 1024), then the present to the window at its default size
-// (486 × 864, what the window's texture gets). The stretch to a 1080 × 1920 shot is reported
-// apart: only shots pay it. Beside each, a memcpy of the pixel bytes the frame covers (the clear
-// and every visible image, clipped to the screen), measured in the same run.
+// harness to each screen at its busiest, timed one whole window frame at a time as the window
+// runs it: the frame step, the frame drawn at the window's size straight into the window's
+// pixels, and the ad overlays over them (all but SDL handing the pixels to the X server). The
+// window is 486 × 864 (the default of a 1080 × 1920 frame) or, with the argument 1, 648 × 864
+// (the design's 3:4 shape). Beside each, in the same run, a memcpy of that window frame's bytes
+// ("x_memcpy" divides by it) and of the pixel bytes the frame covers at design size (the clear
+// and every visible image, clipped to the screen: "screens"); the stretch of a 1080 × 1920 shot
+// is timed apart, after the frames (only shots pay it).
 //
 // Counters are in milliseconds: median and 99th percentile of the frames of one run.
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -42,7 +46,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 300;
 constexpr Size kShotFrame{1080, 1920};
-constexpr double kWindowScale = 0.45;  // the window's default size, as a share of the frame
+// The window's pixels: 486 × 864 (0.45 of the 1080 × 1920 frame) or 648 × 864 (3:4).
+struct WindowSize {
+    int w, h;
+};
+constexpr WindowSize kWindows[] = {{486, 864}, {648, 864}};
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -185,60 +193,72 @@ double memcpyMs(size_t bytes) {
 }
 
 struct Samples {
-    std::vector<double> frame, present, shot, memcpy, covered;
+    std::vector<double> frame, memcpy, covered, coveredMemcpy, shot;
     int undrawn = 0;
 };
 
-// One frame as the window runs it, then the present, the shot stretch and the memcpy bound.
-void measureFrame(Harness& h, cairo_surface_t* window, cairo_surface_t* shot, Samples& s) {
-    auto t0 = Clock::now();
+// The window's pixels, which the renderer draws into as it does into the window surface.
+struct WindowPixels {
+    explicit WindowPixels(WindowSize size)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.w, size.h)), w(size.w), h(size.h) {
+        Renderer::instance().setWindowTarget(surface);
+    }
+    ~WindowPixels() {
+        if (Renderer::instance().windowTarget() == surface) Renderer::instance().setWindowTarget(nullptr);
+        cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface;
+    int w, h;
+};
+
+// One window frame: the step with its draw into the window's pixels, then the ads over them (the
+// window's own work but for the hand-over to the X server); and the memcpy bounds.
+void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
+    const std::uint64_t drawnBefore = Renderer::instance().windowFrameVersion();
+    const auto t0 = Clock::now();
     h.stepFrames(1);  // the step, then the draw (the window's render hook draws every frame)
+    cairo_t* cr = cairo_create(win.surface);
+    cairo_scale(cr, win.w / kShotFrame.width, win.h / kShotFrame.height);
+    drawAdsOver(cr, kShotFrame, h.now());
+    cairo_destroy(cr);
+    cairo_surface_flush(win.surface);
     s.frame.push_back(msSince(t0));
-    if (!Renderer::instance().lastFrame()) ++s.undrawn;
+    if (Renderer::instance().windowFrameVersion() == drawnBefore) ++s.undrawn;
 
-    const Size shown{kShotFrame.width * float(kWindowScale), kShotFrame.height * float(kWindowScale)};
-    t0 = Clock::now();
-    cairo_t* cr = cairo_create(window);
-    cairo_scale(cr, shown.width / kShotFrame.width, shown.height / kShotFrame.height);
-    drawFrameAsShown(cr, kShotFrame, h.now());
-    cairo_destroy(cr);
-    cairo_surface_flush(window);
-    s.present.push_back(msSince(t0));
-
-    t0 = Clock::now();
-    cr = cairo_create(shot);
-    drawFrameAsShown(cr, kShotFrame, h.now());
-    cairo_destroy(cr);
-    cairo_surface_flush(shot);
-    s.shot.push_back(msSince(t0));
-
+    s.memcpy.push_back(memcpyMs(size_t(win.w) * size_t(win.h) * 4));
     const double bytes = frameCoveredBytes();
     s.covered.push_back(bytes);
-    s.memcpy.push_back(memcpyMs(size_t(bytes)));
+    s.coveredMemcpy.push_back(memcpyMs(size_t(bytes)));
+}
+
+// The stretch of a 1080 × 1920 shot of the screen as it stands (drawn at design size first).
+void measureShots(Harness& h, Samples& s) {
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kShotFrame.width), int(kShotFrame.height));
+    for (int i = 0; i < 5; ++i) {
+        const auto t0 = Clock::now();
+        Renderer::instance().renderFrame(false);
+        cairo_t* cr = cairo_create(shot);
+        drawFrameAsShown(cr, kShotFrame, h.now());
+        cairo_destroy(cr);
+        cairo_surface_flush(shot);
+        s.shot.push_back(msSince(t0));
+    }
+    cairo_surface_destroy(shot);
 }
 
 void report(benchmark::State& state, const Samples& s) {
-    if (s.undrawn) state.SkipWithError("a frame was not drawn");
+    // A still frame is left as it was (and costs little); a screen never drawn measures nothing.
+    if (s.undrawn == int(s.frame.size())) state.SkipWithError("no frame was drawn");
+    state.counters["undrawn"] = s.undrawn;
     const double f50 = percentile(s.frame, 0.5), m50 = percentile(s.memcpy, 0.5);
-    state.counters["frame_med"] = f50;
-    state.counters["frame_p99"] = percentile(s.frame, 0.99);
-    state.counters["present_med"] = percentile(s.present, 0.5);
-    state.counters["present_p99"] = percentile(s.present, 0.99);
-    state.counters["shot_med"] = percentile(s.shot, 0.5);
+    state.counters["window_med"] = f50;
+    state.counters["window_p99"] = percentile(s.frame, 0.99);
     state.counters["memcpy_med"] = m50;
-    state.counters["screens"] = percentile(s.covered, 0.5) / (768.0 * 1024 * 4);
     state.counters["x_memcpy"] = m50 > 0 ? f50 / m50 : 0;
+    state.counters["screens"] = percentile(s.covered, 0.5) / (768.0 * 1024 * 4);
+    state.counters["screens_memcpy"] = percentile(s.coveredMemcpy, 0.5);
+    state.counters["shot_med"] = percentile(s.shot, 0.5);
 }
-
-struct Surfaces {
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kShotFrame.width * kWindowScale),
-                                                         int(kShotFrame.height * kWindowScale));
-    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kShotFrame.width), int(kShotFrame.height));
-    ~Surfaces() {
-        cairo_surface_destroy(window);
-        cairo_surface_destroy(shot);
-    }
-};
 
 // A screen reached by `setUp` and kept busy by `drive` (input between frames, called with the
 // frame's index), measured over `frames` frames; `check`, if given, says after the last frame
@@ -246,7 +266,8 @@ struct Surfaces {
 void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
             const std::function<void(Harness&, int)>& drive, int frames = kFrames,
             const std::function<std::string(Harness&)>& check = nullptr) {
-    Surfaces out;
+    const WindowSize size = kWindows[state.range(0)];
+    state.SetLabel(std::to_string(size.w) + "x" + std::to_string(size.h));
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Harness> h = startGame();
@@ -255,14 +276,16 @@ void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
                                  h->dump().at("globals").dump()).c_str());
             return;
         }
+        WindowPixels window(size);
         h->setRenderEveryFrame(true);
         Samples s;
         state.ResumeTiming();
         for (int i = 0; i < frames; ++i) {
             if (drive) drive(*h, i);
-            measureFrame(*h, out.window, out.shot, s);
+            measureFrame(*h, window, s);
         }
         state.PauseTiming();
+        measureShots(*h, s);
         report(state, s);
         if (check)
             if (const std::string why = check(*h); !why.empty()) state.SkipWithError(why.c_str());
@@ -411,7 +434,8 @@ void BM_DressUpScrollAndBursts(benchmark::State& state) {
 // while a fade runs count (not the step that builds the next screen), over as many runs as it
 // takes.
 void BM_Fade(benchmark::State& state) {
-    Surfaces out;
+    const WindowSize size = kWindows[state.range(0)];
+    state.SetLabel(std::to_string(size.w) + "x" + std::to_string(size.h));
     for (auto _ : state) {
         Samples s;
         while (int(s.frame.size()) < kFrames) {
@@ -421,21 +445,21 @@ void BM_Fade(benchmark::State& state) {
                 state.SkipWithError("no play button");
                 return;
             }
+            WindowPixels window(size);
             h->setRenderEveryFrame(true);
             for (int i = 0; i < 600 && screenRunning(*h) != "Level_Screen"; ++i) {
                 Samples one;
                 const std::size_t mark = h->traceMark();
-                measureFrame(*h, out.window, out.shot, one);
+                measureFrame(*h, window, one);
                 if (!Director::instance().isInTransition()) continue;
                 // The step that builds the next screen is BM_SceneBuild's.
                 bool built = false;
                 for (const Json& e : h->traceSince(mark, "scene")) built = built || e.value("phase", "") == "enter";
                 if (built) continue;
                 s.frame.push_back(one.frame[0]);
-                s.present.push_back(one.present[0]);
-                s.shot.push_back(one.shot[0]);
                 s.memcpy.push_back(one.memcpy[0]);
                 s.covered.push_back(one.covered[0]);
+                s.coveredMemcpy.push_back(one.coveredMemcpy[0]);
                 s.undrawn += one.undrawn;
             }
         }
@@ -483,13 +507,13 @@ void BM_SceneBuild(benchmark::State& state) {
 
 BENCHMARK(BM_ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Title)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fade)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaMidRub)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaSteamer)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeupScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressUpScrollAndBursts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Title)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fade)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelection)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaAtRest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaMidRub)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaSteamer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeupScrollAndBursts)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpScrollAndBursts)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -70,6 +70,17 @@ public:
     template <class T>
     void mixValue(const T& v) { mix(&v, sizeof v); }
     std::uint64_t digest() const { return digest_; }
+    // Given a list, a recording context also lists each image it would draw, as drawn: what the
+    // benchmarks of other renderers (bench/peers) draw the same frame from.
+    struct ListedImage {
+        cairo_surface_t* surface;
+        Rect source;            // image pixels
+        cairo_matrix_t matrix;  // from image pixels less the source's corner to surface pixels
+        float alpha;
+        cairo_operator_t op;
+    };
+    void listImages(std::vector<ListedImage>* list) { listed_ = list; }
+    std::vector<ListedImage>* listedImages() const { return listed_; }
 
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);
@@ -90,6 +101,7 @@ private:
     std::vector<Clip> clips_;
     int failed_ = 0;
     bool recording_ = false;
+    std::vector<ListedImage>* listed_ = nullptr;
     std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 

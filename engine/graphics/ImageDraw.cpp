@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/DrawContext.h"
@@ -131,6 +132,171 @@ bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t&
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Poses
+//
+// An image that turns about its centre by steps (the level selection's rays, 1.2° a frame) shows
+// the same pixels again whenever its turn differs by a multiple of its own rotational symmetry:
+// the rays repeat every 15°, so they have about 25 distinct poses. In a window frame, such an
+// image is drawn from a pose made the first time that turn is seen: the visible box drawn once (nearest, as any
+// turning image in motion) into an image of its own, then composited at copy speed. An image's
+// poses are kept with it up to SurfaceCache::kPoseBudgetBytes; past it, new turns are drawn
+// without being kept. A box of another size (a resized window) drops the poses of the old one,
+// and they all go when the image's pixels change.
+
+constexpr int kSymmetryOrders[] = {72, 60, 48, 40, 36, 30, 24, 20, 18, 16, 15, 12, 10, 9, 8, 6, 5, 4, 3, 2};
+constexpr std::uint64_t kSymmetryKey = 3;
+constexpr std::uint64_t kPoseBoxKey = 0;  // the box size the poses kept were made for
+
+// Premultiplied ARGB of `image` at (x, y), bilinear; transparent outside.
+void sampleAt(const unsigned char* data, int stride, int w, int h, double x, double y, double out[4]) {
+    x -= 0.5;
+    y -= 0.5;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    for (int c = 0; c < 4; ++c) out[c] = 0;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int px = x0 + i, py = y0 + j;
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            const double k = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(py) * stride)[px];
+            for (int c = 0; c < 4; ++c) out[c] += k * double((p >> (8 * c)) & 0xFF);
+        }
+}
+
+// The largest n for which `image` turned by 360°/n about its centre looks the same, with
+// transparency all round it, as it is drawn (sampled on rings out to its corners: within a level
+// or two on average and rarely by more than a soft edge), or 1. Worked out once per image.
+int symmetryOrder(cairo_surface_t* image) {
+    using Cache = SurfaceCache;
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::ScaledCopy, kSymmetryKey)) return int(e->x);
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    int order = 1;
+    if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+        const double cx = w / 2.0, cy = h / 2.0, radius = std::hypot(w, h) / 2.0;
+        constexpr int kRings = 32, kSpokes = 720;
+        for (int n : kSymmetryOrders) {
+            const double turn = 2 * M_PI / n;
+            double sum = 0;
+            int samples = 0, far = 0;
+            const int farAllowed = kRings * kSpokes * 4 / 200;
+            for (int ring = 1; ring <= kRings && far <= farAllowed; ++ring) {
+                const double r = radius * ring / kRings;
+                for (int s = 0; s < kSpokes; ++s) {
+                    const double a = 2 * M_PI * s / kSpokes;
+                    double p[4], q[4];
+                    sampleAt(data, stride, w, h, cx + r * std::cos(a), cy + r * std::sin(a), p);
+                    sampleAt(data, stride, w, h, cx + r * std::cos(a + turn), cy + r * std::sin(a + turn), q);
+                    for (int c = 0; c < 4; ++c) {
+                        const double d = std::fabs(p[c] - q[c]);
+                        sum += d;
+                        if (d > 32) ++far;
+                    }
+                    samples += 4;
+                }
+            }
+            if (far <= farAllowed && sum / samples < 1.5) {
+                order = n;
+                break;
+            }
+        }
+    }
+    Cache::keep(image, Cache::Kind::ScaledCopy, kSymmetryKey, {nullptr, double(order), 0});
+    return order;
+}
+
+// `m` composed with a turn by `angle` (radians) of image pixels about (cx, cy).
+cairo_matrix_t turnedAbout(const cairo_matrix_t& m, double cx, double cy, double angle) {
+    cairo_matrix_t turn;
+    cairo_matrix_init_translate(&turn, cx, cy);
+    cairo_matrix_rotate(&turn, angle);
+    cairo_matrix_translate(&turn, -cx, -cy);
+    cairo_matrix_t out;
+    cairo_matrix_multiply(&out, &turn, &m);  // turn first, then m
+    return out;
+}
+
+std::uint64_t mixKey(std::uint64_t h, long long v) {
+    for (int i = 0; i < 8; ++i) h = (h ^ ((std::uint64_t(v) >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+// Draws a turning image from its pose when it can (true); false leaves it to the caller.
+bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& m, cairo_operator_t op, float alpha) {
+    using Cache = SurfaceCache;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const Rect box = intersection(deviceBounds(m, w, h), ctx.clipBounds());
+    if (isEmpty(box)) return false;
+    const int x0 = int(std::floor(box.getMinX())), y0 = int(std::floor(box.getMinY()));
+    const int x1 = int(std::ceil(box.getMaxX())), y1 = int(std::ceil(box.getMaxY()));
+    const double cx = w / 2.0, cy = h / 2.0;
+    const int order = symmetryOrder(image);
+    if (order < 2) return false;
+    // Of the turns that show the same, the one whose image x axis lies at the smallest angle on
+    // screen stands for them all.
+    cairo_matrix_t pose = m;
+    double best = 10;
+    for (int k = 0; k < order; ++k) {
+        const cairo_matrix_t t = turnedAbout(m, cx, cy, -2 * M_PI * k / order);
+        double a = std::atan2(t.yx, t.xx);
+        if (a < 0) a += 2 * M_PI;
+        if (a < best) {
+            best = a;
+            pose = t;
+        }
+    }
+    std::uint64_t key = 14695981039346656037ull;
+    for (double v : {pose.xx, pose.yx, pose.xy, pose.yy}) key = mixKey(key, std::llround(v * 1e5));
+    for (double v : {pose.x0, pose.y0}) key = mixKey(key, std::llround(v * 16));
+    for (int v : {x0, y0, x1, y1}) key = mixKey(key, v);
+    key |= 1;  // never the box size's key
+    cairo_surface_t* drawn = nullptr;
+    cairo_surface_t* unkept = nullptr;
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Pose, key)) {
+        drawn = e->surface;
+    } else {
+        const Cache::Entry* kept = Cache::find(image, Cache::Kind::Pose, kPoseBoxKey);
+        if (!kept || kept->x != x1 - x0 || kept->y != y1 - y0) {
+            Cache::drop(image, Cache::Kind::Pose);
+            Cache::keep(image, Cache::Kind::Pose, kPoseBoxKey, {nullptr, double(x1 - x0), double(y1 - y0)});
+        }
+        cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_t* cr = cairo_create(made);
+        cairo_translate(cr, -x0, -y0);
+        cairo_transform(cr, &pose);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(made) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        if (!ok) {
+            cairo_surface_destroy(made);
+            return false;
+        }
+        cairo_surface_flush(made);
+        const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(made)) * std::size_t(y1 - y0);
+        if (Cache::bytes(image, Cache::Kind::Pose) + bytes <= Cache::kPoseBudgetBytes)
+            drawn = Cache::keep(image, Cache::Kind::Pose, key, {made, 0, 0});
+        else
+            drawn = unkept = made;
+    }
+    if (!drawn) return false;
+    cairo_t* cr = ctx.cairo();
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, drawn, x0, y0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, op);
+    if (alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    if (unkept) cairo_surface_destroy(unkept);
+    ctx.settle();
+    return true;
+}
+
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     using Cache = SurfaceCache;
@@ -231,8 +397,10 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
         ctx.mixValue(std::uint8_t(im.flipX | im.flipY << 1));
         ctx.mixValue(im.op);
         ctx.mixValue(filter);
+        if (auto* list = ctx.listedImages()) list->push_back({im.surface, src, m, im.alpha, im.op});
         return;
     }
+    if (turning && whole && drawFromPose(ctx, im.surface, m, im.op, im.alpha)) return;
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.

@@ -29,8 +29,10 @@ struct ImageDraw {
 // and then composited like an unscaled one. In a context in motion (DrawContext::inMotion), a
 // large image whose rotation or scale differs from its previous draw (a turning full-window
 // image) samples nearest: about a fifth of the bilinear cost on pixman's general path.
-// Such a turning image over a large part of an unclipped frame is drawn in bands of rows on
-// several cores at once (within the same tolerance of the filtered pixels as one nearest draw).
+// Such a turning image that looks the same under a turn about its centre (over the part that
+// shows) is drawn from a pose kept per distinct turn, at copy speed; another turning image over
+// a large part of an unclipped frame is drawn in bands of rows on several cores at once (within
+// the same tolerance of the filtered pixels as one nearest draw).
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:

@@ -74,10 +74,21 @@ cairo_surface_t* SurfaceCache::keep(cairo_surface_t* image, Kind kind, std::uint
     const std::uint64_t at = slot(kind, key);
     d->drop(at);
     const std::size_t bytes = bytesOf(entry.surface);
-    if (d->bytes[std::uint8_t(kind)] + bytes > kBudgetBytes) d->dropKind(std::uint8_t(kind));
+    if (d->bytes[std::uint8_t(kind)] + bytes > budgetOf(kind)) d->dropKind(std::uint8_t(kind));
     d->entries[at] = entry;
     d->bytes[std::uint8_t(kind)] += bytes;
     return entry.surface;
+}
+
+std::size_t SurfaceCache::bytes(cairo_surface_t* image, Kind kind) {
+    Derived* d = derivedOf(image, false);
+    if (!d) return 0;
+    auto it = d->bytes.find(std::uint8_t(kind));
+    return it == d->bytes.end() ? 0 : it->second;
+}
+
+void SurfaceCache::drop(cairo_surface_t* image, Kind kind) {
+    if (Derived* d = derivedOf(image, false)) d->dropKind(std::uint8_t(kind));
 }
 
 void SurfaceCache::forget(cairo_surface_t* image) {

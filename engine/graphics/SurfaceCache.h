@@ -14,7 +14,8 @@ namespace engine {
 class SurfaceCache {
 public:
     // What a derived surface is; each kind has its own keys and its own byte budget.
-    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3 };
+    // Pose: a turning image's visible box at one turn (image drawing's poses).
+    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3, Pose = 4 };
     // A derived surface (null: known to have none) and two numbers the maker keeps with it.
     struct Entry {
         cairo_surface_t* surface = nullptr;
@@ -27,6 +28,10 @@ public:
     // When the kind's surfaces of this image would pass the budget, they are dropped first.
     // Returns the kept surface, or null (and the surface destroyed) when nothing can be kept.
     static cairo_surface_t* keep(cairo_surface_t* image, Kind kind, std::uint64_t key, Entry entry);
+    // Bytes of the surfaces of one kind kept for `image`.
+    static std::size_t bytes(cairo_surface_t* image, Kind kind);
+    // Drops the surfaces of one kind kept for `image`.
+    static void drop(cairo_surface_t* image, Kind kind);
     // Drops everything derived from `image`: call after changing its pixels.
     static void forget(cairo_surface_t* image);
 
@@ -36,6 +41,10 @@ public:
                                          const cairo_matrix_t& imageToCopy);
 
     static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
+    // Poses: 25 frame-sized boxes for the rays (1.7 MB each at 486 × 864, 2.2 MB at 648 × 864,
+    // 3.1 MB at 768 × 1024).
+    static constexpr std::size_t kPoseBudgetBytes = std::size_t(96) << 20;
+    static std::size_t budgetOf(Kind kind) { return kind == Kind::Pose ? kPoseBudgetBytes : kBudgetBytes; }
 };
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 #include "../engine/FrameDifference.h"
 #include "GameTestSupport.h"
 
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace gametest {
 namespace {
@@ -21,6 +25,34 @@ TEST_F(GameTest, TheTurningRaysInTheWindowStayCloseToTheFilteredShot) {
     const frametest::Difference d = differenceOf(window, shot);
     EXPECT_GT(d.max, 0) << "the rays turn, so the window samples them nearest";
     // The rays are soft: nearest and bilinear differ by a few levels along their edges.
+    EXPECT_LE(d.max, 24);
+    EXPECT_LT(d.mean, 0.1);
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(shot);
+}
+
+TEST_F(GameTest, TheRaysComeBackToPosesKeptOnceAndLookAsTheFilteredShotDoes) {
+    startGame();
+    goToLevelSelection();
+    h->setRenderEveryFrame(true);
+    // 1.2° a frame and a 15° symmetry: after two 15° turns every pose has been seen once.
+    h->stepFrames(40);
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    ASSERT_TRUE(scene && !scene->getChildren().empty());
+    auto* rays = dynamic_cast<engine::Sprite*>(scene->getChildren()[0]->getChildByName("Rays_Sprite"));
+    ASSERT_TRUE(rays);
+    cairo_surface_t* image = rays->getTexture()->surface();
+    const std::size_t kept = engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose);
+    const std::size_t frameBytes = 768 * 1024 * 4;
+    EXPECT_GT(kept, 20 * frameBytes) << "a pose for each distinct turn";
+    EXPECT_LE(kept, 27 * frameBytes) << "no more poses than distinct turns";
+    EXPECT_LE(kept, engine::SurfaceCache::kPoseBudgetBytes);
+    // A frame drawn from a pose seen before, beside the filtered shot of the same moment.
+    h->stepFrames(1);
+    EXPECT_EQ(engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose), kept) << "a pose seen before";
+    cairo_surface_t* window = copyOf(engine::Renderer::instance().lastFrame());
+    cairo_surface_t* shot = copyOf(engine::Renderer::instance().renderFrame(false));
+    const frametest::Difference d = differenceOf(window, shot);
     EXPECT_LE(d.max, 24);
     EXPECT_LT(d.mean, 0.1);
     cairo_surface_destroy(window);
