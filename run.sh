@@ -2,10 +2,18 @@
 # Sets up, builds the release preset and plays Corvalis: in a window when a display exists,
 # otherwise the headless demo (demo/demo.script), whose trace, shots, dumps and a contact sheet of
 # the shots land in a fresh folder under out/. `./run.sh --demo` plays the demo in the window, at
-# real speed, into such a folder. Other arguments go to the program (see `corvalis --help`).
+# real speed, into such a folder. `./run.sh --web [PORT]` builds the game for the browser and
+# serves it on 127.0.0.1. Other arguments go to the program (see `corvalis --help`).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
+
+# `./run.sh --web [PORT]`: the game built for the browser, served on 127.0.0.1 (docs/WEB.md).
+if [[ "${1:-}" == --web ]]; then
+  site=$(scripts/build-web.sh | tail -n 1)
+  echo "run: serving $site (Ctrl-C stops it); open this address in a browser:"
+  exec node web/serve.mjs "$site" "${2:-8080}"
+fi
 
 scripts/setup.sh
 mkdir -p build

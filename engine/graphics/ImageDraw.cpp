@@ -77,9 +77,13 @@ int drawCores = 0;  // 0: the cores the process may run on
 
 int usableCores() {
     static const int cores = [] {
+#ifdef __EMSCRIPTEN__
+        return 1;  // the browser build draws on the page's one thread
+#else
         cpu_set_t set;
         if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
         return std::max(1, CPU_COUNT(&set));
+#endif
     }();
     return drawCores > 0 ? drawCores : cores;
 }

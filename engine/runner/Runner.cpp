@@ -20,6 +20,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/runner/BrowserLoop.h"
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/Recorder.h"
@@ -167,33 +168,69 @@ void runHeadless(Run& run, Harness& h) { playUntil(run, h, run.until); }
 
 // The window's game loop: the game clock advances by the real time passed (clamped, times the
 // speed) but always in whole frame steps of 1/60 s, like the headless clock, so that a session
-// recorded here replays exactly headless, whatever the length of the window's frames.
-void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>& eachFrame) {
-    const Director& director = Director::instance();
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double target = h.now();  // where the game clock should be by now
-    h.setRenderEveryFrame(true);
-    while (!window.isQuitRequested() && !director.isQuitRequested()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (eachFrame) eachFrame();
+// recorded here replays exactly headless, whatever the length of the window's frames. One frame
+// of it is `advance` then `present`: the desktop runs them in a loop that waits for the display's
+// refresh, the browser calls them from its own frame (BrowserLoop.h).
+class WindowLoop final : public FrameLoop {
+public:
+    WindowLoop(Run& run, Harness& h, Window& window, std::function<void()> eachFrame)
+        : run_(run), h_(h), window_(window), eachFrame_(std::move(eachFrame)),
+          frequency_(double(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()), target_(h.now()) {
+        h.setRenderEveryFrame(true);
+    }
+
+    bool advance() override {
+        const Director& director = Director::instance();
+        if (window_.isQuitRequested() || director.isQuitRequested()) return false;
+        frameStart_ = SDL_GetPerformanceCounter();
+        if (eachFrame_) eachFrame_();
         // Input from the window is dispatched in the next frame step: the clock shows that step's
         // time while it arrives, which is the time a script line needs to land in the same step.
-        h.advanceBefore(h.nextFrameTime());
-        window.processEvents(h);
-        if (window.isQuitRequested()) break;
-        target += std::min(kMaxWindowStep, double(frameStart - last) / frequency) * run.options.speed;
-        last = frameStart;
-        if (run.until >= 0) target = std::min(target, run.until);
-        if (playUntil(run, h, target)) break;
-        if (run.until >= 0 && h.now() >= run.until) break;
-        window.draw(h.now());
+        h_.advanceBefore(h_.nextFrameTime());
+#ifdef __EMSCRIPTEN__
+        processBrowserEvents(window_, h_);
+#else
+        window_.processEvents(h_);
+#endif
+        if (window_.isQuitRequested()) return false;
+        target_ += std::min(kMaxWindowStep, double(frameStart_ - last_) / frequency_) * run_.options.speed;
+        last_ = frameStart_;
+        if (run_.until >= 0) target_ = std::min(target_, run_.until);
+        if (playUntil(run_, h_, target_)) return false;
+        if (run_.until >= 0 && h_.now() >= run_.until) return false;
+        return true;
+    }
+
+    void present() override { window_.draw(h_.now()); }
+
+    // The part of the display's refresh interval this frame has left.
+    double rest() const {
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart_) / frequency_;
+        return window_.refreshInterval() - spent;
+    }
+
+private:
+    Run& run_;
+    Harness& h_;
+    Window& window_;
+    std::function<void()> eachFrame_;
+    double frequency_;
+    Uint64 last_, frameStart_ = 0;
+    double target_;  // where the game clock should be by now
+};
+
+void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>& eachFrame) {
+    WindowLoop loop(run, h, window, eachFrame);
+#ifdef __EMSCRIPTEN__
+    runBrowserLoop(loop);  // does not return: the page's frames run the loop from now on
+#else
+    while (loop.advance()) {
+        loop.present();
         // One frame per refresh of the display; a slow frame is not made up for (dt is measured
         // and clamped).
-        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        const double rest = window.refreshInterval() - spent;
-        if (rest > 0.001) SDL_Delay(Uint32(rest * 1000));
+        if (const double rest = loop.rest(); rest > 0.001) SDL_Delay(Uint32(rest * 1000));
     }
+#endif
 }
 
 // True when SDL can show a window here (a real video driver, not a placeholder one).
@@ -556,6 +593,9 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
                 std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
                 return SDL_OpenURL(url.c_str()) == 0;
             });
+#ifdef __EMSCRIPTEN__
+            installBrowserPlatform(harness, *w);
+#endif
         }
 
         if (entry) harness.start(entry);

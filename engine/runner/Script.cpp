@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,8 +68,18 @@ bool parseCount(const std::string& s, int& out) {
 template <typename T>
 std::string shortest(T v) {
     char buf[64];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // This C++ library (the browser build's) has no floating-point to_chars: the fewest
+    // significant digits that read back to the same value.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (T(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+#else
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+#endif
 }
 
 // Text from the file as a message quotes it: control bytes (and DEL) written as \xNN, so that a

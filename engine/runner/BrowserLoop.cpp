@@ -1,0 +1,252 @@
+#include "engine/runner/BrowserLoop.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/base/Trace.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/Application.h"
+#include "engine/runner/Harness.h"
+#include "engine/runner/Window.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+FrameLoop* currentLoop = nullptr;
+Harness* currentHarness = nullptr;
+bool hiddenInBackground = false;  // the page's hiding sent the game to the background
+
+// What each frame cost, per screen: the frame steps (input, actions, timers and the game's
+// drawing of its frame) and the present (the frame copied onto the canvas), in milliseconds.
+struct Costs {
+    std::vector<float> step, present;
+};
+std::map<std::string, Costs> costs;
+bool firstFrameShown = false;
+
+std::string screenName() {
+    const Scene* s = Director::instance().getRunningScene();
+    return s ? s->traceName() : std::string("none");
+}
+
+void frame() {
+    const double t0 = emscripten_get_now();
+    if (!currentLoop->advance()) {
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+        return;
+    }
+    const double t1 = emscripten_get_now();
+    currentLoop->present();
+    const double t2 = emscripten_get_now();
+    Costs& c = costs[screenName()];
+    if (c.step.size() < 100000) {
+        c.step.push_back(float(t1 - t0));
+        c.present.push_back(float(t2 - t1));
+    }
+    if (!firstFrameShown) {
+        firstFrameShown = true;
+        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
+}
+
+// Touches: SDL gives each finger an id of the browser's; the game gets the smallest id no finger
+// down uses, as a device numbers its touches.
+std::map<SDL_FingerID, int> fingers;
+
+int freeTouchId() {
+    for (int id = 0;; ++id) {
+        bool used = false;
+        for (const auto& [finger, touch] : fingers) used = used || touch == id;
+        if (!used) return id;
+    }
+}
+
+void finger(const SDL_TouchFingerEvent& e, Window& w, Harness& h) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w.sdlWindow(), &ww, &wh);
+    const Vec2 windowPoint{e.x * float(ww), e.y * float(wh)};
+    Vec2 f;
+    const auto it = fingers.find(e.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        if (it != fingers.end()) return;
+        // A full-screen ad covers the game and takes the touches meant for it; the bars beside
+        // the frame are not the screen.
+        if (AdsPlugin::instance().isFullScreenAdVisible(h.now()) || !w.windowToFrame(windowPoint, f, false)) return;
+        const int id = freeTouchId();
+        fingers[e.fingerId] = id;
+        h.down(Director::instance().convertToGL(f), id);
+        return;
+    }
+    if (it == fingers.end()) return;
+    const int id = it->second;
+    if (!w.windowToFrame(windowPoint, f, true)) return;
+    if (e.type == SDL_FINGERMOTION) {
+        h.move(Director::instance().convertToGL(f), id);
+    } else {
+        fingers.erase(it);
+        h.up(Director::instance().convertToGL(f), id);
+    }
+}
+
+void syncWritableFolder() {
+    EM_ASM({
+        if (Module.syncWritable) Module.syncWritable();
+    });
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    Harness* h = currentHarness;
+    if (!h) return EM_FALSE;
+    // Input lands in the next frame step, as the window's does: the clock shows that step's time.
+    if (e->hidden) {
+        SDL_PauseAudio(1);
+        if (!h->isInBackground()) {
+            fingers.clear();
+            h->advanceBefore(h->nextFrameTime());
+            h->background();
+            hiddenInBackground = true;
+        }
+        syncWritableFolder();
+    } else {
+        if (hiddenInBackground) {
+            hiddenInBackground = false;
+            h->advanceBefore(h->nextFrameTime());
+            h->foreground();
+        }
+        SDL_PauseAudio(0);
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void runBrowserLoop(FrameLoop& loop) {
+    currentLoop = &loop;
+    // 0: the browser's own frame rate (requestAnimationFrame); true: this call does not return,
+    // so the caller's stack, and what lives on it, stays.
+    emscripten_set_main_loop(frame, 0, true);
+}
+
+void processBrowserEvents(Window& w, Harness& h) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                // While a dialog is open, the touch's mouse twin below presses its buttons.
+                if (!w.isDialogOpen() || e.type == SDL_FINGERUP) finger(e.tfinger, w, h);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID && !w.isDialogOpen()) break;
+                w.handleEvent(e, h);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                w.handleEvent(e, h);
+                break;
+            default:
+                w.handleEvent(e, h);
+                break;
+        }
+    }
+}
+
+void installBrowserPlatform(Harness& h, Window& w) {
+    currentHarness = &h;
+    h.setShareHandler([&w](const std::string& path) {
+        std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
+        const bool offered = EM_ASM_INT(
+            {
+                const path = UTF8ToString($0);
+                let data;
+                try {
+                    data = FS.readFile(path);
+                } catch (e) {
+                    return 0;
+                }
+                const name = path.split('/').pop();
+                const url = URL.createObjectURL(new Blob([data], {type : 'image/png'}));
+                const a = document.createElement('a');
+                a.href = url;
+                a.download = name;
+                document.body.appendChild(a);
+                a.click();
+                setTimeout(() => { URL.revokeObjectURL(url); a.remove(); }, 10000);
+                if (Module.onShare) Module.onShare(name, data);
+                return 1;
+            },
+            path.c_str());
+        syncWritableFolder();
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (offered) w.showMessage("Picture saved", "The picture is offered as the download " + name + ".");
+        else w.showMessage("Picture not saved", "The picture " + name + " could not be read back.");
+    });
+    setOpenURLHandler([](const std::string& url) {
+        std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
+        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+        return true;
+    });
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+}
+
+}  // namespace engine
+
+// Called from the page (and its test) through Module.ccall.
+extern "C" {
+
+// The game time of the last frame step: the frame the canvas shows.
+EMSCRIPTEN_KEEPALIVE double corvalis_frame_time() {
+    return engine::currentHarness ? engine::currentHarness->lastFrameTime() : 0;
+}
+
+// Stops the page's frames (1) or lets them run again (0), so that the canvas can be read at one
+// known frame.
+EMSCRIPTEN_KEEPALIVE void corvalis_pause(int paused) {
+    if (paused) emscripten_pause_main_loop();
+    else emscripten_resume_main_loop();
+}
+
+// Frame costs per screen since the last reset, as JSON: {"<screen>": {"frames": N, "step":
+// {"mean", "p50", "p95", "max"}, "present": {…}}}, in milliseconds.
+EMSCRIPTEN_KEEPALIVE const char* corvalis_frame_costs() {
+    static std::string text;
+    auto stats = [](std::vector<float> v) {
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (float x : v) sum += x;
+        const auto at = [&](double q) { return v.empty() ? 0.0 : double(v[std::min(v.size() - 1, size_t(q * v.size()))]); };
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "{\"mean\":%.3f,\"p50\":%.3f,\"p95\":%.3f,\"max\":%.3f}",
+                      v.empty() ? 0.0 : sum / v.size(), at(0.5), at(0.95), v.empty() ? 0.0 : double(v.back()));
+        return std::string(buf);
+    };
+    text = "{";
+    for (const auto& [name, c] : engine::costs) {
+        if (text.size() > 1) text += ",";
+        text += "\"" + name + "\":{\"frames\":" + std::to_string(c.step.size()) + ",\"step\":" + stats(c.step) +
+                ",\"present\":" + stats(c.present) + "}";
+    }
+    text += "}";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void corvalis_reset_frame_costs() { engine::costs.clear(); }
+}
+
+#endif  // __EMSCRIPTEN__

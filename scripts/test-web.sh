@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The browser test (.ci/run runs it after ./test.sh): builds the page (scripts/build-web.sh),
+# serves it on 127.0.0.1, plays it in Debian's chromium headless with touch events through the
+# DevTools protocol (web/test/web-test.mjs, with puppeteer-core from npm, which downloads no
+# browser), and compares the session with the native program's headless replay of the same
+# input: trace, canvas shots, no console error. What it saw lands in build/web-test/out.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+say() { echo "test-web: $*" >&2; }
+
+# The native program the session is replayed in: the sanitizer build of ./test.sh when it is
+# there (CI), else the release build.
+native=${CORVALIS_NATIVE_BUILD:-}
+if [[ -z "$native" ]]; then
+  if [[ -x build/asan/bin/corvalis ]]; then native=asan; else native=release; fi
+fi
+export CORVALIS_NATIVE_BUILD=$native
+start=$(date +%s)
+site=$(scripts/build-web.sh | tail -n 1)
+say "page built in $(($(date +%s) - start)) s: $site"
+cmake --build --preset "$native" --target corvalis >/dev/null
+
+work=build/web-test
+mkdir -p "$work"
+cp web/test/package.json web/test/package-lock.json web/test/web-test.mjs "$work/"
+if ! (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >npm.log 2>&1); then
+  cat "$work/npm.log" >&2
+  say "the test's npm packages could not be installed"
+  exit 1
+fi
+
+node web/serve.mjs "$site" 0 >"$work/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  url=$(head -n 1 "$work/server.log" 2>/dev/null || true)
+  [[ "$url" == http://* ]] && break
+  sleep 0.1
+done
+[[ "$url" == http://* ]] || { say "the server did not start: $(cat "$work/server.log")"; exit 1; }
+say "serving $url"
+
+export ASAN_OPTIONS=detect_leaks=0
+node "$work/web-test.mjs" "$url" "$root/build/$native/bin/corvalis" "$root/build/$native/assets/" "$root/$work/out"
+say "done in $(($(date +%s) - start)) s"

@@ -1,0 +1,261 @@
+// The browser test: plays the served page in Debian's chromium, headless, through the DevTools
+// protocol (puppeteer-core; no browser is downloaded), with touches as touch events, then replays
+// the session's recorded input in the native program headless and compares the two: the same
+// trace events in the same order, and the canvas at chosen moments against the native shots of
+// those moments. The page must log no console error.
+//
+// node web/test/web-test.mjs URL NATIVE-PROGRAM ASSET-DIR OUT-DIR
+import {spawnSync} from 'node:child_process';
+import {existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {tmpdir} from 'node:os';
+import puppeteer from 'puppeteer-core';
+import {PNG} from 'pngjs';
+
+const [url, nativeProgram, assets, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node web-test.mjs URL NATIVE-PROGRAM ASSET-DIR OUT-DIR');
+  process.exit(2);
+}
+const SEED = 7;
+const VIEW = {width: 540, height: 720};
+// A canvas pixel and the native shot's may differ where the browser's and the machine's builds
+// of pixman and cairo round differently (no SIMD in the browser): each channel by at most
+// MAX_CHANNEL_DIFF on all but FRACTION_ALLOWED of the pixels, and by MEAN_ALLOWED on average.
+const MAX_CHANNEL_DIFF = 24, FRACTION_ALLOWED = 0.002, MEAN_ALLOWED = 0.5;
+
+rmSync(out, {recursive: true, force: true});
+mkdirSync(out, {recursive: true});
+const failures = [];
+const fail = (what) => { failures.push(what); console.error('web-test: FAIL: ' + what); };
+const say = (what) => console.log('web-test: ' + what);
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) if (existsSync(join(dir, name))) return join(dir, name);
+  }
+  throw new Error('chromium not found on PATH (set CHROMIUM)');
+}
+
+const profile = join(tmpdir(), `corvalis-web-test-${process.pid}`);
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--mute-audio'];
+// Chromium refuses to start as root with its sandbox; a player's browser keeps it.
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: findChromium(), headless: 'new', userDataDir: profile, args,
+                                        defaultViewport: {...VIEW, deviceScaleFactor: 1, hasTouch: true}});
+let status = 0;
+try {
+  await run();
+} catch (e) {
+  fail(String(e && e.stack || e));
+} finally {
+  await browser.close();
+  rmSync(profile, {recursive: true, force: true});
+}
+if (failures.length) {
+  console.error(`web-test: ${failures.length} failure(s)`);
+  status = 1;
+} else {
+  say('passed');
+}
+process.exit(status);
+
+async function run() {
+  const page = await browser.newPage();
+  const consoleErrors = [];
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => consoleErrors.push('request failed: ' + r.url()));
+  const cdp = await page.createCDPSession();
+  const downloads = join(out, 'downloads');
+  mkdirSync(downloads);
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+
+  await page.goto(`${url}?seed=${SEED}`, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.corvalis && window.corvalis.firstFrameMs() !== null, {timeout: 60000});
+  const firstFrameMs = await page.evaluate(() => window.corvalis.firstFrameMs());
+  say(`first frame ${firstFrameMs.toFixed(0)} ms after opening the page`);
+
+  const trace = async () => (await page.evaluate(() => window.corvalis.trace())).map((l) => JSON.parse(l));
+  const frameTime = () => page.evaluate(() => window.corvalis.frameTime());
+  const waitForEvent = async (pred, what, timeout = 30000) => {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const e = (await trace()).find(pred);
+      if (e) return e;
+      if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+      await sleep(50);
+    }
+  };
+  const waitForScene = (name) => waitForEvent((e) => e.ev === 'scene' && e.name === name && e.phase === 'running',
+                                              `scene ${name}`);
+  const waitForGameTime = async (t) => { while ((await frameTime()) < t) await sleep(20); };
+
+  // Design points (768 x 1024, y up) to the page's pixels.
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  const toPage = ([x, y]) => ({x: rect.left + x / 768 * rect.width, y: rect.top + (1 - y / 1024) * rect.height});
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([p, id]) => ({...toPage(p), id, radiusX: 4, radiusY: 4, force: 1}))});
+  const tap = async (p) => {
+    await touch('touchStart', [[p, 1]]);
+    await sleep(60);
+    await touch('touchEnd', []);
+  };
+  const drag = async (path, stepMs = 30) => {
+    await touch('touchStart', [[path[0], 1]]);
+    for (let i = 1; i < path.length; ++i) {
+      const [a, b] = [path[i - 1], path[i]];
+      for (let k = 1; k <= 4; ++k) {
+        await sleep(stepMs / 4);
+        await touch('touchMove', [[[a[0] + (b[0] - a[0]) * k / 4, a[1] + (b[1] - a[1]) * k / 4], 1]]);
+      }
+    }
+    await touch('touchEnd', []);
+  };
+
+  // The canvas at one frame: the page's frames stop while it is read.
+  const shots = [];
+  const shoot = async (name) => {
+    await page.evaluate(() => window.corvalis.pause(true));
+    await sleep(50);
+    const t = await frameTime();
+    const canvas = await page.$('#canvas');
+    await canvas.screenshot({path: join(out, `web-${name}.png`)});
+    await page.evaluate(() => window.corvalis.pause(false));
+    shots.push({name, t});
+    say(`shot ${name} at game time ${t.toFixed(3)}`);
+  };
+
+  // The title shows, its button grown in.
+  await waitForScene('Main_Screen');
+  await waitForGameTime(2.0);
+  await shoot('title');
+
+  // A touch on Play leads through the ad-loading screen to level selection.
+  await tap([371, 113]);
+  await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'the ad-loading screen');
+  await waitForScene('Level_Screen');
+  const levelTime = (await trace()).find((e) => e.ev === 'scene' && e.name === 'Level_Screen' && e.phase === 'running').t;
+  await waitForGameTime(levelTime + 1.2);
+  await shoot('level-selection');
+
+  // The spa opens from its card.
+  await tap([384, 512]);
+  const spa = await waitForScene('SpaView');
+  await waitForGameTime(spa.t + 1.2);
+
+  // Two fingers at once on the wall reach the game as two touches (ids 0 and 1).
+  await touch('touchStart', [[[690, 420], 1]]);
+  await sleep(40);
+  await touch('touchStart', [[[690, 420], 1], [[640, 300], 2]]);
+  await sleep(40);
+  await touch('touchEnd', []);
+  await sleep(100);
+
+  // The soap dragged from its panel over the face uncovers the foam along its path.
+  const before = await page.evaluate(() => window.corvalis.frameTime());
+  await drag([[218, 100], [300, 500], [380, 620], [420, 660], [340, 700], [300, 640]]);
+  await waitForGameTime(before + 1.5);
+  await shoot('spa-rub');
+
+  // The settings fan opens; share offers the picture as a download and makes its host call.
+  await tap([61, 958]);
+  const fanTime = await frameTime();
+  await waitForGameTime(fanTime + 1.5);
+  await shoot('settings-open');
+  await tap([61, 628]);
+  await waitForEvent((e) => e.ev === 'host' && e.method === 'ShareImageAndroidJNI', 'the share host call');
+  const file = join(downloads, 'ScreenShot.png');
+  for (let end = Date.now() + 15000; !existsSync(file) && Date.now() < end;) await sleep(100);
+  if (!existsSync(file)) fail('the share offered no ScreenShot.png download');
+  else if (!readFileSync(file).subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])))
+    fail('the downloaded ScreenShot.png is not a PNG');
+  else say(`share: ScreenShot.png downloaded (${readFileSync(file).length} bytes)`);
+
+  // The dialog that says so closes with Escape; Escape again is the back key, which leaves the spa.
+  await sleep(300);
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  await page.keyboard.press('Escape');
+  await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add' && e.t > spa.t, 'the back key leaving the spa');
+
+  // The session ends here: everything up to this frame is compared.
+  await page.evaluate(() => window.corvalis.pause(true));
+  const end = await frameTime();
+  const webTrace = (await trace()).filter((e) => e.t <= end + 1e-9);
+  const recording = await page.evaluate(() => window.corvalis.readFile('/session.script'));
+  const costs = await page.evaluate(() => window.corvalis.frameCosts());
+  writeFileSync(join(out, 'web-trace.jsonl'), webTrace.map((e) => JSON.stringify(e)).join('\n') + '\n');
+  writeFileSync(join(out, 'session.script'), recording);
+  writeFileSync(join(out, 'frame-costs.json'), JSON.stringify(costs, null, 1) + '\n');
+  if (!/ id 1$/m.test(recording)) fail('the second finger did not reach the game as touch 1');
+
+  // The same input, headless: the recording plus a shot at each moment the canvas was read.
+  const lines = recording.split('\n').filter((l) => l.trim() && !/^\S+\s+quit\b/.test(l));
+  const header = lines.filter((l) => l.startsWith('#'));
+  const timed = lines.filter((l) => !l.startsWith('#')).map((l) => [Number(l.split(/\s+/)[0]), l]);
+  for (const s of shots) timed.push([s.t + 0.001, `${(s.t + 0.001).toFixed(4)} shot native-${s.name}.png`]);
+  timed.sort((a, b) => a[0] - b[0]);
+  writeFileSync(join(out, 'native.script'), [...header, ...timed.map(([, l]) => l)].join('\n') + '\n');
+  const writable = join(out, 'native-writable');
+  const r = spawnSync(nativeProgram, ['--headless', '--script', 'native.script', '--trace', 'native-trace.jsonl',
+                                      '--assets', assets, '--writable', writable, '--until', String(end)],
+                      {cwd: out, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
+  if (r.status !== 0) throw new Error(`the native replay failed (${r.status}): ${r.stderr}`);
+
+  // Traces: the same events in the same order; the writable folders' names differ.
+  const normalise = (e) => JSON.stringify(e).split('/writable/').join('<writable>/').split(writable + '/').join('<writable>/');
+  const nativeTrace = readFileSync(join(out, 'native-trace.jsonl'), 'utf8').split('\n').filter(Boolean)
+                          .map((l) => JSON.parse(l)).filter((e) => e.t <= end + 1e-9);
+  const [a, b] = [webTrace.map(normalise), nativeTrace.map(normalise)];
+  const n = Math.max(a.length, b.length);
+  let same = true;
+  for (let i = 0; i < n; ++i) {
+    if (a[i] !== b[i]) {
+      fail(`trace event ${i} differs:\n  browser: ${a[i]}\n  native:  ${b[i]}`);
+      same = false;
+      break;
+    }
+  }
+  if (same) say(`trace: ${a.length} events, the same as the native replay's`);
+  for (const ev of ['scene', 'host', 'file']) if (!webTrace.some((e) => e.ev === ev)) fail(`the trace has no ${ev} event`);
+  const errors = webTrace.filter((e) => e.ev === 'error');
+  if (errors.length) fail('the engine reported errors: ' + errors.map((e) => e.text).join('; '));
+
+  // Canvas against the native shot of the same frame.
+  const summary = {firstFrameMs, shots: [], costs};
+  for (const s of shots) {
+    const web = PNG.sync.read(readFileSync(join(out, `web-${s.name}.png`)));
+    const nat = PNG.sync.read(readFileSync(join(out, `native-${s.name}.png`)));
+    if (web.width !== nat.width || web.height !== nat.height) {
+      fail(`${s.name}: the canvas is ${web.width}x${web.height}, the native shot ${nat.width}x${nat.height}`);
+      continue;
+    }
+    let sum = 0, over = 0;
+    for (let i = 0; i < web.data.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(web.data[i + c] - nat.data[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > MAX_CHANNEL_DIFF) ++over;
+    }
+    const pixels = web.width * web.height, mean = sum / (pixels * 3), fraction = over / pixels;
+    summary.shots.push({name: s.name, t: s.t, mean, fraction});
+    const line = `${s.name}: mean difference ${mean.toFixed(3)}, ${(100 * fraction).toFixed(3)} % of pixels over ${MAX_CHANNEL_DIFF}`;
+    if (mean > MEAN_ALLOWED || fraction > FRACTION_ALLOWED) fail(line);
+    else say(line);
+  }
+  writeFileSync(join(out, 'summary.json'), JSON.stringify(summary, null, 1) + '\n');
+
+  if (consoleErrors.length) fail('the console shows errors:\n  ' + consoleErrors.join('\n  '));
+  else say('console: no error');
+}
+
+function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
