@@ -17,7 +17,7 @@ target_link_options(corvalis PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
-    -sSTACK_SIZE=1048576
+    -sTOTAL_STACK=1048576
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
     "SHELL:--preload-file ${CORVALIS_WEB_ASSETS}@/assets"

@@ -5,6 +5,7 @@
 // together when its pixels change (a render target drawn into).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <cairo.h>

@@ -136,8 +136,16 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 
 void runBrowserLoop(FrameLoop& loop) {
     currentLoop = &loop;
-    // 0: the browser's own frame rate (requestAnimationFrame); true: this call does not return,
-    // so the caller's stack, and what lives on it, stays.
+    // This call does not return: emscripten_set_main_loop leaves it by throwing up to the page,
+    // and no destructor runs, so what the callers made on the stack (the session, the window,
+    // this loop) lives on in its memory. The wrappers that catch and rethrow on the way up give
+    // the stack back, though, so every later call from the page (each frame, every event) would
+    // write over those objects: once main is left, the stack is made to start below them again.
+    EM_ASM({
+        const top = stackSave();
+        addOnPostRun(function() { stackRestore(top); });
+    });
+    // 0: at the browser's own frame rate (requestAnimationFrame).
     emscripten_set_main_loop(frame, 0, true);
 }
 

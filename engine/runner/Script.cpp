@@ -70,11 +70,12 @@ std::string shortest(T v) {
     char buf[64];
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
     // This C++ library (the browser build's) has no floating-point to_chars: the fewest
-    // significant digits that read back to the same value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
-        if (T(std::strtod(buf, nullptr)) == v) break;
+    // decimals that read back to the same value (times and points are never huge).
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, double(v));
+        if (T(std::strtod(buf, nullptr)) == v) return buf;
     }
+    std::snprintf(buf, sizeof buf, "%.17g", double(v));
     return buf;
 #else
     const auto r = std::to_chars(buf, buf + sizeof buf, v);

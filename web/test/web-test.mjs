@@ -120,112 +120,144 @@ async function run() {
 
   // The canvas at one frame: the page's frames stop while it is read.
   const shots = [];
+  let spa;
   const shoot = async (name) => {
     await page.evaluate(() => window.corvalis.pause(true));
     await sleep(50);
     const t = await frameTime();
-    const canvas = await page.$('#canvas');
-    await canvas.screenshot({path: join(out, `web-${name}.png`)});
+    // The page as the compositor shows it, cut to the canvas (an element screenshot would
+    // resize the page, which clears the canvas).
+    await page.screenshot({path: join(out, `web-${name}.png`), captureBeyondViewport: false,
+                           clip: {x: rect.left, y: rect.top, width: rect.width, height: rect.height}});
     await page.evaluate(() => window.corvalis.pause(false));
     shots.push({name, t});
     say(`shot ${name} at game time ${t.toFixed(3)}`);
   };
 
-  // The title shows, its button grown in.
-  await waitForScene('Main_Screen');
-  await waitForGameTime(2.0);
-  await shoot('title');
+  try {
+    await play();
+  } catch (e) {
+    // What the page did so far, to read beside the failure.
+    writeFileSync(join(out, 'session.script'), await page.evaluate(() => window.corvalis.readFile('/session.script')));
+    writeFileSync(join(out, 'web-trace.jsonl'), (await page.evaluate(() => window.corvalis.trace())).join('\n') + '\n');
+    await page.screenshot({path: join(out, 'failure.png')});
+    throw e;
+  }
+  await compare();
 
-  // A touch on Play leads through the ad-loading screen to level selection.
-  await tap([371, 113]);
-  await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'the ad-loading screen');
-  await waitForScene('Level_Screen');
-  const levelTime = (await trace()).find((e) => e.ev === 'scene' && e.name === 'Level_Screen' && e.phase === 'running').t;
-  await waitForGameTime(levelTime + 1.2);
-  await shoot('level-selection');
+  async function play() {
+    // The title shows, its button grown in.
+    await waitForScene('Main_Screen');
+    await waitForGameTime(3.0);
+    await shoot('title');
 
-  // The spa opens from its card.
-  await tap([384, 512]);
-  const spa = await waitForScene('SpaView');
-  await waitForGameTime(spa.t + 1.2);
+    // A touch on Play leads through the ad-loading screen to level selection.
+    await tap([371, 113]);
+    await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'the ad-loading screen');
+    await waitForScene('Level_Screen');
+    const levelTime = (await trace()).find((e) => e.ev === 'scene' && e.name === 'Level_Screen' && e.phase === 'running').t;
+    await waitForGameTime(levelTime + 1.2);
+    await shoot('level-selection');
 
-  // Two fingers at once on the wall reach the game as two touches (ids 0 and 1).
-  await touch('touchStart', [[[690, 420], 1]]);
-  await sleep(40);
-  await touch('touchStart', [[[690, 420], 1], [[640, 300], 2]]);
-  await sleep(40);
-  await touch('touchEnd', []);
-  await sleep(100);
+    // The spa opens from its card.
+    await tap([384, 512]);
+    spa = await waitForScene('SpaView');
+    await waitForGameTime(spa.t + 1.2);
 
-  // The soap dragged from its panel over the face uncovers the foam along its path.
-  const before = await page.evaluate(() => window.corvalis.frameTime());
-  await drag([[218, 100], [300, 500], [380, 620], [420, 660], [340, 700], [300, 640]]);
-  await waitForGameTime(before + 1.5);
-  await shoot('spa-rub');
+    // Two fingers at once on the wall reach the game as two touches (ids 0 and 1).
+    await touch('touchStart', [[[690, 420], 1]]);
+    await sleep(40);
+    await touch('touchStart', [[[690, 420], 1], [[640, 300], 2]]);
+    await sleep(40);
+    await touch('touchEnd', []);
+    await sleep(100);
 
-  // The settings fan opens; share offers the picture as a download and makes its host call.
-  await tap([61, 958]);
-  const fanTime = await frameTime();
-  await waitForGameTime(fanTime + 1.5);
-  await shoot('settings-open');
-  await tap([61, 628]);
-  await waitForEvent((e) => e.ev === 'host' && e.method === 'ShareImageAndroidJNI', 'the share host call');
-  const file = join(downloads, 'ScreenShot.png');
-  for (let end = Date.now() + 15000; !existsSync(file) && Date.now() < end;) await sleep(100);
-  if (!existsSync(file)) fail('the share offered no ScreenShot.png download');
-  else if (!readFileSync(file).subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])))
-    fail('the downloaded ScreenShot.png is not a PNG');
-  else say(`share: ScreenShot.png downloaded (${readFileSync(file).length} bytes)`);
+    // The soap dragged from its panel over the face uncovers the foam along its path.
+    await shoot('spa');
+    await drag([[218, 100], [300, 500], [380, 620], [420, 660], [340, 700], [300, 640]]);
+    await waitForGameTime((await frameTime()) + 1.5);
+    await shoot('spa-rub');
 
-  // The dialog that says so closes with Escape; Escape again is the back key, which leaves the spa.
-  await sleep(300);
-  await page.keyboard.press('Escape');
-  await sleep(300);
-  await page.keyboard.press('Escape');
-  await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add' && e.t > spa.t, 'the back key leaving the spa');
+    // The settings fan opens; share offers the picture as a download and makes its host call.
+    await tap([61, 958]);
+    const fanTime = await frameTime();
+    await waitForGameTime(fanTime + 2.2);  // the fan takes 1.8 s, its buttons off meanwhile
+    await shoot('settings-open');
+    await tap([61, 628]);
+    await waitForEvent((e) => e.ev === 'host' && e.method === 'ShareImageAndroidJNI', 'the share host call');
+    const file = join(downloads, 'ScreenShot.png');
+    for (let end = Date.now() + 15000; !existsSync(file) && Date.now() < end;) await sleep(100);
+    if (!existsSync(file)) fail('the share offered no ScreenShot.png download');
+    else if (!readFileSync(file).subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])))
+      fail('the downloaded ScreenShot.png is not a PNG');
+    else say(`share: ScreenShot.png downloaded (${readFileSync(file).length} bytes)`);
 
-  // The session ends here: everything up to this frame is compared.
-  await page.evaluate(() => window.corvalis.pause(true));
-  const end = await frameTime();
-  const webTrace = (await trace()).filter((e) => e.t <= end + 1e-9);
-  const recording = await page.evaluate(() => window.corvalis.readFile('/session.script'));
-  const costs = await page.evaluate(() => window.corvalis.frameCosts());
-  writeFileSync(join(out, 'web-trace.jsonl'), webTrace.map((e) => JSON.stringify(e)).join('\n') + '\n');
-  writeFileSync(join(out, 'session.script'), recording);
-  writeFileSync(join(out, 'frame-costs.json'), JSON.stringify(costs, null, 1) + '\n');
-  if (!/ id 1$/m.test(recording)) fail('the second finger did not reach the game as touch 1');
+    // The dialog that says so closes with Escape; Escape again is the back key, which leaves the spa.
+    await sleep(300);
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    await page.keyboard.press('Escape');
+    await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add' && e.t > spa.t, 'the back key leaving the spa');
 
-  // The same input, headless: the recording plus a shot at each moment the canvas was read.
-  const lines = recording.split('\n').filter((l) => l.trim() && !/^\S+\s+quit\b/.test(l));
-  const header = lines.filter((l) => l.startsWith('#'));
-  const timed = lines.filter((l) => !l.startsWith('#')).map((l) => [Number(l.split(/\s+/)[0]), l]);
-  for (const s of shots) timed.push([s.t + 0.001, `${(s.t + 0.001).toFixed(4)} shot native-${s.name}.png`]);
-  timed.sort((a, b) => a[0] - b[0]);
-  writeFileSync(join(out, 'native.script'), [...header, ...timed.map(([, l]) => l)].join('\n') + '\n');
-  const writable = join(out, 'native-writable');
-  const r = spawnSync(nativeProgram, ['--headless', '--script', 'native.script', '--trace', 'native-trace.jsonl',
-                                      '--assets', assets, '--writable', writable, '--until', String(end)],
-                      {cwd: out, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
-  if (r.status !== 0) throw new Error(`the native replay failed (${r.status}): ${r.stderr}`);
+  }
 
-  // Traces: the same events in the same order; the writable folders' names differ.
-  const normalise = (e) => JSON.stringify(e).split('/writable/').join('<writable>/').split(writable + '/').join('<writable>/');
-  const nativeTrace = readFileSync(join(out, 'native-trace.jsonl'), 'utf8').split('\n').filter(Boolean)
-                          .map((l) => JSON.parse(l)).filter((e) => e.t <= end + 1e-9);
-  const [a, b] = [webTrace.map(normalise), nativeTrace.map(normalise)];
-  const n = Math.max(a.length, b.length);
-  let same = true;
-  for (let i = 0; i < n; ++i) {
-    if (a[i] !== b[i]) {
-      fail(`trace event ${i} differs:\n  browser: ${a[i]}\n  native:  ${b[i]}`);
-      same = false;
-      break;
-    }
+  async function compare() {
+    // The session ends here: everything up to this frame is compared.
+    await page.evaluate(() => window.corvalis.pause(true));
+    const end = await frameTime();
+    const webTrace = (await trace()).filter((e) => e.t <= end + 1e-9);
+    const recording = await page.evaluate(() => window.corvalis.readFile('/session.script'));
+    const costs = await page.evaluate(() => window.corvalis.frameCosts());
+    writeFileSync(join(out, 'web-trace.jsonl'), webTrace.map((e) => JSON.stringify(e)).join('\n') + '\n');
+    writeFileSync(join(out, 'session.script'), recording);
+    writeFileSync(join(out, 'frame-costs.json'), JSON.stringify(costs, null, 1) + '\n');
+    if (!/ id 1$/m.test(recording)) fail('the second finger did not reach the game as touch 1');
+
+    // The same input, headless: the recording plus a shot at each moment the canvas was read.
+    const lines = recording.split('\n').filter((l) => l.trim() && !/^\S+\s+quit\b/.test(l));
+    const header = lines.filter((l) => l.startsWith('#'));
+    const timed = lines.filter((l) => !l.startsWith('#')).map((l) => [Number(l.split(/\s+/)[0]), l]);
+    for (const s of shots) timed.push([s.t + 0.001, `${(s.t + 0.001).toFixed(4)} shot native-${s.name}.png`]);
+    timed.sort((a, b) => a[0] - b[0]);
+    writeFileSync(join(out, 'native.script'), [...header, ...timed.map(([, l]) => l)].join('\n') + '\n');
+    const writable = join(out, 'native-writable');
+    const r = spawnSync(nativeProgram, ['--headless', '--script', 'native.script', '--trace', 'native-trace.jsonl',
+                                        '--assets', assets, '--writable', writable, '--until', String(end)],
+                        {cwd: out, encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
+    if (r.status !== 0) throw new Error(`the native replay failed (${r.status}): ${r.stderr}`);
+
+    // Traces: the same events in the same order; the writable folders' names differ.
+    const normalise = (e) => JSON.stringify(e).split('/writable/').join('<writable>/').split(writable + '/').join('<writable>/');
+    const nativeTrace = readFileSync(join(out, 'native-trace.jsonl'), 'utf8').split('\n').filter(Boolean)
+                            .map((l) => JSON.parse(l)).filter((e) => e.t <= end + 1e-9);
+    const [a, b] = [webTrace.map(normalise), nativeTrace.map(normalise)];
+    const n = Math.max(a.length, b.length);
+    let same = true;
+    for (let i = 0; i < n; ++i) {
+      if (a[i] !== b[i]) {
+        fail(`trace event ${i} differs:\n  browser: ${a[i]}\n  native:  ${b[i]}`);
+        same = false;
+        break;
+      }
   }
   if (same) say(`trace: ${a.length} events, the same as the native replay's`);
   for (const ev of ['scene', 'host', 'file']) if (!webTrace.some((e) => e.ev === ev)) fail(`the trace has no ${ev} event`);
   const errors = webTrace.filter((e) => e.ev === 'error');
   if (errors.length) fail('the engine reported errors: ' + errors.map((e) => e.text).join('; '));
+
+  // The rub changed the face: the foam is gone along the soap's path over the left cheek.
+  const face = (name) => PNG.sync.read(readFileSync(join(out, `web-${name}.png`)));
+  const [unrubbed, rubbed] = [face('spa'), face('spa-rub')];
+  let changed = 0, inFace = 0;
+  for (let y = Math.round(VIEW.height * (1 - 700 / 1024)); y < Math.round(VIEW.height * (1 - 480 / 1024)); ++y) {
+    for (let x = Math.round(VIEW.width * 240 / 768); x < Math.round(VIEW.width * 340 / 768); ++x) {
+      const i = 4 * (y * VIEW.width + x);
+      ++inFace;
+      if (Math.abs(unrubbed.data[i] - rubbed.data[i]) + Math.abs(unrubbed.data[i + 1] - rubbed.data[i + 1]) > 40) ++changed;
+    }
+  }
+  if (changed < inFace / 10) fail(`the soap changed only ${changed} of ${inFace} pixels of the face`);
+  else say(`the soap changed ${(100 * changed / inFace).toFixed(0)} % of the rubbed part of the face`);
 
   // Canvas against the native shot of the same frame.
   const summary = {firstFrameMs, shots: [], costs};
@@ -256,6 +288,7 @@ async function run() {
 
   if (consoleErrors.length) fail('the console shows errors:\n  ' + consoleErrors.join('\n  '));
   else say('console: no error');
+  }
 }
 
 function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
