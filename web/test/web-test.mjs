@@ -19,10 +19,12 @@ if (!out) {
 }
 const SEED = 7;
 const VIEW = {width: 540, height: 720};
-// A canvas pixel and the native shot's may differ where the browser's and the machine's builds
-// of pixman and cairo round differently (no SIMD in the browser): each channel by at most
-// MAX_CHANNEL_DIFF on all but FRACTION_ALLOWED of the pixels, and by MEAN_ALLOWED on average.
-const MAX_CHANNEL_DIFF = 24, FRACTION_ALLOWED = 0.002, MEAN_ALLOWED = 0.5;
+// The canvas shows window frames, the native shot is a shot: images in motion are sampled
+// nearest in window frames and filtered in shots, so their edges differ (about 1.5 % of the
+// title's pixels); the browser's and the machine's builds of pixman round alike otherwise.
+// Allowed: each channel off by more than MAX_CHANNEL_DIFF on at most FRACTION_ALLOWED of the
+// pixels, and MEAN_ALLOWED on average. A missing button or a wrong screen is far beyond that.
+const MAX_CHANNEL_DIFF = 24, FRACTION_ALLOWED = 0.03, MEAN_ALLOWED = 1.5;
 
 rmSync(out, {recursive: true, force: true});
 mkdirSync(out, {recursive: true});
