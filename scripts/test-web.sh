@@ -23,7 +23,7 @@ cmake --build --preset "$native" --target corvalis >/dev/null
 
 work=build/web-test
 mkdir -p "$work"
-cp web/test/package.json web/test/package-lock.json web/test/web-test.mjs "$work/"
+cp web/test/package.json web/test/package-lock.json web/test/*.mjs "$work/"
 if ! (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >npm.log 2>&1); then
   cat "$work/npm.log" >&2
   say "the test's npm packages could not be installed"

@@ -57,6 +57,7 @@ fi
 stamp_text() {
   for p in "${packages[@]}"; do echo "$p ${versions[$p]%% *}"; done
   sha256sum "$0" | cut -d' ' -f1
+  find "$root/web/patches" -type f -name '*.patch' | sort | xargs -r sha256sum | sed "s|$root/||"
   emcc --version 2>/dev/null | head -n 1
 }
 if ((index_ok)); then
@@ -104,7 +105,7 @@ fetch() {  # fetch PACKAGE -> prints the folder holding the downloaded files
 # their shipped configure script (autotools), patches to the build system are left out: they
 # would need automake run again, which the build avoids.
 unpack() {  # unpack PACKAGE FOLDER [autotools] -> prints the source tree
-  local p=$1 dir=$2 autotools=${3:-} src=$deps/src/$p orig
+  local p=$1 dir=$2 autotools=${3:-} src=$deps/src/$p orig file
   rm -rf "$src"
   mkdir -p "$src"
   orig=$(ls "$dir"/*.orig.tar.* | grep -v '\.asc$' | grep -v 'orig-' | head -n 1)
@@ -123,7 +124,7 @@ unpack() {  # unpack PACKAGE FOLDER [autotools] -> prints the source tree
   if [[ -n "$debian" ]]; then
     tar -C "$src" -xf "$debian"
     if [[ -f "$src/debian/patches/series" ]]; then
-      local patch file
+      local patch
       while read -r patch _; do
         [[ -z "$patch" || "$patch" == \#* ]] && continue
         file=$src/debian/patches/$patch
@@ -138,6 +139,16 @@ unpack() {  # unpack PACKAGE FOLDER [autotools] -> prints the source tree
       done <"$src/debian/patches/series"
     fi
   fi
+  # Our own patches for the browser (web/patches/PACKAGE/), after Debian's.
+  for file in "$root/web/patches/$p"/*.patch; do
+    [[ -f "$file" ]] || continue
+    if (cd "$src" && patch -p1 --forward --silent <"$file" >>"$src/patches.log" 2>&1); then
+      echo "applied: $file" >>"$src/patches.log"
+    else
+      say "$p: patch $file does not apply"
+      exit 1
+    fi
+  done
   echo "$src"
 }
 
@@ -213,24 +224,45 @@ say "building into $prefix with $jobs jobs (logs: $deps/log)"
 start=$(date +%s)
 rm -rf "$prefix" "$deps/obj" "$deps/src"
 mkdir -p "$prefix" "$deps/log"
+declare -A source version
 for p in "${packages[@]}"; do
   fetched=$(fetch "$p")
-  read -r version dir <<<"$fetched"
+  read -r version[$p] dir <<<"$fetched"
   case $p in pixman | cairo) kind=autotools ;; *) kind="" ;; esac
-  src=$(unpack "$p" "$dir" $kind)
-  say "$p $version"
-  case $p in
-    zlib) build_zlib "$src" ;;
-    libpng1.6) build_libpng "$src" ;;
-    freetype) build_freetype "$src" ;;
-    pixman) build_pixman "$src" ;;
-    cairo) build_cairo "$src" ;;
-    libsdl2) build_sdl2 "$src" ;;
-    libsdl2-mixer) build_sdl2_mixer "$src" ;;
-    tinyxml2) build_tinyxml2 "$src" ;;
-  esac || { say "$p failed; the log: $(ls -t "$deps"/log/*.log | head -n 1)"; tail -n 30 "$(ls -t "$deps"/log/*.log | head -n 1)" >&2; exit 1; }
-  echo "$p $version" >>"$prefix/versions.txt"
+  source[$p]=$(unpack "$p" "$dir" $kind)
 done
+
+build_one() {
+  local p=$1 t0=$(date +%s) log
+  case $p in
+    zlib) build_zlib "${source[$p]}" ;;
+    libpng1.6) build_libpng "${source[$p]}" ;;
+    freetype) build_freetype "${source[$p]}" ;;
+    pixman) build_pixman "${source[$p]}" ;;
+    cairo) build_cairo "${source[$p]}" ;;
+    libsdl2) build_sdl2 "${source[$p]}" ;;
+    libsdl2-mixer) build_sdl2_mixer "${source[$p]}" ;;
+    tinyxml2) build_tinyxml2 "${source[$p]}" ;;
+  esac || {
+    log=$(ls -t "$deps"/log/*.log | head -n 1)
+    say "$p failed; the log: $log"
+    tail -n 30 "$log" >&2
+    return 1
+  }
+  say "$p ${version[$p]}: $(($(date +%s) - t0)) s"
+}
+chain() { local p; for p in "$@"; do build_one "$p" || return 1; done; }
+# Two chains side by side: their configure steps run one check at a time, so each leaves the
+# other cores free. cairo needs the four before it; SDL2_mixer needs SDL2.
+chain zlib libpng1.6 freetype pixman cairo &
+cairo_chain=$!
+chain libsdl2 libsdl2-mixer tinyxml2 &
+sdl_chain=$!
+failed=0
+wait "$cairo_chain" || failed=1
+wait "$sdl_chain" || failed=1
+((failed == 0)) || exit 1
+for p in "${packages[@]}"; do echo "$p ${version[$p]}" >>"$prefix/versions.txt"; done
 stamp_text >"$prefix/.stamp"
 say "done in $(($(date +%s) - start)) s: $prefix"
 echo "$prefix"

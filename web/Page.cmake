@@ -6,8 +6,8 @@ if(NOT CORVALIS_WEB_ASSETS OR NOT EXISTS "${CORVALIS_WEB_ASSETS}/BD_Cartoon_Shou
   message(FATAL_ERROR "The browser build preloads the asset pack of a native build: pass "
                       "-DCORVALIS_WEB_ASSETS=<build>/assets (scripts/build-web.sh does)")
 endif()
-set(CORVALIS_WEB_CAST_EMULATION ON CACHE BOOL
-    "Emulate function pointer casts (cairo 1.16 calls some callbacks through pointers of another type)")
+set(CORVALIS_WEB_CAST_EMULATION OFF CACHE BOOL
+    "Emulate function pointer casts (not needed: web/patches/cairo mends the casts cairo 1.16 makes)")
 
 set(_site ${CMAKE_BINARY_DIR}/site)
 set_target_properties(corvalis PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_site} SUFFIX .js)

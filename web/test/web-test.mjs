@@ -8,9 +8,8 @@
 import {spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {tmpdir} from 'node:os';
-import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
+import {launch, openGame, sleep} from './page.mjs';
 
 const [url, nativeProgram, assets, out] = process.argv.slice(2);
 if (!out) {
@@ -32,29 +31,14 @@ const failures = [];
 const fail = (what) => { failures.push(what); console.error('web-test: FAIL: ' + what); };
 const say = (what) => console.log('web-test: ' + what);
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) if (existsSync(join(dir, name))) return join(dir, name);
-  }
-  throw new Error('chromium not found on PATH (set CHROMIUM)');
-}
-
-const profile = join(tmpdir(), `corvalis-web-test-${process.pid}`);
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', '--mute-audio'];
-// Chromium refuses to start as root with its sandbox; a player's browser keeps it.
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: findChromium(), headless: 'new', userDataDir: profile, args,
-                                        defaultViewport: {...VIEW, deviceScaleFactor: 1, hasTouch: true}});
+const {browser, close} = await launch(VIEW);
 let status = 0;
 try {
   await run();
 } catch (e) {
   fail(String(e && e.stack || e));
 } finally {
-  await browser.close();
-  rmSync(profile, {recursive: true, force: true});
+  await close();
 }
 if (failures.length) {
   console.error(`web-test: ${failures.length} failure(s)`);
@@ -65,60 +49,12 @@ if (failures.length) {
 process.exit(status);
 
 async function run() {
-  const page = await browser.newPage();
   const consoleErrors = [];
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
-  page.on('requestfailed', (r) => consoleErrors.push('request failed: ' + r.url()));
-  const cdp = await page.createCDPSession();
   const downloads = join(out, 'downloads');
   mkdirSync(downloads);
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-
-  await page.goto(`${url}?seed=${SEED}`, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.corvalis && window.corvalis.firstFrameMs() !== null, {timeout: 60000});
-  const firstFrameMs = await page.evaluate(() => window.corvalis.firstFrameMs());
+  const g = await openGame(browser, `${url}?seed=${SEED}`, {onConsoleError: (t) => consoleErrors.push(t), downloads});
+  const {page, rect, firstFrameMs, trace, frameTime, waitForEvent, waitForScene, waitForGameTime, touch, tap, drag} = g;
   say(`first frame ${firstFrameMs.toFixed(0)} ms after opening the page`);
-
-  const trace = async () => (await page.evaluate(() => window.corvalis.trace())).map((l) => JSON.parse(l));
-  const frameTime = () => page.evaluate(() => window.corvalis.frameTime());
-  const waitForEvent = async (pred, what, timeout = 30000) => {
-    const end = Date.now() + timeout;
-    for (;;) {
-      const e = (await trace()).find(pred);
-      if (e) return e;
-      if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-      await sleep(50);
-    }
-  };
-  const waitForScene = (name) => waitForEvent((e) => e.ev === 'scene' && e.name === name && e.phase === 'running',
-                                              `scene ${name}`);
-  const waitForGameTime = async (t) => { while ((await frameTime()) < t) await sleep(20); };
-
-  // Design points (768 x 1024, y up) to the page's pixels.
-  const rect = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
-  const toPage = ([x, y]) => ({x: rect.left + x / 768 * rect.width, y: rect.top + (1 - y / 1024) * rect.height});
-  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map(([p, id]) => ({...toPage(p), id, radiusX: 4, radiusY: 4, force: 1}))});
-  const tap = async (p) => {
-    await touch('touchStart', [[p, 1]]);
-    await sleep(60);
-    await touch('touchEnd', []);
-  };
-  const drag = async (path, stepMs = 30) => {
-    await touch('touchStart', [[path[0], 1]]);
-    for (let i = 1; i < path.length; ++i) {
-      const [a, b] = [path[i - 1], path[i]];
-      for (let k = 1; k <= 4; ++k) {
-        await sleep(stepMs / 4);
-        await touch('touchMove', [[[a[0] + (b[0] - a[0]) * k / 4, a[1] + (b[1] - a[1]) * k / 4], 1]]);
-      }
-    }
-    await touch('touchEnd', []);
-  };
 
   // The canvas at one frame: the page's frames stop while it is read.
   const shots = [];
@@ -293,4 +229,3 @@ async function run() {
   }
 }
 
-function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }

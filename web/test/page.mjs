@@ -1,0 +1,89 @@
+// Driving the game's page in Debian's chromium, headless, through the DevTools protocol: the
+// browser, the page's own hooks (window.corvalis), and touches at design points sent as touch
+// events. Shared by the browser test and the measurements.
+import {existsSync, rmSync} from 'node:fs';
+import {join} from 'node:path';
+import {tmpdir} from 'node:os';
+import puppeteer from 'puppeteer-core';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) if (existsSync(join(dir, name))) return join(dir, name);
+  }
+  throw new Error('chromium not found on PATH (set CHROMIUM)');
+}
+
+// A headless chromium with a profile of its own (removed by close()).
+export async function launch(view) {
+  const profile = join(tmpdir(), `corvalis-web-${process.pid}-${Date.now()}`);
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--mute-audio'];
+  // Chromium refuses to start as root with its sandbox; a player's browser keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: 'new', userDataDir: profile, args,
+                                          defaultViewport: {...view, deviceScaleFactor: 1, hasTouch: true}});
+  return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
+}
+
+// Opens the game and waits for its first frame; what a test needs of the page.
+export async function openGame(browser, url, {onConsoleError, downloads} = {}) {
+  const page = await browser.newPage();
+  if (onConsoleError) {
+    page.on('console', (m) => { if (m.type() === 'error') onConsoleError(m.text()); });
+    page.on('pageerror', (e) => onConsoleError('page error: ' + e.message));
+    page.on('requestfailed', (r) => onConsoleError('request failed: ' + r.url()));
+  }
+  const cdp = await page.createCDPSession();
+  if (downloads) await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.corvalis && window.corvalis.firstFrameMs() !== null, {timeout: 60000});
+  const firstFrameMs = await page.evaluate(() => window.corvalis.firstFrameMs());
+
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  // Design points (768 x 1024, y up) to the page's pixels.
+  const toPage = ([x, y]) => ({x: rect.left + x / 768 * rect.width, y: rect.top + (1 - y / 1024) * rect.height});
+  const g = {
+    page, cdp, rect, firstFrameMs,
+    trace: async () => (await page.evaluate(() => window.corvalis.trace())).map((l) => JSON.parse(l)),
+    frameTime: () => page.evaluate(() => window.corvalis.frameTime()),
+    async waitForEvent(pred, what, timeout = 30000) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const e = (await g.trace()).find(pred);
+        if (e) return e;
+        if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+        await sleep(50);
+      }
+    },
+    waitForScene: (name, after = -1) => g.waitForEvent(
+        (e) => e.ev === 'scene' && e.name === name && e.phase === 'running' && e.t > after, `scene ${name}`),
+    async waitForGameTime(t) { while ((await g.frameTime()) < t) await sleep(20); },
+    // Touch points: [[designPoint, id], ...]; an empty list ends every touch.
+    touch: (type, points) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([p, id]) => ({...toPage(p), id, radiusX: 4, radiusY: 4, force: 1}))}),
+    async tap(p) {
+      await g.touch('touchStart', [[p, 1]]);
+      await sleep(60);
+      await g.touch('touchEnd', []);
+    },
+    // One finger along the points, four moves between each two, `stepMs` apart in all.
+    async drag(path, stepMs = 30, {end = true} = {}) {
+      await g.touch('touchStart', [[path[0], 1]]);
+      for (let i = 1; i < path.length; ++i) {
+        const [a, b] = [path[i - 1], path[i]];
+        for (let k = 1; k <= 4; ++k) {
+          await sleep(stepMs / 4);
+          await g.touch('touchMove', [[[a[0] + (b[0] - a[0]) * k / 4, a[1] + (b[1] - a[1]) * k / 4], 1]]);
+        }
+      }
+      if (end) await g.touch('touchEnd', []);
+    },
+  };
+  return g;
+}
