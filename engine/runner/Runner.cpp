@@ -602,7 +602,9 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         else harness.runScene(createDemoScene());
 
         Run run{o, script, until};
+#ifndef __EMSCRIPTEN__  // the page has one thread: no workers to write shots on
         harness.setShotsInBackground(true);
+#endif
         if (o.monkey.count) {
             const MonkeyReport report = runMonkey(harness, o.monkey, ho.seed, o.network, o.until.value_or(-1));
             if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());

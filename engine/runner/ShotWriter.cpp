@@ -32,9 +32,13 @@ void onPngError(png_structp png, png_const_charp message) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 int usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the browser build has one thread (and never writes shots in the background)
+#else
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     return std::max(1, CPU_COUNT(&set));
+#endif
 }
 
 constexpr int kMaxWorkers = 3;

@@ -18,12 +18,13 @@ if (!out) {
 }
 const SEED = 7;
 const VIEW = {width: 540, height: 720};
-// The canvas shows window frames, the native shot is a shot: images in motion are sampled
-// nearest in window frames and filtered in shots, so their edges differ (about 1.5 % of the
-// title's pixels); the browser's and the machine's builds of pixman round alike otherwise.
-// Allowed: each channel off by more than MAX_CHANNEL_DIFF on at most FRACTION_ALLOWED of the
-// pixels, and MEAN_ALLOWED on average. A missing button or a wrong screen is far beyond that.
-const MAX_CHANNEL_DIFF = 24, FRACTION_ALLOWED = 0.03, MEAN_ALLOWED = 1.5;
+// The canvas shows window frames, the native shot is a shot: the window draws moving images
+// sampled nearest and scaled images from copies made at their steady scale, the shot filters
+// every image, so edges of images and particles differ (about 1.5 % of the title's pixels, 3 %
+// of the spa's). Allowed: each channel off by more than MAX_CHANNEL_DIFF on at most
+// FRACTION_ALLOWED of the pixels, MEAN_ALLOWED on average, and no 16 x 16 block whose mean colour
+// is off by more than MAX_BLOCK_DIFF (a missing button or a wrong screen is far beyond that).
+const MAX_CHANNEL_DIFF = 24, FRACTION_ALLOWED = 0.05, MEAN_ALLOWED = 1.5, BLOCK = 16, MAX_BLOCK_DIFF = 64;
 
 rmSync(out, {recursive: true, force: true});
 mkdirSync(out, {recursive: true});
@@ -216,10 +217,23 @@ async function run() {
       }
       if (worst > MAX_CHANNEL_DIFF) ++over;
     }
+    let block = 0;
+    for (let by = 0; by + BLOCK <= web.height; by += BLOCK) {
+      for (let bx = 0; bx + BLOCK <= web.width; bx += BLOCK) {
+        for (let c = 0; c < 3; ++c) {
+          let d = 0;
+          for (let y = by; y < by + BLOCK; ++y) {
+            for (let x = bx; x < bx + BLOCK; ++x) d += web.data[4 * (y * web.width + x) + c] - nat.data[4 * (y * web.width + x) + c];
+          }
+          block = Math.max(block, Math.abs(d) / (BLOCK * BLOCK));
+        }
+      }
+    }
     const pixels = web.width * web.height, mean = sum / (pixels * 3), fraction = over / pixels;
-    summary.shots.push({name: s.name, t: s.t, mean, fraction});
-    const line = `${s.name}: mean difference ${mean.toFixed(3)}, ${(100 * fraction).toFixed(3)} % of pixels over ${MAX_CHANNEL_DIFF}`;
-    if (mean > MEAN_ALLOWED || fraction > FRACTION_ALLOWED) fail(line);
+    summary.shots.push({name: s.name, t: s.t, mean, fraction, block});
+    const line = `${s.name}: mean difference ${mean.toFixed(3)}, ${(100 * fraction).toFixed(3)} % of pixels over ` +
+                 `${MAX_CHANNEL_DIFF}, worst ${BLOCK} x ${BLOCK} block ${block.toFixed(1)}`;
+    if (mean > MEAN_ALLOWED || fraction > FRACTION_ALLOWED || block > MAX_BLOCK_DIFF) fail(line);
     else say(line);
   }
   writeFileSync(join(out, 'summary.json'), JSON.stringify(summary, null, 1) + '\n');
