@@ -90,6 +90,16 @@ async function run() {
     await waitForGameTime(3.0);
     await shoot('title');
 
+    // The page hidden behind another tab is the app in the background (the frame loop stops,
+    // the music pauses), and shown again the foreground.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await waitForEvent((e) => e.ev === 'music' && e.op === 'pause', 'the music paused while hidden');
+    await page.bringToFront();
+    await waitForEvent((e) => e.ev === 'music' && e.op === 'resume', 'the music resumed when shown');
+    await other.close();
+    if (!(await trace()).some((e) => e.ev === 'animation' && e.running === false)) fail('hiding the page did not stop the game');
+
     // A touch on Play leads through the ad-loading screen to level selection.
     await tap([371, 113]);
     await waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'the ad-loading screen');
@@ -150,7 +160,9 @@ async function run() {
     writeFileSync(join(out, 'web-trace.jsonl'), webTrace.map((e) => JSON.stringify(e)).join('\n') + '\n');
     writeFileSync(join(out, 'session.script'), recording);
     writeFileSync(join(out, 'frame-costs.json'), JSON.stringify(costs, null, 1) + '\n');
-    if (!/ id 1$/m.test(recording)) fail('the second finger did not reach the game as touch 1');
+    // Fingers get the smallest free id: the first one down is touch 0, a second one at once 1.
+    if (!/ down \S+ \S+ id 1$/m.test(recording) || / id [2-9]/.test(recording) || !/ down \S+ \S+$/m.test(recording))
+      fail('two fingers did not reach the game as touches 0 and 1');
 
     // The same input, headless: the recording plus a shot at each moment the canvas was read.
     const lines = recording.split('\n').filter((l) => l.trim() && !/^\S+\s+quit\b/.test(l));
