@@ -37,6 +37,7 @@
 #include "game/app/AppShell.h"
 #include "game/app/Globals.h"
 #include "game/spa/SpaView.h"
+#include "tests/support/GameDriving.h"
 
 using namespace engine;
 
@@ -61,91 +62,42 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-const Json* findNode(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (node.contains("children"))
-        for (const Json& c : node["children"])
-            if (const Json* hit = findNode(c, name)) return hit;
-    return nullptr;
-}
+using testsupport::Box;
+using testsupport::findNode;
+using testsupport::screenRunning;
+using testsupport::tapOn;
 
-struct Box {
-    float x = 0, y = 0, w = 0, h = 0;
-    Vec2 centre() const { return {x + w / 2, y + h / 2}; }
-};
-
-std::optional<Box> boxOf(Harness& h, const std::string& name) {
-    const Json d = h.dump();
-    const Json* n = findNode(d.at("scene"), name);
-    if (!n || !n->contains("box")) return std::nullopt;
-    const Json& b = n->at("box");
-    return Box{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-}
-
-// The screen whose scene last became the running one.
-std::string screenRunning(Harness& h) {
-    std::string last;
-    for (const Json& e : h.events("scene"))
-        if (e.value("phase", "") == "running") last = e.value("name", "");
-    return last;
-}
+std::optional<Box> boxOf(Harness& h, const std::string& name) { return testsupport::boxOnScreen(h, name); }
 
 // Frame steps in which a scene was built (its "enter"), by scene, and the slowest step of all,
 // while stepping towards a screen; only BM_SceneBuild reads them.
 std::map<std::string, std::vector<double>> buildMs;
 double slowestStepMs = 0;
 
-bool stepUntilRunning(Harness& h, const std::string& scene, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && screenRunning(h) != scene; ++i) {
-        const std::size_t mark = h.traceMark();
-        const auto t0 = Clock::now();
-        h.stepFrames(1);
-        const double ms = msSince(t0);
-        slowestStepMs = std::max(slowestStepMs, ms);
-        for (const Json& e : h.traceSince(mark, "scene"))
-            if (e.value("phase", "") == "enter") buildMs[e.value("name", "")].push_back(ms);
-    }
-    return screenRunning(h) == scene;
+// One frame step, timed, with the builds it ran.
+void timedStep(Harness& h) {
+    const std::size_t mark = h.traceMark();
+    const auto t0 = Clock::now();
+    h.stepFrames(1);
+    const double ms = msSince(t0);
+    slowestStepMs = std::max(slowestStepMs, ms);
+    for (const Json& e : h.traceSince(mark, "scene"))
+        if (e.value("phase", "") == "enter") buildMs[e.value("name", "")].push_back(ms);
 }
 
-std::unique_ptr<Harness> startGame(bool drawEveryFrame = false) {
-    HarnessOptions o;
-    o.hostClass = AppActivityClassName;
-    // As the program does: dumps show the game's globals, a fresh run resets them.
-    registerGame();
-    auto h = std::make_unique<Harness>(o);
-    h->setRenderEveryFrame(drawEveryFrame);
-    h->start(&Corvalis_NativeStart);
-    return h;
-}
+std::unique_ptr<Harness> startGame(bool drawEveryFrame = false) { return testsupport::startGame({}, drawEveryFrame); }
 
-bool tapOn(Harness& h, const std::string& name) {
-    const std::optional<Box> b = boxOf(h, name);
-    if (!b) return false;
-    h.tap(b->centre());
-    return true;
-}
-
-// Title, loading screen and fades, as a player goes: returns false if level selection never runs.
+// Title, loading screen and fades, as a player goes, each step timed: false if level selection
+// never runs.
 bool toLevelSelection(Harness& h) {
-    h.advanceTo(1.5);
-    if (!tapOn(h, "Play_Btn")) return false;
-    if (!stepUntilRunning(h, "Level_Screen")) return false;
+    if (!testsupport::toLevelSelection(h, [&h] { timedStep(h); })) return false;
     h.advance(0.1);
     return true;
 }
 
 // From level selection: arrows to the card, a tap on it, on until the scene takes input.
 bool toActivity(Harness& h, int level, const std::string& scene) {
-    for (int turns = 0; turns < 3; ++turns) {
-        const Json g = h.dump().at("globals");
-        const int at = g.value("isWhichLevel", 0);
-        if (at == level) break;
-        tapOn(h, at < level ? "Next_Btn" : "Pre_Btn");
-        h.advance(0.6);
-    }
-    if (!tapOn(h, "Level_Card[" + std::to_string(level) + "]")) return false;
-    if (!stepUntilRunning(h, scene)) return false;
+    if (!testsupport::toLevel(h, level, scene, 600, [&h] { timedStep(h); })) return false;
     h.advance(1.05);
     return true;
 }

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/PngFiles.h"
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,42 +35,13 @@ ToolRun runTool(const std::string& args) {
     return r;
 }
 
-void writeSolidPng(const fs::path& file, int w, int h, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, file.c_str());
-    cairo_surface_destroy(s);
-}
-
-// The pixel at (x, y) as 0xRRGGBB, and the size, of a PNG.
-struct Png {
-    int w = 0, h = 0;
-    cairo_surface_t* s = nullptr;
-    explicit Png(const fs::path& file) : s(cairo_image_surface_create_from_png(file.c_str())) {
-        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-            w = cairo_image_surface_get_width(s);
-            h = cairo_image_surface_get_height(s);
-        }
-    }
-    ~Png() { cairo_surface_destroy(s); }
-    unsigned rgb(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
-    }
-};
+using testsupport::Png;
+using testsupport::writeSolidPng;
 
 class ContactSheet : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvalis-sheet-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string font() const { return std::string(CORVALIS_ASSET_DIR) + "/BD_Cartoon_Shout_0.ttf"; }
-    fs::path dir;
+    testsupport::TempFolder dir{"sheet"};
 };
 
 }  // namespace
@@ -82,15 +56,15 @@ TEST_F(ContactSheet, EveryShotHasACellInTheOrderGiven) {
                               (dir / "01-red.png").string() + "' '" + (dir / "02-green.png").string() + "' '" +
                               (dir / "03-blue.png").string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
-    const Png png(sheet);
+    const Png png(sheet.string());
     // One row of three cells (a picture box of 135 x 240 and its label), a margin and the title.
     const int cellW = 135 + 34, cellH = 240 + 40, margin = 12, title = 50;
-    ASSERT_EQ(png.w, 3 * cellW + 2 * margin);
-    ASSERT_EQ(png.h, cellH + 2 * margin + title);
+    ASSERT_EQ(png.width(), 3 * cellW + 2 * margin);
+    ASSERT_EQ(png.height(), cellH + 2 * margin + title);
     const unsigned want[] = {0xFF0000, 0x00FF00, 0x0000FF};
     for (int i = 0; i < 3; ++i) {
         const int cx = margin + i * cellW + cellW / 2, cy = margin + title + 6 + 120;
-        EXPECT_EQ(png.rgb(cx, cy), want[i]) << "cell " << i;
+        EXPECT_EQ(png.rgbFromTop(cx, cy), want[i]) << "cell " << i;
     }
 }
 

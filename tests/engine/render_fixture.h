@@ -22,12 +22,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/graphics/Texture.h"
+#include "tests/support/PngFiles.h"
 
 namespace enginetest {
 
-struct Rgba {
-    int r, g, b, a;
-};
+using testsupport::pixelAt;
+using testsupport::Rgba;
 
 inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 3) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -36,17 +36,6 @@ inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 3) {
     return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ", " << got.a
                                          << "), want (" << want.r << ", " << want.g << ", " << want.b << ", "
                                          << want.a << ")";
-}
-
-// A pixel of an image surface at (x, y) with y up (design convention), un-premultiplied.
-inline Rgba pixelAt(cairo_surface_t* s, int x, int y) {
-    cairo_surface_flush(s);
-    const int h = cairo_image_surface_get_height(s);
-    const auto* row = cairo_image_surface_get_data(s) + (h - 1 - y) * cairo_image_surface_get_stride(s);
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    const int a = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? 255 : int(p >> 24);
-    auto un = [a](int v) { return a ? std::min(255, (v * 255 + a / 2) / a) : 0; };
-    return {un(int((p >> 16) & 0xFF)), un(int((p >> 8) & 0xFF)), un(int(p & 0xFF)), a};
 }
 
 // A small PNG whose header claims `w` × `h` (RGBA, 8 bits) but whose pixel data holds one
@@ -98,10 +87,7 @@ protected:
         cairo_surface_destroy(s);
     }
     void writeSolidPng(const std::string& name, int w, int h, double r, double g, double b, double a = 1) {
-        writePng(name, w, h, [&](cairo_t* cr) {
-            cairo_set_source_rgba(cr, r, g, b, a);
-            cairo_paint(cr);
-        });
+        ASSERT_TRUE(testsupport::writeSolidPng((dir / name).string(), w, h, r, g, b, a));
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         FILE* f = std::fopen((dir / name).c_str(), "wb");

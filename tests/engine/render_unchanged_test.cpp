@@ -17,6 +17,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -110,35 +111,18 @@ TEST_F(UnchangedRender, AFadeDrawsEveryFrameUntilItEnds) {
 
 // The window on SDL's dummy video driver: what it shows is drawn and presented only when it
 // changed.
-class WindowRedraw : public ::testing::Test {
+class WindowRedraw : public testsupport::WindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        harness = std::make_unique<Harness>();
-        RefPtr<Scene> scene = Scene::create();
-        RefPtr<Texture> t = Texture::createBlank(100, 100, "box");
-        box = scene->addChild(Sprite::createWithTexture(t));
-        box->setPosition({300, 400});
-        harness->runScene(scene);
-        harness->setRenderEveryFrame(true);
-        std::string why;
-        window = Window::open({1080, 1920}, 0.45, &why);
-        ASSERT_TRUE(window) << why;
+        WindowFixture::SetUp();
+        open([this] {
+            RefPtr<Scene> scene = Scene::create();
+            RefPtr<Texture> t = Texture::createBlank(100, 100, "box");
+            box = scene->addChild(Sprite::createWithTexture(t));
+            box->setPosition({300, 400});
+            return scene;
+        }, true);
     }
-    void TearDown() override {
-        window.reset();
-        harness.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    // One turn of the window's loop.
-    void frame() {
-        window->processEvents(*harness);
-        harness->stepRealTime(1.0 / 60);
-        window->draw(harness->now());
-    }
-    std::unique_ptr<Harness> harness;
-    std::unique_ptr<Window> window;
     Sprite* box = nullptr;
 };
 
@@ -159,11 +143,7 @@ TEST_F(WindowRedraw, NothingChangedNothingIsPresented) {
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(window->presents(), moved);
 
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = window->windowId();
-    e.window.event = SDL_WINDOWEVENT_EXPOSED;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(testsupport::pushWindowEvent(*window, SDL_WINDOWEVENT_EXPOSED));
     frame();
     EXPECT_EQ(window->presents(), moved + 1) << "an exposed window is drawn again";
 

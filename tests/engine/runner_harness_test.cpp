@@ -16,60 +16,25 @@
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TouchLogLayer.h"
 
 using namespace engine;
 
 namespace {
 
-struct Seen {
-    std::string phase;
-    int id;
-    Vec2 design, view;
-    std::uint64_t frame;
-};
+using testsupport::TouchLogLayer;
 
-// A layer that claims every touch and records it, and hears the back key.
-class Recorder : public Layer {
-public:
-    static RefPtr<Recorder> create() {
-        RefPtr<Recorder> r(new Recorder());
-        r->init();
-        return r;
-    }
-    bool init() override {
-        Layer::init();
-        setName("Recorder");
-        auto l = EventListenerTouchOneByOne::create();
-        auto note = [this](const char* phase, Touch* t) {
-            seen.push_back({phase, t->getId(), t->getLocation(), t->getLocationInView(), Director::instance().frameCount()});
-        };
-        l->onTouchBegan = [note](Touch* t, Event*) { note("began", t); return true; };
-        l->onTouchMoved = [note](Touch* t, Event*) { note("moved", t); };
-        l->onTouchEnded = [note](Touch* t, Event*) { note("ended", t); };
-        l->onTouchCancelled = [note](Touch* t, Event*) { note("cancelled", t); };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
-        setKeyboardEnabled(true);
-        return true;
-    }
-    void onKeyReleased(KeyCode k, Event*) override {
-        if (k == KeyCode::Back) backFrames.push_back(Director::instance().frameCount());
-    }
-    std::vector<Seen> seen;
-    std::vector<std::uint64_t> backFrames;
-};
-
-Recorder* startRecorder(Harness& h) {
-    RefPtr<Scene> scene = Scene::create();
-    Recorder* r = scene->addChild(Recorder::create());
-    h.runScene(scene);
-    return r;
+TouchLogLayer* startTouchLog(Harness& h) {
+    TouchLogLayer* log = nullptr;
+    h.runScene(testsupport::touchLogScene(&log));
+    return log;
 }
 
 }  // namespace
 
 TEST(Harness, FrameIHappensAtIOver60AndTheClockFollowsTheTrace) {
     Harness h;
-    startRecorder(h);
+    startTouchLog(h);
     EXPECT_EQ(h.now(), 0.0);
     h.advance(1.0);
     EXPECT_EQ(h.frameCount(), 60u);
@@ -85,7 +50,7 @@ TEST(Harness, FrameIHappensAtIOver60AndTheClockFollowsTheTrace) {
 
 TEST(Harness, ATapAtADesignPointArrivesThereAndAtTheMatchingFramePixel) {
     Harness h;  // 1080 × 1920 frame on the 768 × 1024 design
-    Recorder* r = startRecorder(h);
+    TouchLogLayer* r = startTouchLog(h);
     h.advance(1.0);
     h.tap({100, 200});
     h.stepFrames(1);
@@ -103,7 +68,7 @@ TEST(Harness, ATapAtADesignPointArrivesThereAndAtTheMatchingFramePixel) {
 
 TEST(Harness, InputWaitingForATimeLandsInTheFirstFrameAtOrAfterIt) {
     Harness h;
-    Recorder* r = startRecorder(h);
+    TouchLogLayer* r = startTouchLog(h);
     h.advanceBefore(3.0);
     h.tap({10, 10});
     h.advanceBefore(3.01);
@@ -116,7 +81,7 @@ TEST(Harness, InputWaitingForATimeLandsInTheFirstFrameAtOrAfterIt) {
 
 TEST(Harness, ADragMovesEveryStepAlongTheLineAndEndsAtItsEnd) {
     Harness h;
-    Recorder* r = startRecorder(h);
+    TouchLogLayer* r = startTouchLog(h);
     h.advance(1.0);
     h.drag({0, 0}, {600, 300}, 0.5, 4);
     ASSERT_GE(r->seen.size(), 3u);
@@ -129,7 +94,7 @@ TEST(Harness, ADragMovesEveryStepAlongTheLineAndEndsAtItsEnd) {
     float lastX = -1;
     int moves = 0;
     std::uint64_t lastFrame = 0;
-    for (const Seen& s : r->seen) {
+    for (const testsupport::SeenTouch& s : r->seen) {
         if (s.phase != "moved") continue;
         ++moves;
         EXPECT_GT(s.design.x, lastX);                      // along the line, forwards
@@ -145,7 +110,7 @@ TEST(Harness, ADragMovesEveryStepAlongTheLineAndEndsAtItsEnd) {
 
 TEST(Harness, ADragIsDownInTheFirstStepAtOrAfterItsTimeAndUpInTheFirstAtOrAfterItsEnd) {
     Harness h;
-    Recorder* r = startRecorder(h);
+    TouchLogLayer* r = startTouchLog(h);
     struct Case { double t, duration; std::uint64_t down, up; };
     const std::vector<Case> cases = {
         {1.0, 0, 60, 60},        // no length: down and up in one step
@@ -170,7 +135,7 @@ TEST(Harness, ADragIsDownInTheFirstStepAtOrAfterItsTimeAndUpInTheFirstAtOrAfterI
 
 TEST(Harness, TheBackgroundStopsStepsDropsInputAndCancelsATouchInProgress) {
     Harness h;
-    Recorder* r = startRecorder(h);
+    TouchLogLayer* r = startTouchLog(h);
     h.advance(1.0);
     h.down({50, 50}, 1);
     h.stepFrames(1);
@@ -197,13 +162,13 @@ TEST(Harness, TheBackgroundStopsStepsDropsInputAndCancelsATouchInProgress) {
 TEST(Harness, DumpHoldsTheTimeTheGlobalsAndTheSceneOnScreen) {
     setGlobalsProvider([] { return Json{{"isWhichLevel", 2}, {"Shose", 0}}; });
     Harness h;
-    startRecorder(h);
+    startTouchLog(h);
     h.advance(0.5);
     const Json d = h.dump();
     EXPECT_EQ(d["t"], 0.5);
     EXPECT_EQ(d["globals"]["isWhichLevel"], 2);
     EXPECT_EQ(d["scene"]["type"], "Scene");
-    EXPECT_EQ(d["scene"]["children"][0]["name"], "Recorder");
+    EXPECT_EQ(d["scene"]["children"][0]["name"], "TouchLog");
     setGlobalsProvider(nullptr);
     EXPECT_EQ(h.dump()["globals"], Json::object());
 }
@@ -214,7 +179,7 @@ TEST(Harness, EachHarnessStartsFresh) {
         HarnessOptions o;
         o.frame = {720, 1280};
         Harness h(o);
-        startRecorder(h);
+        startTouchLog(h);
         h.advance(1);
         h.host().removeStaticMethod("popup1");
         writable = FileUtils::instance().getWritablePath();
@@ -235,7 +200,7 @@ TEST(Harness, AShotIsTheFrameAtFrameSizeWithTheBannerAtTheBottom) {
     HarnessOptions o;
     o.frame = {360, 640};  // banner: 50 px
     Harness h(o);
-    startRecorder(h);
+    startTouchLog(h);
     AdsPlugin::instance().cache("home");
     AdsPlugin::instance().show("home");
     h.advance(2.0);

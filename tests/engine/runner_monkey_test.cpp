@@ -193,45 +193,16 @@ TEST(Monkey, TimeInTheBackgroundDoesNotCountAsInputSwitchedOff) {
     EXPECT_TRUE(runMonkey(h, o, 3, true).ok);
 }
 
-TEST(Monkey, ASceneThatLeaksNodesOnEveryVisitBreaksTheRun) {
-    static std::vector<RefPtr<Node>> leaked;
-    leaked.clear();
-    std::function<RefPtr<Scene>()> make;
-    make = [&make] {
-        Pad* pad = nullptr;
-        RefPtr<Scene> s = padScene(&pad);
-        pad->onTouch = [&make] {
-            for (int i = 0; i < 40; ++i) leaked.push_back(Node::create());
-            if (!Director::instance().isInTransition()) Director::instance().replaceScene(make());
-        };
-        return s;
-    };
-    MonkeyReport r;
-    {
-        Harness h;
-        h.runScene(make());
-        MonkeyOptions o = count(500);
-        o.percent = {100, 0, 0, 0, 0, 0};
-        r = runMonkey(h, o, 9, true);
-    }
-    leaked.clear();
-    ASSERT_FALSE(r.ok);
-    EXPECT_NE(r.failure.find("nodes alive on visit "), std::string::npos) << r.failure;
-    EXPECT_NE(r.failure.find("of Pad, up from at most"), std::string::npos) << r.failure;
-}
-
-// The first visits set a scene's bound; from then on it may have 32 nodes more when it settles
-// (a quarter more for a large scene), and the first visit past that breaks the run, by name.
-TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
-    static std::vector<RefPtr<Node>> kept;
-    kept.clear();
+// Touches only (seed 9), each replacing the pad's scene with a fresh one: a visit a touch.
+// `kept(visit)` is how many nodes are kept alive outside any scene as visit 1, 2, … is built.
+MonkeyReport monkeyOverVisits(const std::function<std::size_t(int visit)>& kept) {
+    static std::vector<RefPtr<Node>> held;
+    held.clear();
     int visits = 0;
     std::function<RefPtr<Scene>()> make;
-    make = [&make, &visits] {
-        // Visits 1 to 3 keep nothing; visit 4 keeps exactly the margin; each later one a node more.
-        ++visits;
-        kept.resize(visits <= 3 ? 0 : std::size_t(32 + (visits - 4)));
-        for (RefPtr<Node>& n : kept)
+    make = [&] {
+        held.resize(kept(++visits));
+        for (RefPtr<Node>& n : held)
             if (!n) n = Node::create();
         Pad* pad = nullptr;
         RefPtr<Scene> s = padScene(&pad);
@@ -248,7 +219,22 @@ TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
         o.percent = {100, 0, 0, 0, 0, 0};
         r = runMonkey(h, o, 9, true);
     }
-    kept.clear();
+    held.clear();
+    return r;
+}
+
+TEST(Monkey, ASceneThatLeaksNodesOnEveryVisitBreaksTheRun) {
+    const MonkeyReport r = monkeyOverVisits([](int visit) { return std::size_t(40 * (visit - 1)); });
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.failure.find("nodes alive on visit "), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("of Pad, up from at most"), std::string::npos) << r.failure;
+}
+
+// The first visits set a scene's bound; from then on it may have 32 nodes more when it settles
+// (a quarter more for a large scene), and the first visit past that breaks the run, by name.
+TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
+    // Visits 1 to 3 keep nothing; visit 4 keeps exactly the margin; each later one a node more.
+    const MonkeyReport r = monkeyOverVisits([](int visit) { return visit <= 3 ? 0 : std::size_t(32 + visit - 4); });
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("nodes alive on visit 5 of Pad, up from at most "), std::string::npos) << r.failure;
 }

@@ -27,56 +27,25 @@
 #include "engine/runner/Script.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/PngFiles.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class RunnerRecord : public ::testing::Test {
+class RunnerRecord : public testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        dir = fs::temp_directory_path() / ("corvalis-record-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
-    std::string read(const std::string& file) const {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    RunnerRecord() : ProgramTest("record") {}
 
     // Runs the program headless on the runner's demo scene (it logs where its touches land).
     int run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"corvalis", "--headless"});
-        args.insert(args.end(), {"--assets", CORVALIS_ASSET_DIR, "--writable", path("writable")});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        testing::internal::CaptureStderr();
-        const int status = runMain(int(argv.size()), argv.data(), nullptr);
-        err = testing::internal::GetCapturedStderr();
-        return status;
+        args.insert(args.begin(), "--headless");
+        return ProgramTest::run(std::move(args));
     }
-
-    std::vector<std::string> lines(const std::string& file) const {
-        std::vector<std::string> out;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-    fs::path dir;
-    std::string err;
 };
 
 // Every kind of input a recording holds: touches with ids (two at once), a drag, the back key,
@@ -111,12 +80,8 @@ std::vector<Json> demoTouches(const std::vector<std::string>& trace) {
 
 // Size of a PNG file, {0, 0} when it cannot be read.
 std::pair<int, int> pngSize(const std::string& file) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
-    std::pair<int, int> size{0, 0};
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-        size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
-    cairo_surface_destroy(s);
-    return size;
+    const testsupport::Png png(file);
+    return {png.width(), png.height()};
 }
 
 }  // namespace
@@ -251,7 +216,7 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
         std::vector<std::string*> texts = {&expected};
         for (std::string& a : args) texts.push_back(&a);
         for (std::string* s : texts)
-            if (const size_t at = s->find("PATH"); at != std::string::npos) s->replace(at, 4, dir.string());
+            if (const size_t at = s->find("PATH"); at != std::string::npos) s->replace(at, 4, dir.root().string());
         if (!c.text.empty()) {
             const std::string file = write("bad.script", c.text);
             args.insert(args.end(), {"--script", file, "--trace", path("never.jsonl")});
@@ -288,46 +253,12 @@ class WindowRecord : public RunnerRecord {
 protected:
     void SetUp() override {
         RunnerRecord::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
-        videoUp = true;
+        if (!video.ok()) GTEST_SKIP() << "no SDL video here: " << video.error();
     }
-    void TearDown() override {
-        if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        RunnerRecord::TearDown();
-    }
+    static void pushMouse(Window& w, Uint32 type, int x, int y) { testsupport::pushMouse(w, type, x, y); }
+    static void pushWindowEvent(Window& w, Uint8 what) { testsupport::pushWindowEvent(w, what); }
 
-    static void pushMouse(Window& w, Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = w.windowId();
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.windowID = w.windowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
-    static void pushWindowEvent(Window& w, Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = w.windowId();
-        e.window.event = what;
-        SDL_PushEvent(&e);
-    }
-    static void pushKey(SDL_Keycode k) {
-        SDL_Event e{};
-        e.type = SDL_KEYUP;
-        e.key.keysym.sym = k;
-        SDL_PushEvent(&e);
-    }
-
-    bool videoUp = false;
+    testsupport::DummyVideo video;
 };
 
 TEST_F(WindowRecord, AWindowSessionReplaysHeadlessToTheSameTrace) {
@@ -360,7 +291,7 @@ TEST_F(WindowRecord, AWindowSessionReplaysHeadlessToTheSameTrace) {
                 case 4: pushMouse(w, SDL_MOUSEMOTION, 150, 260); break;
                 case 5: pushMouse(w, SDL_MOUSEMOTION, 200, 300); break;
                 case 7: pushMouse(w, SDL_MOUSEBUTTONUP, 210, 310); break;
-                case 9: pushKey(SDLK_ESCAPE); break;
+                case 9: testsupport::pushKey(w, SDLK_ESCAPE); break;
                 case 10:  // a click within one frame: down and up in the same step
                     pushMouse(w, SDL_MOUSEBUTTONDOWN, 400, 700);
                     pushMouse(w, SDL_MOUSEBUTTONUP, 400, 700);

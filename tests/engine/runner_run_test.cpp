@@ -16,33 +16,17 @@
 
 #include "engine/base/Trace.h"
 #include "engine/runner/Runner.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class RunnerRun : public ::testing::Test {
+class RunnerRun : public testsupport::ProgramTest {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        dir = fs::temp_directory_path() / ("corvalis-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    int run(std::vector<std::string> args) {
-        args.insert(args.begin(), "corvalis");
-        args.insert(args.end(), {"--assets", CORVALIS_ASSET_DIR, "--writable", path("writable")});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        testing::internal::CaptureStderr();
-        const int status = runMain(int(argv.size()), argv.data(), nullptr);
-        err = testing::internal::GetCapturedStderr();
-        return status;
-    }
+    RunnerRun() : ProgramTest("run") {}
 
     std::vector<Json> readTrace(const std::string& file) const {
         std::vector<Json> events;
@@ -50,16 +34,6 @@ protected:
         for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
         return events;
     }
-
-    std::vector<std::string> readLines(const std::string& file) const {
-        std::vector<std::string> lines;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-
-    fs::path dir;
-    std::string err;
 };
 
 // The demo scene logs where its touches land: "touch began ID at X Y".
@@ -86,18 +60,18 @@ TEST(TraceLine, TimeHasThreeDecimalsAndComesFirstThenTheEventAndItsFields) {
 
 TEST_F(RunnerRun, HeadlessRunWritesOneJsonLinePerEventUntilTheGivenTime) {
     ASSERT_EQ(run({"--headless", "--until", "2", "--trace", path("t.jsonl")}), 0) << err;
-    const std::vector<std::string> lines = readLines(path("t.jsonl"));
-    ASSERT_FALSE(lines.empty());
+    const std::vector<std::string> written = lines(path("t.jsonl"));
+    ASSERT_FALSE(written.empty());
     const std::regex shape(R"(^\{"t":\d+\.\d{3},"ev":"[a-z-]+".*\}$)");
-    for (const std::string& line : lines) {
+    for (const std::string& line : written) {
         EXPECT_TRUE(std::regex_match(line, shape)) << line;
         const Json e = Json::parse(line);
         EXPECT_LE(e["t"].get<double>(), 2.0);
     }
     // The runner's own scene entered at t = 0.
-    const Json first = Json::parse(lines.front());
+    const Json first = Json::parse(written.front());
     bool entered = false;
-    for (const std::string& line : lines) {
+    for (const std::string& line : written) {
         const Json e = Json::parse(line);
         if (e["ev"] == "scene" && e["phase"] == "running") entered = e["t"] == 0.0;
     }
@@ -251,13 +225,10 @@ TEST_F(RunnerRun, WithoutAUsableHomeTheTemporaryWritableFolderIsRemovedAtExit) {
     for (const char* home : {static_cast<const char*>(nullptr), "/proc/no-home-here"}) {
         if (home) ::setenv("HOME", home, 1);
         else ::unsetenv("HOME");
-        std::vector<std::string> args = {"corvalis", "--headless", "--until", "0.5", "--assets", CORVALIS_ASSET_DIR};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        testing::internal::CaptureStderr();
-        const int status = runMain(int(argv.size()), argv.data(), nullptr);
-        err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, 0) << err;
+        const testsupport::ProgramRun r =
+            testsupport::runProgram({"--headless", "--until", "0.5", "--assets", CORVALIS_ASSET_DIR});
+        err = r.err;
+        EXPECT_EQ(r.status, 0) << err;
         EXPECT_TRUE(fs::is_empty(tmp)) << "HOME " << (home ? home : "unset") << ": " << fs::directory_iterator(tmp)->path();
     }
     for (const Saved& s : saved) {

@@ -11,6 +11,7 @@
 
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
+#include "tests/support/RunProgram.h"
 
 using namespace engine;
 using Verb = ScriptCommand::Verb;
@@ -27,19 +28,7 @@ std::string writeFile(const std::string& name, const std::string& text) {
     return path;
 }
 
-struct RunResult {
-    int status;
-    std::string err;
-};
-
-RunResult run(std::vector<std::string> args) {
-    args.insert(args.begin(), "corvalis");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    const int status = runMain(int(argv.size()), argv.data(), nullptr);
-    return {status, testing::internal::GetCapturedStderr()};
-}
+using testsupport::runProgram;
 
 }  // namespace
 
@@ -205,7 +194,7 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--assets", badScript}, "corvalis: --assets " + badScript + ": the asset folder is not a folder"},
     };
     for (const Case& c : cases) {
-        const RunResult r = run(c.args);
+        const testsupport::ProgramRun r = runProgram(c.args);
         EXPECT_EQ(r.status, 2) << c.expected;
         EXPECT_EQ(r.err.rfind(c.expected, 0), 0u) << "got: " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -15,99 +15,27 @@
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TouchLogLayer.h"
+#include "tests/support/WindowFixture.h"
 
 using namespace engine;
 
 namespace {
 
-struct Seen {
-    std::string phase;
-    Vec2 design;
-};
+using testsupport::TouchLogLayer;
 
-class Recorder : public Layer {
-public:
-    static RefPtr<Recorder> create() {
-        RefPtr<Recorder> r(new Recorder());
-        r->init();
-        return r;
-    }
-    bool init() override {
-        Layer::init();
-        auto l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch* t, Event*) { seen.push_back({"began", t->getLocation()}); return true; };
-        l->onTouchMoved = [this](Touch* t, Event*) { seen.push_back({"moved", t->getLocation()}); };
-        l->onTouchEnded = [this](Touch* t, Event*) { seen.push_back({"ended", t->getLocation()}); };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
-        setKeyboardEnabled(true);
-        return true;
-    }
-    void onKeyReleased(KeyCode k, Event*) override {
-        if (k == KeyCode::Back) ++backs;
-    }
-    std::vector<Seen> seen;
-    int backs = 0;
-};
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public testsupport::WindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        harness = std::make_unique<Harness>();
-        RefPtr<Scene> scene = Scene::create();
-        recorder = scene->addChild(Recorder::create());
-        harness->runScene(scene);
-        std::string why;
-        window = Window::open({1080, 1920}, 0.45, &why);
-        ASSERT_TRUE(window) << why;
+        WindowFixture::SetUp();
+        open([this] { return testsupport::touchLogScene(&touchLog); });
     }
-    void TearDown() override {
-        window.reset();
-        harness.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    void push(Uint32 type, int x, int y) { ASSERT_TRUE(testsupport::pushMouse(*window, type, x, y)) << SDL_GetError(); }
+    void pushKey(SDL_Keycode key) { ASSERT_TRUE(testsupport::pushKey(*window, key)); }
+    void pushWindowEvent(Uint8 what) { ASSERT_TRUE(testsupport::pushWindowEvent(*window, what)); }
+    int backs() const { return int(touchLog->backFrames.size()); }
 
-    void push(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = window->windowId();
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.windowID = window->windowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void pushKey(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYUP;
-        e.key.windowID = window->windowId();
-        e.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    void pushWindowEvent(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = window->windowId();
-        e.window.event = what;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    // One turn of the window's loop.
-    void frame() {
-        window->processEvents(*harness);
-        harness->stepRealTime(1.0 / 60);
-        window->draw(harness->now());
-    }
-
-    std::unique_ptr<Harness> harness;
-    std::unique_ptr<Window> window;
-    Recorder* recorder = nullptr;
+    TouchLogLayer* touchLog = nullptr;
 };
 
 }  // namespace
@@ -121,14 +49,14 @@ TEST_F(WindowTest, AClickIsTouchZeroAtTheDesignPointUnderTheMouse) {
     push(SDL_MOUSEMOTION, 486, 0);        // the top-right corner
     push(SDL_MOUSEBUTTONUP, 486, 0);
     frame();
-    ASSERT_EQ(recorder->seen.size(), 3u);
-    EXPECT_EQ(recorder->seen[0].phase, "began");
-    EXPECT_NEAR(recorder->seen[0].design.x, 384, 0.5);
-    EXPECT_NEAR(recorder->seen[0].design.y, 512, 0.5);
-    EXPECT_EQ(recorder->seen[1].phase, "moved");
-    EXPECT_NEAR(recorder->seen[1].design.x, 768, 0.5);
-    EXPECT_NEAR(recorder->seen[1].design.y, 1024, 0.5);
-    EXPECT_EQ(recorder->seen[2].phase, "ended");
+    ASSERT_EQ(touchLog->seen.size(), 3u);
+    EXPECT_EQ(touchLog->seen[0].phase, "began");
+    EXPECT_NEAR(touchLog->seen[0].design.x, 384, 0.5);
+    EXPECT_NEAR(touchLog->seen[0].design.y, 512, 0.5);
+    EXPECT_EQ(touchLog->seen[1].phase, "moved");
+    EXPECT_NEAR(touchLog->seen[1].design.x, 768, 0.5);
+    EXPECT_NEAR(touchLog->seen[1].design.y, 1024, 0.5);
+    EXPECT_EQ(touchLog->seen[2].phase, "ended");
 }
 
 TEST_F(WindowTest, TheFrameIsLetterBoxedAtAnyWindowSize) {
@@ -153,13 +81,13 @@ TEST_F(WindowTest, TheFrameIsLetterBoxedAtAnyWindowSize) {
     push(SDL_MOUSEBUTTONDOWN, int(r.origin.x / 2), 450);
     push(SDL_MOUSEBUTTONUP, int(r.origin.x / 2), 450);
     frame();
-    EXPECT_TRUE(recorder->seen.empty());
+    EXPECT_TRUE(touchLog->seen.empty());
     push(SDL_MOUSEBUTTONDOWN, int(r.origin.x + r.size.width / 4), 450);
     push(SDL_MOUSEBUTTONUP, int(r.origin.x + r.size.width / 4), 450);
     frame();
-    ASSERT_EQ(recorder->seen.size(), 2u);
-    EXPECT_NEAR(recorder->seen[0].design.x, 192, 2);
-    EXPECT_NEAR(recorder->seen[0].design.y, 512, 2);
+    ASSERT_EQ(touchLog->seen.size(), 2u);
+    EXPECT_NEAR(touchLog->seen[0].design.x, 192, 2);
+    EXPECT_NEAR(touchLog->seen[0].design.y, 512, 2);
 }
 
 TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
@@ -167,7 +95,7 @@ TEST_F(WindowTest, EscapeAndBackspaceAreTheBackKey) {
     pushKey(SDLK_BACKSPACE);
     pushKey(SDLK_a);
     frame();
-    EXPECT_EQ(recorder->backs, 2);
+    EXPECT_EQ(backs(), 2);
 }
 
 TEST_F(WindowTest, MinimiseIsTheBackgroundRestoreTheForegroundCloseQuits) {
@@ -193,7 +121,7 @@ TEST_F(WindowTest, ADialogTakesTheClicksAndItsYesRunsTheAnswer) {
     push(SDL_MOUSEBUTTONUP, 243, 100);
     frame();
     EXPECT_TRUE(window->isDialogOpen());
-    EXPECT_TRUE(recorder->seen.empty());
+    EXPECT_TRUE(touchLog->seen.empty());
     pushKey(SDLK_RETURN);
     frame();
     EXPECT_TRUE(yes);

@@ -19,32 +19,16 @@ protected:
     // Level selection (reached from the title when it is not on screen), then `before` (set
     // globals as an earlier level left them), then card 3 and the fade; returns once the scene
     // takes input (1 s after it was built), with the time it was built.
-    template <class F>
-    double openDressUp(engine::HarnessOptions o, F before) {
-        startGame(std::move(o));
-        goToLevelSelection();
-        before();
-        return enterDressUp();
-    }
-    double openDressUp(engine::HarnessOptions o = {}) {
-        return openDressUp(std::move(o), [] {});
+    double openDressUp(engine::HarnessOptions o = {}, const std::function<void()>& before = [] {}) {
+        return openLevelAfter(std::move(o), before, 3, "DressUpView");
     }
     // From level selection, or on its way there: card 3, and on until the scene takes input.
     double enterDressUp() {
-        for (int i = 0; i < 60 * 10 && screenRunning() != "Level_Screen"; ++i) h->stepFrames(1);
-        enterActivity(3, "DressUpView");
-        double built = 0;
-        for (const Json& e : events("scene"))
-            if (e["name"] == "DressUpView" && e["phase"] == "enter") built = e["t"].get<double>();
-        h->advanceTo(built + 1.05);
-        return built;
+        testsupport::stepUntilRunning(*h, "Level_Screen", 60 * 10);
+        return openLevel(3, "DressUpView");
     }
 
-    DressUpView* dressView() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s || s->getChildren().empty()) return nullptr;
-        return dynamic_cast<DressUpView*>(s->getChildren()[0].get());
-    }
+    DressUpView* dressView() const { return runningView<DressUpView>(); }
     // Where a point of the scene's own layout shows on screen (the banner squeezes the scene).
     Vec2 seenHere(Vec2 p) const { return dressView()->convertToWorldSpace(p); }
     // Touches the icon of category `c` and waits for its list's scroll to the bottom.

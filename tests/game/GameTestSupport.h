@@ -7,40 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/runner/Harness.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/app/AppShell.h"
 #include "game/GameRegistration.h"
 #include "game/app/Globals.h"
+#include "tests/support/GameDriving.h"
 
 namespace gametest {
 
 using engine::Json;
 using engine::Vec2;
 
-// The node of that name in a dumped tree (depth first), or null.
-inline const Json* findNode(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (node.contains("children"))
-        for (const Json& c : node["children"])
-            if (const Json* hit = findNode(c, name)) return hit;
-    return nullptr;
-}
-
-struct Box {
-    float x = 0, y = 0, w = 0, h = 0;
-    Vec2 centre() const { return {x + w / 2, y + h / 2}; }
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-};
-
-inline Box boxOf(const Json& node) {
-    const Json& b = node.at("box");
-    return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-}
+using testsupport::Box;
+using testsupport::boxOf;
+using testsupport::findNode;
 
 // One dump of what is on screen, asked many questions: take one per block of assertions
 // instead of dumping the whole tree for every query.
@@ -77,14 +65,7 @@ using TraceMark = size_t;
 
 class GameTest : public ::testing::Test {
 protected:
-    void startGame(engine::HarnessOptions options = {}) {
-        // The desktop host provides its methods on the class the game was built to call.
-        options.hostClass = AppActivityClassName;
-        // As the program does: dumps show the game's globals, a fresh run resets them.
-        registerGame();
-        h = std::make_unique<engine::Harness>(std::move(options));
-        h->start(&Corvalis_NativeStart);
-    }
+    void startGame(engine::HarnessOptions options = {}) { h = testsupport::startGame(std::move(options)); }
     void TearDown() override { h.reset(); }
 
     Snapshot snap() const { return Snapshot(h->dump()); }
@@ -142,9 +123,7 @@ protected:
     // takes input, then the loading screen's five seconds and the fades. Returns the time at
     // which level selection started running.
     double goToLevelSelection() {
-        h->advanceTo(1.5);
-        tapOn("Play_Btn");
-        for (int i = 0; i < 60 * 10 && screenRunning() != "Level_Screen"; ++i) h->stepFrames(1);
+        testsupport::toLevelSelection(*h);
         EXPECT_EQ(screenRunning(), "Level_Screen");
         return h->now();
     }
@@ -154,16 +133,35 @@ protected:
     // (the activity's class) became the running one.
     double enterActivity(int level, const std::string& sceneName) {
         if (screenRunning() != "Level_Screen") goToLevelSelection();
-        h->advance(0.1);  // input on, the arrows in place
-        for (int turns = 0; turns < 3 && globals()["isWhichLevel"] != level; ++turns) {
-            tapOn(globals()["isWhichLevel"].get<int>() < level ? "Next_Btn" : "Pre_Btn");
-            h->advance(0.6);  // past the arrow's pulse and the cards' slide
-        }
-        EXPECT_EQ(globals()["isWhichLevel"], level);
-        tapOn("Level_Card[" + std::to_string(level) + "]");
-        for (int i = 0; i < 60 * 5 && screenRunning() != sceneName; ++i) h->stepFrames(1);
+        EXPECT_TRUE(testsupport::toLevel(*h, level, sceneName)) << "level " << level << " did not open";
         EXPECT_EQ(screenRunning(), sceneName);
         return h->now();
+    }
+    // The level opened as enterActivity does, then on until it takes input (one second after
+    // its set-up). Returns the time its set-up ran (the scene entered).
+    double openLevel(int level, const std::string& sceneName) {
+        enterActivity(level, sceneName);
+        double entered = -1;
+        for (const Json& e : events("scene"))
+            if (e["name"] == sceneName && e["phase"] == "enter") entered = e["t"].get<double>();
+        EXPECT_GE(entered, 0) << sceneName << " never entered";
+        h->advanceTo(std::max(h->now(), entered + 1.05));
+        return entered;
+    }
+    // A fresh start to level selection, then `before` (globals set as an earlier visit left
+    // them), then the level opened as openLevel does; returns the time its set-up ran.
+    double openLevelAfter(engine::HarnessOptions o, const std::function<void()>& before, int level,
+                          const std::string& sceneName) {
+        startGame(std::move(o));
+        goToLevelSelection();
+        before();
+        return openLevel(level, sceneName);
+    }
+    // The layer of the running scene as the activity's class, or null.
+    template <class View>
+    View* runningView() const {
+        engine::Scene* s = engine::Director::instance().getRunningScene();
+        return s && !s->getChildren().empty() ? dynamic_cast<View*>(s->getChildren()[0].get()) : nullptr;
     }
     // The screen whose scene last became the running one.
     std::string screenRunning() const {

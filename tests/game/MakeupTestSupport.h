@@ -3,6 +3,7 @@
 // arrows tapped where they are on screen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,28 +29,12 @@ protected:
     // Level selection, then `before` (set globals as an earlier visit left them), then card 2
     // and the fade; returns once the scene takes input (1 s after it was built), with the time
     // it was built.
-    template <class F>
-    double openMakeup(engine::HarnessOptions o, F before) {
-        startGame(std::move(o));
-        goToLevelSelection();
-        before();
-        enterActivity(2, "MackUpView");
-        double built = 0;
-        for (const Json& e : events("scene"))
-            if (e["name"] == "MackUpView" && e["phase"] == "enter") built = e["t"].get<double>();
-        h->advanceTo(built + 1.05);
-        return built;
-    }
-    double openMakeup(engine::HarnessOptions o = {}) {
-        return openMakeup(std::move(o), [] {});
+    double openMakeup(engine::HarnessOptions o = {}, const std::function<void()>& before = [] {}) {
+        return openLevelAfter(std::move(o), before, 2, "MackUpView");
     }
 
     // The scene on screen, for the few states a player sees only indirectly.
-    MackUpView* view() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        if (!s || s->getChildren().empty()) return nullptr;
-        return dynamic_cast<MackUpView*>(s->getChildren()[0].get());
-    }
+    MackUpView* view() const { return runningView<MackUpView>(); }
 
     // A tap on the thumbnail, first dragging its list until the thumbnail lies inside the window.
     // Returns the mark before the tap.

@@ -17,19 +17,11 @@ protected:
         engine::HarnessOptions o;
         o.network = network;
         startGame(o);
-        enterActivity(1, "SpaView");
-        double entered = -1;
-        for (const Json& e : events("scene"))
-            if (e["name"] == "SpaView" && e["phase"] == "enter") entered = e["t"].get<double>();
-        EXPECT_GE(entered, 0) << "the spa never entered";
-        // Input comes back one second after the set-up.
-        h->advanceTo(std::max(h->now(), entered + 1.05));
-        return entered;
+        return openLevel(1, "SpaView");
     }
     // The spa's layer in the running scene.
     SpaView* spa() const {
-        engine::Scene* s = engine::Director::instance().getRunningScene();
-        SpaView* v = s && !s->getChildren().empty() ? dynamic_cast<SpaView*>(s->getChildren()[0].get()) : nullptr;
+        SpaView* v = runningView<SpaView>();
         EXPECT_NE(v, nullptr) << "the spa is not running";
         return v;
     }

@@ -12,6 +12,8 @@
 
 #include "GameTestSupport.h"
 #include "TestActivity.h"
+#include "tests/support/PngFiles.h"
+#include "tests/support/TempFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -30,27 +32,9 @@ struct Layout {
 const Layout kRow{0, {61, 968}, {171, 968}, {291, 968}, {401, 968}};
 const Layout kColumn{1, {61, 958}, {61, 848}, {61, 738}, {61, 628}};
 
-void writeSolidPng(const fs::path& path, int w, int h, double r, double g, double b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, r, g, b);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
-}
-
-struct Rgba {
-    int r, g, b, a;
-};
-// A pixel of a PNG at a design point (y up).
-Rgba pngPixel(cairo_surface_t* png, int x, int y) {
-    cairo_surface_flush(png);
-    const int h = cairo_image_surface_get_height(png);
-    const auto* row = cairo_image_surface_get_data(png) + (h - 1 - y) * cairo_image_surface_get_stride(png);
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
-}
+using testsupport::pixelAt;
+using testsupport::Rgba;
+using testsupport::writeSolidPng;
 
 Vec2 placeOf(const Json& node) { return {node["x"].get<float>(), node["y"].get<float>()}; }
 
@@ -59,18 +43,9 @@ Vec2 placeOf(const Json& node) { return {node["x"].get<float>(), node["y"].get<f
 class PanelTest : public GameTest {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        fixtures = fs::temp_directory_path() /
-                   ("corvalis-panel-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(fixtures);
         writeSolidPng(fixtures / "white.png", 768, 1024, 1, 1, 1);
         writeSolidPng(fixtures / "green.png", 130, 130, 0, 1, 0);
         writeSolidPng(fixtures / "blue.png", 100, 100, 0, 0, 1);
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(fixtures, ec);
     }
 
     // Plays into the test activity (offline: no banner squeezes it) and waits until it takes
@@ -119,7 +94,7 @@ protected:
     }
     std::string writablePath(const std::string& file) const { return engine::FileUtils::instance().getWritablePath() + file; }
 
-    fs::path fixtures;
+    testsupport::TempFolder fixtures{"panel"};
 };
 
 // Setting, menu, sound, share.
@@ -488,12 +463,12 @@ TEST_F(PanelTest, ShareCapturesTheSceneWithoutTheOverlayAndHandsItOverTenthOfASe
     auto is = [](Rgba p, int r, int g, int b) {
         return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2 && p.a == 255;
     };
-    EXPECT_TRUE(is(pngPixel(png, 61, 968), 0, 255, 0)) << "the marker beneath the settings button";
+    EXPECT_TRUE(is(pixelAt(png, 61, 968), 0, 255, 0)) << "the marker beneath the settings button";
     // Around each place, as a button's face is not one colour.
     for (Vec2 c : {kRow.fan1, kRow.fan2, kRow.fan3, Vec2{384, 300}})
         for (int dx : {-25, 0, 25})
             for (int dy : {-25, 0, 25})
-                EXPECT_TRUE(is(pngPixel(png, int(c.x) + dx, int(c.y) + dy), 255, 255, 255)) << c.x + dx << "," << c.y + dy;
+                EXPECT_TRUE(is(pixelAt(png, int(c.x) + dx, int(c.y) + dy), 255, 255, 255)) << c.x + dx << "," << c.y + dy;
     cairo_surface_destroy(png);
 
     if (const char* dir = std::getenv("CORVALIS_SHOT_DIR")) {

@@ -15,6 +15,7 @@
 #include "engine/scene/RenderTarget.h"
 #include "game/app/DesignScale.h"
 #include "game/spa/SpaTools.h"
+#include "tests/support/PngFiles.h"
 
 using namespace gametest;
 
@@ -202,17 +203,7 @@ TEST_F(SpaTest, WaterDropsRunDownAtTheirOwnPaces) {
 
 namespace {
 
-struct Rgba {
-    int r, g, b, a;
-};
-// A pixel of a PNG at a design point (y up).
-Rgba pngPixel(cairo_surface_t* png, int x, int y) {
-    cairo_surface_flush(png);
-    const int h = cairo_image_surface_get_height(png);
-    const auto* row = cairo_image_surface_get_data(png) + (h - 1 - y) * cairo_image_surface_get_stride(png);
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF), int(p >> 24)};
-}
+using testsupport::Rgba;
 bool same(Rgba p, engine::Color4B q) {
     return std::abs(p.r - q.r) <= 2 && std::abs(p.g - q.g) <= 2 && std::abs(p.b - q.b) <= 2 && p.a == q.a;
 }
@@ -267,9 +258,9 @@ TEST_F(SpaTest, ShareCapturesTheFaceWithoutThePanelArrowsOrPages) {
                            Place{"settings button", 61, 958, true}, Place{"lips", 418, 424, false},
                            Place{"face dirt", 407, 488, false}, Place{"pimple", 326, 681, false}}) {
         const engine::Color4B under = beneath->readPixel(p.x, p.y);
-        EXPECT_TRUE(same(pngPixel(png, p.x, p.y), under)) << p.what << " at " << p.x << "," << p.y;
+        EXPECT_TRUE(same(testsupport::pixelAt(png, p.x, p.y), under)) << p.what << " at " << p.x << "," << p.y;
         if (p.onPanel) {
-            EXPECT_FALSE(same(pngPixel(png, p.x, p.y), shown->readPixel(p.x, p.y)))
+            EXPECT_FALSE(same(testsupport::pixelAt(png, p.x, p.y), shown->readPixel(p.x, p.y)))
                 << p.what << ": the point lies on something the capture leaves out";
         }
     }
@@ -331,7 +322,7 @@ TEST_F(SpaTest, WithTheBannerShownTheShareCapturesTheWholeSceneAndTheSceneStaysA
     for (int y = 4; y < 1024; y += 12)
         for (int x = 4; x < 768; x += 12) {
             ++points;
-            const Rgba p = pngPixel(png, x, y);
+            const Rgba p = testsupport::pixelAt(png, x, y);
             if (p.a != 255) ++clear;
             if (!same(p, whole->readPixel(x, y))) ++differ;
         }
