@@ -13,6 +13,7 @@
 #include "engine/runner/FrameImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/Harness.h"
+#include "engine/runner/XErrors.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 1, 1);
+    xerrors::install();
     if (!rendererAsked) {
         SDL_Surface* s = SDL_GetWindowSurface(w->window_);
         if (s && isCairoRgb24(s)) return w;
@@ -383,6 +385,8 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
 }
 
 void Window::draw(double now) {
+    // An X error since the last frame (a put of the frame the server refused): shown again.
+    if (xerrors::take() > 0) exposed_ = true;
     if (minimised_) return;
     int dw = 0, dh = 0;
     drawableSize(dw, dh);
