@@ -27,9 +27,11 @@ fi
 corvalis="$root/build/release/bin/corvalis"
 
 demo=0
+scaled=0
 args=()
 for arg in "$@"; do
   if [[ "$arg" == --demo ]]; then demo=1; else args+=("$arg"); fi
+  [[ "$arg" == --window-scale || "$arg" == --window-scale=* ]] && scaled=1
 done
 
 display=0
@@ -43,7 +45,9 @@ out="$root/out/demo-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out/writable"
 if ((display)); then
   echo "run: playing the demo script in the window (close the window to stop it)"
+  # The demo's 1080 x 1440 frame (its header) in a window as tall as the game's own.
   mode=()
+  ((scaled)) || mode=(--window-scale 0.6)
 else
   echo "run: no display: playing the demo script headless"
   mode=(--headless)

@@ -86,8 +86,20 @@ std::string prepareWritableDir(const std::string& dir) {
     return {};
 }
 
-// Carries out one script line; false when it could not be done (the run goes on).
-bool execute(const ScriptCommand& c, Harness& h) {
+// The window's dialog answered the way a player's key answers it: the key goes through SDL's
+// queue and the window handles it with the next frame's events. Enter is OK or Yes, N is No;
+// without a dialog the window ignores both.
+void answerDialog(Window& window, bool yes) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.windowID = window.windowId();
+    e.key.keysym.sym = yes ? SDLK_RETURN : SDLK_n;
+    SDL_PushEvent(&e);
+}
+
+// Carries out one script line; false when it could not be done (the run goes on). `window` is
+// the window the run plays in, or null headless.
+bool execute(const ScriptCommand& c, Harness& h, Window* window) {
     using V = ScriptCommand::Verb;
     switch (c.verb) {
         case V::Tap: h.tap(c.point, c.id); break;
@@ -102,6 +114,9 @@ bool execute(const ScriptCommand& c, Harness& h) {
         case V::Shot: return h.shot(c.file);
         case V::Dump: return writeDumpFile(h.dump(), c.file);
         case V::Quit: break;
+        case V::Answer:
+            if (window) answerDialog(*window, c.on);
+            break;
     }
     return true;
 }
@@ -112,6 +127,7 @@ struct Run {
     double until;  // < 0: no limit (the window without a script)
     bool failed = false;
     size_t next = 0;  // the first script line not carried out yet
+    Window* window = nullptr;  // the window it plays in, null headless
 };
 
 // Every line of a time acts on the same frame, whatever their order in the script: input acts
@@ -125,7 +141,7 @@ bool runInputLines(Run& run, size_t begin, size_t end, Harness& h) {
     for (size_t i = begin; i < end; ++i) {
         const ScriptCommand& c = run.script.commands[i];
         if (c.observes()) observers = true;
-        else if (!execute(c, h)) run.failed = true;
+        else if (!execute(c, h, run.window)) run.failed = true;
     }
     return observers;
 }
@@ -138,7 +154,7 @@ bool runObservingLines(Run& run, size_t begin, size_t end, Harness& h) {
         const ScriptCommand& c = run.script.commands[i];
         if (!c.observes()) continue;
         if (c.verb == ScriptCommand::Verb::Quit) quit = true;
-        else if (!execute(c, h)) run.failed = true;
+        else if (!execute(c, h, run.window)) run.failed = true;
     }
     return quit;
 }
@@ -177,6 +193,7 @@ public:
         : run_(run), h_(h), window_(window), eachFrame_(std::move(eachFrame)),
           frequency_(double(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()), target_(h.now()) {
         h.setRenderEveryFrame(true);
+        run.window = &window;  // the script's answers go to its dialog
     }
 
     bool advance() override {
@@ -285,7 +302,8 @@ std::string usageText() {
            "  --without-host-method NAME  leave a host method out, so that its lookup fails\n"
            "  --script FILE            commands to run: one 'T VERB ARGS' a line, # comments\n"
            "                           tap X Y | down/move/up X Y [id N] | drag X1 Y1 X2 Y2 D | back |\n"
-           "                           background | foreground | network on|off | shot FILE | dump FILE | quit\n"
+           "                           background | foreground | network on|off | shot FILE | dump FILE | quit |\n"
+           "                           answer yes|no (the window's dialog, as Enter or N would)\n"
            "                           (times up to 86400 s; the lines of one time act on the same frame)\n"
            "  --trace FILE|-           write the trace as JSON lines (- for standard output)\n"
            "  --record FILE            write the session's input as a script that --script replays exactly\n"

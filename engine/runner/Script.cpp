@@ -37,6 +37,9 @@ constexpr VerbInfo kVerbs[] = {
     {"shot", Verb::Shot, "shot FILE"},
     {"dump", Verb::Dump, "dump FILE"},
     {"quit", Verb::Quit, "quit"},
+    // The window's dialog (the share's message, the exit prompt) answered as a player's key would:
+    // yes is Enter (OK, Yes), no is N (No). Headless no dialog is drawn, and it does nothing.
+    {"answer", Verb::Answer, "answer yes|no"},
 };
 
 const VerbInfo* findVerb(const std::string& word) {
@@ -267,6 +270,13 @@ bool parseArguments(const VerbInfo& info, const std::vector<std::string>& args, 
             }
             cmd.on = p.word(0) == "on";
             return p.noMore(1, error);
+        case Verb::Answer:
+            if (p.count() == 0 || (p.word(0) != "yes" && p.word(0) != "no")) {
+                error = p.count() == 0 ? "answer needs yes or no" : "answer needs yes or no, not '" + p.word(0) + "'";
+                return false;
+            }
+            cmd.on = p.word(0) == "yes";
+            return p.noMore(1, error);
         case Verb::Shot:
         case Verb::Dump:
             // The rest of the line is the file name, so that names may hold spaces.
@@ -356,6 +366,9 @@ std::string formatCommand(const ScriptCommand& c) {
             break;
         case Verb::Network:
             line += c.on ? " on" : " off";
+            break;
+        case Verb::Answer:
+            line += c.on ? " yes" : " no";
             break;
         case Verb::Shot:
         case Verb::Dump:

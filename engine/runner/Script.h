@@ -16,14 +16,14 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Verb { Tap, Down, Move, Up, Drag, Back, Background, Foreground, Network, Shot, Dump, Quit };
+    enum class Verb { Tap, Down, Move, Up, Drag, Back, Background, Foreground, Network, Shot, Dump, Quit, Answer };
     double t = 0;
     Verb verb = Verb::Quit;
     Vec2 point;          // tap, down, move, up; drag: the start
     Vec2 to;             // drag: the end
     double duration = 0; // drag
     int id = 0;          // touch id
-    bool on = false;     // network
+    bool on = false;     // network; answer: yes
     std::string file;    // shot, dump
     int line = 0;
 

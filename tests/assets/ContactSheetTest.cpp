@@ -2,6 +2,8 @@
 // what ./run.sh makes of the demo's shots.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cairo.h>
 
 #include <cstdio>
@@ -47,24 +49,30 @@ protected:
 }  // namespace
 
 TEST_F(ContactSheet, EveryShotHasACellInTheOrderGiven) {
-    // Three portrait shots: small enough to sit unscaled in the middle of their cells.
-    writeSolidPng(dir / "01-red.png", 90, 160, 1, 0, 0);
-    writeSolidPng(dir / "02-green.png", 90, 160, 0, 1, 0);
-    writeSolidPng(dir / "03-blue.png", 90, 160, 0, 0, 1);
-    const fs::path sheet = dir / "sheet.png";
-    const ToolRun r = runTool("--contact-sheet '" + sheet.string() + "' --font '" + font() + "' --title 'Three shots' '" +
-                              (dir / "01-red.png").string() + "' '" + (dir / "02-green.png").string() + "' '" +
-                              (dir / "03-blue.png").string() + "'");
-    ASSERT_EQ(r.status, 0) << r.output;
-    const Png png(sheet.string());
-    // One row of three cells (a picture box of 135 x 240 and its label), a margin and the title.
-    const int cellW = 135 + 34, cellH = 240 + 40, margin = 12, title = 50;
-    ASSERT_EQ(png.width(), 3 * cellW + 2 * margin);
-    ASSERT_EQ(png.height(), cellH + 2 * margin + title);
-    const unsigned want[] = {0xFF0000, 0x00FF00, 0x0000FF};
-    for (int i = 0; i < 3; ++i) {
-        const int cx = margin + i * cellW + cellW / 2, cy = margin + title + 6 + 120;
-        EXPECT_EQ(png.rgbFromTop(cx, cy), want[i]) << "cell " << i;
+    // Three portrait shots of one frame, small enough to sit unscaled in the middle of their
+    // cells, whose picture box (240 high) takes the frame's shape: 9:16, or the window's 3:4.
+    for (const auto& [w, h, boxW] : {std::tuple{90, 160, 135}, std::tuple{120, 160, 180}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        writeSolidPng(dir / "01-red.png", w, h, 1, 0, 0);
+        writeSolidPng(dir / "02-green.png", w, h, 0, 1, 0);
+        writeSolidPng(dir / "03-blue.png", w, h, 0, 0, 1);
+        const fs::path sheet = dir / "sheet.png";
+        const ToolRun r = runTool("--contact-sheet '" + sheet.string() + "' --font '" + font() +
+                                  "' --title 'Three shots' '" + (dir / "01-red.png").string() + "' '" +
+                                  (dir / "02-green.png").string() + "' '" + (dir / "03-blue.png").string() + "'");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const Png png(sheet.string());
+        // One row of three cells (the picture box and its label), a margin and the title.
+        const int cellW = boxW + 34, cellH = 240 + 40, margin = 12, title = 50;
+        ASSERT_EQ(png.width(), 3 * cellW + 2 * margin);
+        ASSERT_EQ(png.height(), cellH + 2 * margin + title);
+        const unsigned want[] = {0xFF0000, 0x00FF00, 0x0000FF};
+        for (int i = 0; i < 3; ++i) {
+            const int cx = margin + i * cellW + cellW / 2, cy = margin + title + 6 + 120;
+            EXPECT_EQ(png.rgbFromTop(cx, cy), want[i]) << "cell " << i;
+            // The shot fills its box's width: its left edge lies right at the box's.
+            EXPECT_EQ(png.rgbFromTop(margin + i * cellW + 17 + (boxW - w) / 2 + 1, cy), want[i]) << "cell " << i;
+        }
     }
 }
 

@@ -87,7 +87,7 @@ TEST(RunnerScript, BadLinesNameTheFileTheLineAndTheFault) {
         const char* expected;  // the whole message
     } cases[] = {
         {"1 tap 1 2\n2 jump 1 2\n", "s.script:2: unknown verb 'jump' (expected tap, down, move, up, drag, back, "
-                                     "background, foreground, network, shot, dump or quit)"},
+                                     "background, foreground, network, shot, dump, quit or answer)"},
         {"1 tap 1 abc\n", "s.script:1: bad number 'abc' for Y in tap X Y [id N]"},
         {"x tap 1 2\n", "s.script:1: bad time 'x' (expected seconds since launch, e.g. 2.5)"},
         {"-1 back\n", "s.script:1: time -1 is negative"},
@@ -100,10 +100,13 @@ TEST(RunnerScript, BadLinesNameTheFileTheLineAndTheFault) {
         {"1 up 1 2 id -4\n", "s.script:1: bad touch id '-4' (expected a whole number 0 or more)"},
         {"1 network maybe\n", "s.script:1: network needs on or off, not 'maybe'"},
         {"1 network\n", "s.script:1: network needs on or off"},
+        {"1 answer ok\n", "s.script:1: answer needs yes or no, not 'ok'"},
+        {"1 answer\n", "s.script:1: answer needs yes or no"},
+        {"1 answer yes please\n", "s.script:1: unexpected 'please' after answer yes|no"},
         {"1 shot\n", "s.script:1: shot needs a FILE"},
         {"1 back now\n", "s.script:1: unexpected 'now' after back"},
         {"1\n", "s.script:1: missing verb after the time (expected tap, down, move, up, drag, back, background, "
-                "foreground, network, shot, dump or quit)"},
+                "foreground, network, shot, dump, quit or answer)"},
         {"1 tap nan 2\n", "s.script:1: bad number 'nan' for X in tap X Y [id N]"},
         // Beyond a day of game time a run would never end.
         {"1e308 tap 1 2\n", "s.script:1: time 1e308 is beyond a day of game time (at most 86400 s)"},

@@ -12,6 +12,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/Harness.h"
+#include "engine/runner/Runner.h"
+#include "engine/runner/Script.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -125,6 +127,43 @@ TEST_F(WindowTest, ADialogTakesTheClicksAndItsYesRunsTheAnswer) {
     pushKey(SDLK_RETURN);
     frame();
     EXPECT_TRUE(yes);
+    EXPECT_FALSE(window->isDialogOpen());
+}
+
+// A script's `answer` closes the window's dialog the way a player's key does: yes is OK or Yes,
+// no is No; without a dialog, and headless, it changes nothing, and the game never gets it.
+TEST_F(WindowTest, AScriptAnswersTheDialogAsAPlayersKeyWould) {
+    struct Case {
+        const char* what;
+        bool yesNo;
+        const char* line;
+        bool yesRuns;
+    } cases[] = {
+        {"the share's message, OK", false, "answer yes", false},
+        {"the exit prompt, No", true, "answer no", false},
+        {"the exit prompt, Yes", true, "answer yes", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool yes = false;
+        if (c.yesNo) window->askYesNo("Exit", "Do you want to quit the game?", [&] { yes = true; });
+        else window->showMessage("Picture saved", "The picture was saved");
+        const double t = harness->now();
+        const Script script = parseScript(std::to_string(t + 0.1) + " " + c.line + "\n", "answer.script");
+        ASSERT_TRUE(script.ok()) << script.error;
+        playInWindow(*harness, *window, script, t + 0.1, 4.0);
+        EXPECT_TRUE(window->isDialogOpen()) << "not before its time";
+        playInWindow(*harness, *window, script, t + 0.3, 4.0);
+        EXPECT_FALSE(window->isDialogOpen());
+        EXPECT_EQ(yes, c.yesRuns);
+    }
+    // No dialog: neither answer reaches the game (N and Enter are not its back key).
+    const double t = harness->now();
+    const Script script =
+        parseScript(std::to_string(t + 0.1) + " answer no\n" + std::to_string(t + 0.2) + " answer yes\n", "none.script");
+    playInWindow(*harness, *window, script, t + 0.4, 4.0);
+    EXPECT_EQ(recorder->backs, 0);
+    EXPECT_TRUE(recorder->seen.empty());
     EXPECT_FALSE(window->isDialogOpen());
 }
 

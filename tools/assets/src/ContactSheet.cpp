@@ -64,7 +64,7 @@ std::vector<uint8_t> composeSheet(const std::vector<SheetCell>& cells, const std
 
 std::vector<uint8_t> composeFileSheet(const std::vector<std::string>& paths, const std::string& title,
                                       const SheetLayout& layout) {
-    std::vector<SheetCell> cells;
+    std::vector<Image> images;
     for (const std::string& path : paths) {
         cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
         if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
@@ -76,9 +76,20 @@ std::vector<uint8_t> composeFileSheet(const std::vector<std::string>& paths, con
         cairo_set_source_surface(img.cr(), png, 0, 0);
         cairo_paint(img.cr());
         cairo_surface_destroy(png);
-        cells.push_back(makeSheetCell(img, std::filesystem::path(path).filename().string(), layout));
+        images.push_back(std::move(img));
     }
-    return composeSheet(cells, title, layout);
+    SheetLayout fitted = layout;
+    if (fitted.pictureW <= 0) {
+        // The picture box takes the shape of the narrowest image, so that shots of one frame fill
+        // their cells whatever its shape.
+        double narrowest = 1;
+        for (const Image& img : images) narrowest = std::min(narrowest, double(img.width()) / img.height());
+        fitted.pictureW = std::max(1, int(std::lround(fitted.pictureH * narrowest)));
+    }
+    std::vector<SheetCell> cells;
+    for (size_t i = 0; i < images.size(); ++i)
+        cells.push_back(makeSheetCell(images[i], std::filesystem::path(paths[i]).filename().string(), fitted));
+    return composeSheet(cells, title, fitted);
 }
 
 }  // namespace assets

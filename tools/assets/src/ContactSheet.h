@@ -25,7 +25,8 @@ std::vector<uint8_t> composeSheet(const std::vector<SheetCell>& cells, const std
                                   const SheetLayout& layout = {});
 
 // The sheet of the PNG files `paths`, each under its file name, in the order given; throws
-// std::runtime_error naming a file that cannot be read.
+// std::runtime_error naming a file that cannot be read. A layout's pictureW of 0 takes the shape
+// of the narrowest image at the layout's pictureH.
 std::vector<uint8_t> composeFileSheet(const std::vector<std::string>& paths, const std::string& title,
                                       const SheetLayout& layout);
 

@@ -126,8 +126,8 @@ int contactSheetOfFiles(int argc, char** argv) {
     if (title.empty()) title = std::to_string(inputs.size()) + " images";
     try {
         loadFont(font);
-        // Portrait shots: a picture box of the frame's shape, eight to a row.
-        writeIfChanged(out, composeFileSheet(inputs, title, SheetLayout{135, 240, 8}));
+        // Portrait shots: a picture box of the frame's shape (9:16, 3:4, ...), 240 high, eight to a row.
+        writeIfChanged(out, composeFileSheet(inputs, title, SheetLayout{0, 240, 8}));
     } catch (const std::exception& e) {
         std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
         return 1;
