@@ -162,8 +162,8 @@ TEST_F(WindowTest, AScriptAnswersTheDialogAsAPlayersKeyWould) {
     const Script script =
         parseScript(std::to_string(t + 0.1) + " answer no\n" + std::to_string(t + 0.2) + " answer yes\n", "none.script");
     playInWindow(*harness, *window, script, t + 0.4, 4.0);
-    EXPECT_EQ(recorder->backs, 0);
-    EXPECT_TRUE(recorder->seen.empty());
+    EXPECT_EQ(backs(), 0);
+    EXPECT_TRUE(touchLog->seen.empty());
     EXPECT_FALSE(window->isDialogOpen());
 }
 
