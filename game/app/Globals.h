@@ -1,6 +1,7 @@
 // The game's process-wide state. Scenes are rebuilt from scratch on every entry and never pass
 // data to each other: whatever must outlive a scene lives here. Nothing is saved; every launch
-// starts from the initial values below. Read and written on the engine's main thread only.
+// starts from the launch values of the globals table. Read and written on the engine's main
+// thread only.
 //
 // The game's classes and globals live in the global namespace under the names the game has
 // always used (`isWhichLevel`, `BridgeClass::isAdShowing`, `Neclash`, ...).
@@ -44,13 +45,16 @@ extern int Breslat;
 extern int Dress;
 extern int Shose;
 
-// Puts every variable back to its launch value (a fresh run in the same process: tests).
+// One table (Globals.cpp) lists every variable above and the bridge's four with its name, its
+// launch value and its range; the three operations below read it, and a new variable is one row.
+
+// Puts every variable back to its launch value (set as the program loads, and by every reset).
 void resetGameGlobals();
 
-// Every variable under its own name, for state dumps; references as the referenced node's
-// name, or null when unset or no longer on screen.
+// Every variable under its own name, in the table's order, for state dumps; references as the
+// referenced node's name, or null when unset or no longer on screen.
 engine::Json gameGlobalsJson();
 
-// The ranges of the globals above and the names of the game's scenes, for checks that play the
+// The ranges of the numeric globals and the names of the game's scenes, for checks that play the
 // game blindly.
 engine::GameManifest gameManifest();

@@ -42,9 +42,7 @@ void viewScale(engine::Layer* layer);
 // hit tests compare it with the children's boxes, so the banner squeeze does not disturb them.
 engine::Vec2 touchPoint(const engine::Layer* layer, const engine::Touch* touch);
 
-// End of set-up: the back key after 2.0 s; the anchor at the middle of the top
-// edge so the banner squeeze frees a strip at the bottom; viewScale now and every frame; the
-// touch listener; input off for the first second.
+// The back key from 2.0 s on, so that a press during the incoming fade is ignored.
 template <class L>
 void scheduleKeyBackOn(L* layer) {
     layer->scheduleOnce("KeyBackOn", [layer](float) { layer->KeyBackOn(); }, 2.0f);
@@ -86,6 +84,9 @@ void holdInputForFirstSecond(L* layer) {
     layer->scheduleOnce("Touch_Enable", [layer](float) { layer->Touch_Enable(); }, 1.0f);
 }
 
+// End of set-up: the back key after 2.0 s; the anchor at the middle of the top edge so the
+// banner squeeze frees a strip at the bottom; viewScale now and every frame; the touch listener;
+// input off for the first second.
 template <class L>
 void finishSetUp(L* layer) {
     scheduleKeyBackOn(layer);

@@ -14,9 +14,10 @@
 using engine::AdsPlugin;
 
 const char* const AppActivityClassName = CORVALIS_APP_ACTIVITY_CLASS;
-float heightY = 0;
-bool adShown = false;
-bool BridgeClass::isAdShowing = false;
+// Their launch values are their rows' in the globals table (app/Globals.cpp).
+float heightY;
+bool adShown;
+bool BridgeClass::isAdShowing;
 
 namespace {
 engine::HostEnvironment* g_host = nullptr;

@@ -25,20 +25,21 @@ namespace {
 
 std::string indexed(const char* member, int i) { return std::string(member) + "[" + std::to_string(i) + "]"; }
 
-// A sprite of `file` named after its member, at design point `at`, scaled (a × X factor,
-// b × Y factor), with the vertical scale times ScaleXY where the layout says so.
-struct Look {
-    float a = 1, b = 1;
-    bool byScaleXY = true;
+// How a sprite is scaled: `x` X factors across, `y` Y factors up, the vertical scale times
+// ScaleXY where the layout says so.
+struct SpriteScale {
+    float x = 1, y = 1;
+    bool timesScaleXY = true;
 };
-Sprite* addSprite(Node* parent, const std::string& member, const std::string& file, Vec2 at, int z, Look look = {}) {
+// A sprite of `file` named after its member, at design point `at`, so scaled.
+Sprite* addSprite(Node* parent, const std::string& member, const std::string& file, Vec2 at, int z, SpriteScale scale = {}) {
     RefPtr<Sprite> sprite = Sprite::create(file);
     sprite->setName(member);
     sprite->setPosition(at);
-    sprite->setScale(look.a * DesignScale::xFactor(), look.b * DesignScale::yFactor() * (look.byScaleXY ? ScaleXY : 1.0f));
+    sprite->setScale(scale.x * DesignScale::xFactor(), scale.y * DesignScale::yFactor() * (scale.timesScaleXY ? ScaleXY : 1.0f));
     return parent->addChild(sprite, z);
 }
-constexpr Look kNatural{1, 1, false};  // (1, 1): the image's own size on screen
+constexpr SpriteScale kNatural{1, 1, false};  // (1, 1): the image's own size on screen
 
 Vec2 at(float x, float y) { return DesignScale::point(x, y); }
 
@@ -146,7 +147,7 @@ void SpaView::buildPanel() {
     Tool_Layer[Layer_No]->setPosition(strip.inView);
 
     // The icons of each page, in the order they are hit-tested.
-    const Look half{0.5f, 0.5f};
+    const SpriteScale half{0.5f, 0.5f};
     Node* page = Tool_Layer[0];
     Panel_SoapCream = addSprite(page, "Panel_SoapCream", "SV_ShopCream.png", at(150, 170), 0);
     Panel_Soap = addSprite(page, "Panel_Soap", "SV_Shop.png", at(218, 100), 0);
@@ -218,8 +219,8 @@ void SpaView::buildCoverage() {
 
 void SpaView::buildTools() {
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
-    auto inHand = [this](const char* member, const char* file, int z, Look look, std::uint8_t opacity) {
-        Sprite* s = addSprite(this, member, file, Far_Point, z, look);
+    auto inHand = [this](const char* member, const char* file, int z, SpriteScale scale, std::uint8_t opacity) {
+        Sprite* s = addSprite(this, member, file, Far_Point, z, scale);
         s->setOpacity(opacity);
         return s;
     };

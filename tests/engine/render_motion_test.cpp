@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "FrameDifference.h"
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/graphics/ImageDraw.h"
 #include "engine/scene/Sprite.h"

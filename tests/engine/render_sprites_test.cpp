@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/input/ScrollList.h"

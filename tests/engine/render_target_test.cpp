@@ -1,6 +1,6 @@
 // Render targets: the eraser stamp, the space they draw in (world space outside the tree, their
 // parent's space inside it, lined up under a squeezed layer), the deferred PNG save.
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // Labels (TrueType text, measured and drawn) and progress bars.
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/action/Action.h"
 #include "engine/runner/Dump.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/action/Action.h"
 #include "engine/graphics/Texture.h"

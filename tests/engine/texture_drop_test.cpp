@@ -2,7 +2,7 @@
 // seen again is not decoded again; past the budget the images nothing holds go, least recently
 // used first, and are decoded again when a later scene asks.
 #include "FrameDifference.h"
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"

@@ -1,6 +1,6 @@
 // Decoded images: the size cap that refuses a huge image from its header, before its pixels are
 // decoded.
-#include "render_fixture.h"
+#include "RenderFixture.h"
 
 #include "engine/scene/Sprite.h"
 
