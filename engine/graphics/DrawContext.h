@@ -55,6 +55,10 @@ public:
 
     // Statistics for benchmarks and tests: images composited and images skipped as off-target.
     int drawn = 0, culled = 0;
+    // Scaled copies made while drawing this context. A frame in motion makes at most one, so a
+    // screen whose images all come to a new steady scale at once (the first frames of a scene
+    // fading in) spreads the copying over its next frames.
+    int copiesMade = 0;
     // A frame shown frame after frame (the window): a large image turning from one draw to the
     // next may sample nearest, as its motion hides the difference (see drawImage). Shots and
     // render targets leave it off and always filter.

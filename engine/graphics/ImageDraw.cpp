@@ -39,10 +39,12 @@ constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 // are not seen; once it stands still it is filtered again.
 constexpr double kMinTurningArea = 256.0 * 256.0;
 
-// True when `image`'s linear part under `m` differs from its previous draw.
+// True when `image`'s linear part under `m` differs from its previous draw, or it was never drawn
+// (a rotated image that first shows in a window frame is taken for turning: it is filtered once
+// it stands still).
 bool poseChanged(cairo_surface_t* image, const cairo_matrix_t& m) {
     const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
-    return last && (!sameScale(last->x, m.xx) || !sameScale(last->y, m.yx));
+    return !last || !sameScale(last->x, m.xx) || !sameScale(last->y, m.yx);
 }
 void rememberPose(cairo_surface_t* image, const cairo_matrix_t& m) {
     const SurfaceCache::Entry* last = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, kPoseKey);
@@ -143,7 +145,8 @@ bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t&
 // the same pixels again whenever its turn differs by a multiple of its own rotational symmetry:
 // the rays repeat every 15°, so they have about 25 distinct poses. In a window frame, such an
 // image is drawn from a pose made the first time that turn is seen: the visible box drawn once (nearest, as any
-// turning image in motion) into an image of its own, then composited at copy speed. An image's
+// turning image in motion) into an image of its own, then composited at copy speed; an image of
+// one colour (the rays are white) keeps only its alpha and is drawn as that colour through it. An image's
 // poses are kept with it up to SurfaceCache::kPoseBudgetBytes; past it, new turns are drawn
 // without being kept. A box of another size (a resized window) drops the poses of the old one,
 // and they all go when the image's pixels change.
@@ -151,6 +154,38 @@ bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t&
 constexpr int kSymmetryOrders[] = {72, 60, 48, 40, 36, 30, 24, 20, 18, 16, 15, 12, 10, 9, 8, 6, 5, 4, 3, 2};
 constexpr std::uint64_t kSymmetryKey = 3;
 constexpr std::uint64_t kPoseBoxKey = 0;  // the box size the poses kept were made for
+constexpr std::uint64_t kColourKey = 4;    // the one colour of an image that has one
+
+// The one colour (0xRRGGBB, within a couple of levels) of every pixel of `image` that is not
+// transparent, or -1: a pose of such an image is kept as its alpha alone (a quarter of the
+// bytes) and drawn as that colour through it. Worked out once per image.
+long long singleColour(cairo_surface_t* image) {
+    using Cache = SurfaceCache;
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::ScaledCopy, kColourKey)) return (long long)e->x;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    long long colour = -1;
+    int r0 = -1, g0 = 0, b0 = 0;
+    bool one = data != nullptr;
+    for (int y = 0; one && y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x], a = p >> 24;
+            if (a < 16) continue;  // too faint to tell its colour
+            const int r = int(((p >> 16) & 0xFF) * 255 / a), g = int(((p >> 8) & 0xFF) * 255 / a), b = int((p & 0xFF) * 255 / a);
+            if (r0 < 0) {
+                r0 = r, g0 = g, b0 = b;
+            } else if (std::abs(r - r0) > 2 || std::abs(g - g0) > 2 || std::abs(b - b0) > 2) {
+                one = false;
+                break;
+            }
+        }
+    }
+    if (one && r0 >= 0) colour = (long long)r0 << 16 | g0 << 8 | b0;
+    Cache::keep(image, Cache::Kind::ScaledCopy, kColourKey, {nullptr, double(colour), 0});
+    return colour;
+}
 
 // Premultiplied ARGB of `image` at (x, y), bilinear; transparent outside.
 void sampleAt(const unsigned char* data, int stride, int w, int h, double x, double y, double out[4]) {
@@ -182,7 +217,7 @@ int symmetryOrder(cairo_surface_t* image) {
     int order = 1;
     if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
         const double cx = w / 2.0, cy = h / 2.0, radius = std::hypot(w, h) / 2.0;
-        constexpr int kRings = 32, kSpokes = 720;
+        constexpr int kRings = 16, kSpokes = 360;
         for (int n : kSymmetryOrders) {
             const double turn = 2 * M_PI / n;
             double sum = 0;
@@ -240,6 +275,7 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
     const double cx = w / 2.0, cy = h / 2.0;
     const int order = symmetryOrder(image);
     if (order < 2) return false;
+    const long long colour = singleColour(image);
     // Of the turns that show the same, the one whose image x axis lies at the smallest angle on
     // screen stands for them all.
     cairo_matrix_t pose = m;
@@ -257,6 +293,7 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
     for (double v : {pose.xx, pose.yx, pose.xy, pose.yy}) key = mixKey(key, std::llround(v * 1e5));
     for (double v : {pose.x0, pose.y0}) key = mixKey(key, std::llround(v * 16));
     for (int v : {x0, y0, x1, y1}) key = mixKey(key, v);
+    key = mixKey(key, colour >= 0);
     key |= 1;  // never the box size's key
     cairo_surface_t* drawn = nullptr;
     cairo_surface_t* unkept = nullptr;
@@ -268,7 +305,8 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
             Cache::drop(image, Cache::Kind::Pose);
             Cache::keep(image, Cache::Kind::Pose, kPoseBoxKey, {nullptr, double(x1 - x0), double(y1 - y0)});
         }
-        cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_surface_t* made =
+            cairo_image_surface_create(colour >= 0 ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
         cairo_t* cr = cairo_create(made);
         cairo_translate(cr, -x0, -y0);
         cairo_transform(cr, &pose);
@@ -291,18 +329,25 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
     if (!drawn) return false;
     cairo_t* cr = ctx.cairo();
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, drawn, x0, y0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, op);
-    if (alpha >= 1.0f) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
+    if (colour >= 0) {
+        cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
+                              double(colour & 0xFF) / 255, alpha);
+        cairo_mask_surface(cr, drawn, x0, y0);
+    } else {
+        cairo_set_source_surface(cr, drawn, x0, y0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        if (alpha >= 1.0f) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, alpha);
+    }
     if (unkept) cairo_surface_destroy(unkept);
     ctx.settle();
     return true;
 }
 
-// The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null.
-cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
+// The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
+// is made only when `mayMake`, which then counts it.
+cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
     const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
@@ -311,15 +356,16 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy) {
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
     Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
-    if (!steady && !hadCopy) return nullptr;
+    if ((!steady && !hadCopy) || !mayMake) return nullptr;
+    ++made;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
     if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
     cairo_matrix_t scale;
     cairo_matrix_init_scale(&scale, double(cw) / w, double(ch) / h);
-    cairo_surface_t* made = Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
-    if (!made) return nullptr;
-    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {made, sx, sy});
+    cairo_surface_t* scaled = Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
+    if (!scaled) return nullptr;
+    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {scaled, sx, sy});
 }
 
 }  // namespace
@@ -406,7 +452,8 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     }
     if (turning && whole && drawFromPose(ctx, im.surface, m, im.op, im.alpha)) return;
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
-        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy))) {
+        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy),
+                                               !ctx.inMotion || ctx.copiesMade == 0, ctx.copiesMade)) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;
             m.xx = m.xx < 0 ? -1 : 1;

@@ -42,8 +42,8 @@ public:
                                          const cairo_matrix_t& imageToCopy);
 
     static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
-    // Poses: 25 frame-sized boxes for the rays (1.7 MB each at 486 × 864, 2.2 MB at 648 × 864,
-    // 3.1 MB at 768 × 1024).
+    // Poses: 25 frame-sized boxes for the rays, alpha only (0.4 MB each at 486 × 864, 0.56 MB at
+    // 648 × 864, 0.8 MB at 768 × 1024); four times that for an image of several colours.
     static constexpr std::size_t kPoseBudgetBytes = std::size_t(96) << 20;
     static std::size_t budgetOf(Kind kind) { return kind == Kind::Pose ? kPoseBudgetBytes : kBudgetBytes; }
 };

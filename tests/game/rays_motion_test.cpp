@@ -43,7 +43,7 @@ TEST_F(GameTest, TheRaysComeBackToPosesKeptOnceAndLookAsTheFilteredShotDoes) {
     ASSERT_TRUE(rays);
     cairo_surface_t* image = rays->getTexture()->surface();
     const std::size_t kept = engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose);
-    const std::size_t frameBytes = 768 * 1024 * 4;
+    const std::size_t frameBytes = 768 * 1024;  // the rays are white: their poses keep alpha alone
     EXPECT_GT(kept, 20 * frameBytes) << "a pose for each distinct turn";
     EXPECT_LE(kept, 27 * frameBytes) << "no more poses than distinct turns";
     EXPECT_LE(kept, engine::SurfaceCache::kPoseBudgetBytes);
