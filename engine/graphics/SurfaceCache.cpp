@@ -87,6 +87,14 @@ std::size_t SurfaceCache::bytes(cairo_surface_t* image, Kind kind) {
     return it == d->bytes.end() ? 0 : it->second;
 }
 
+std::size_t SurfaceCache::bytes(cairo_surface_t* image) {
+    Derived* d = derivedOf(image, false);
+    std::size_t sum = 0;
+    if (d)
+        for (const auto& [kind, b] : d->bytes) sum += b;
+    return sum;
+}
+
 void SurfaceCache::drop(cairo_surface_t* image, Kind kind) {
     if (Derived* d = derivedOf(image, false)) d->dropKind(std::uint8_t(kind));
 }

@@ -29,8 +29,9 @@ public:
     // When the kind's surfaces of this image would pass the budget, they are dropped first.
     // Returns the kept surface, or null (and the surface destroyed) when nothing can be kept.
     static cairo_surface_t* keep(cairo_surface_t* image, Kind kind, std::uint64_t key, Entry entry);
-    // Bytes of the surfaces of one kind kept for `image`.
+    // Bytes of the surfaces of one kind kept for `image`, or of all of them.
     static std::size_t bytes(cairo_surface_t* image, Kind kind);
+    static std::size_t bytes(cairo_surface_t* image);
     // Drops the surfaces of one kind kept for `image`.
     static void drop(cairo_surface_t* image, Kind kind);
     // Drops everything derived from `image`: call after changing its pixels.

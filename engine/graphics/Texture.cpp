@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ReplaceFile.h"
 
@@ -190,7 +191,12 @@ void TextureCache::clear() {
 }
 
 int TextureCache::evictDownTo(std::size_t limit, bool everyUnheld) {
-    if (bytes_ <= limit && !everyUnheld) return 0;
+    // The budget counts what drawing made of the images too (scaled copies for the window's
+    // scale, turning poses, particle copies): they go with their image.
+    std::size_t total = bytes_;
+    for (const auto& [name, e] : cache_)
+        if (e.texture) total += SurfaceCache::bytes(e.texture->surface());
+    if (total <= limit && !everyUnheld) return 0;
     // Unheld images, oldest use first. Only the cache holds them: letting go frees their pixels.
     std::vector<std::map<std::string, Entry>::iterator> unheld;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
@@ -198,11 +204,13 @@ int TextureCache::evictDownTo(std::size_t limit, bool everyUnheld) {
     std::sort(unheld.begin(), unheld.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
     int dropped = 0;
     for (auto it : unheld) {
-        if (bytes_ <= limit && !everyUnheld) break;
+        if (total <= limit && !everyUnheld) break;
         if (it->second.texture) {
             DrawMemory memory = drawMemoryOf(it->second.texture->surface());
             if (!memory.entries.empty()) memories_[it->first] = std::move(memory);
+            total -= SurfaceCache::bytes(it->second.texture->surface());
         }
+        total -= it->second.bytes;
         bytes_ -= it->second.bytes;
         cache_.erase(it);
         ++dropped;

@@ -54,7 +54,8 @@ private:
     bool placeholder_;
 };
 
-// Decoded images by name, kept within a memory budget: when the images the cache holds pass it,
+// Decoded images by name, kept within a memory budget (what drawing derived from them, such as
+// scaled copies and poses, counted with them): when the images the cache holds pass it,
 // those no node holds any more go, least recently asked for first, and are decoded again if
 // asked for later. Images still held are never let go (their pixels stay alive with their holder
 // anyway), so the cache can stand over its budget while one scene shows more than it.

@@ -133,7 +133,7 @@ bool ShotWriter::submit(cairo_surface_t* image, const std::string& path, std::st
     std::unique_lock<std::mutex> lock(mutex_);
     // The same file again: the earlier shot is written first, whole. And no more than a few
     // frames wait in memory.
-    done_.wait(lock, [&] { return !busy_.count(path) && inHand_ <= int(threads_.size()); });
+    done_.wait(lock, [&] { return !busy_.count(path) && inHand_ < int(threads_.size()); });
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         if (error) *error = std::strerror(errno);

@@ -33,7 +33,7 @@ public:
 
     // Takes `image` over and writes it to `path` on a worker. The file is opened here, so a
     // folder that cannot take it is told at once: false, with why (and the image let go).
-    // Waits while every worker has a shot in hand and one more waits (each holds a whole frame).
+    // Waits while every worker has a shot in hand (each holds a whole frame).
     bool submit(cairo_surface_t* image, const std::string& path, std::string* error);
     // Waits for every write handed over; returns what failed since the last call, one
     // "PATH: why" each.
