@@ -1,0 +1,32 @@
+// Screenshots of the page on every screen, letter-boxing included: the title, the ad-loading
+// screen, level selection, makeup and dress-up with an item on, the exit dialog. For looking at.
+//
+// node web/test/web-screens.mjs URL OUT-PREFIX WIDTH HEIGHT   (writes OUT-PREFIX-<n>-<screen>.png)
+import {launch, openGame, sleep} from './page.mjs';
+const [url, out, w, h] = process.argv.slice(2);
+const {browser, close} = await launch({width: Number(w), height: Number(h)});
+try {
+  const g = await openGame(browser, url);
+  const shot = async (n) => { await g.page.screenshot({path: `${out}-${n}.png`}); };
+  await g.waitForGameTime(3); await shot('1-title');
+  await g.tap([371, 113]);
+  await g.waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'loading');
+  await sleep(2500); await shot('2-loading');
+  const lv = await g.waitForScene('Level_Screen'); await g.waitForGameTime(lv.t + 1.2); await shot('3-levels');
+  await g.tap([717, 519]); await g.waitForGameTime((await g.frameTime()) + 1.0);
+  await g.tap([384, 512]);
+  const mk = await g.waitForScene('MackUpView'); await g.waitForGameTime(mk.t + 1.5);
+  await g.tap([718, 642]); await sleep(700); await shot('4-makeup');
+  await g.page.keyboard.press('Escape');
+  const lv2 = await g.waitForScene('Level_Screen', mk.t); await g.waitForGameTime(lv2.t + 1.2);
+  await g.tap([717, 519]); await g.waitForGameTime((await g.frameTime()) + 1.0);
+  await g.tap([717, 519]); await g.waitForGameTime((await g.frameTime()) + 1.0);
+  await g.tap([384, 512]);
+  const du = await g.waitForScene('DressUpView'); await g.waitForGameTime(du.t + 1.5);
+  await g.tap([659, 630]); await sleep(700); await shot('5-dressup');
+  await g.page.keyboard.press('Escape');
+  const lv3 = await g.waitForScene('Level_Screen', du.t); await g.waitForGameTime(lv3.t + 1.2);
+  await g.page.keyboard.press('Escape');
+  const ti = await g.waitForScene('Main_Screen', lv3.t); await g.waitForGameTime(ti.t + 2.5);
+  await g.page.keyboard.press('Escape'); await sleep(800); await shot('6-exit-dialog');
+} finally { await close(); }
