@@ -36,6 +36,10 @@ const server = createServer((req, res) => {
   if (req.method === 'HEAD') res.end();
   else createReadStream(file).pipe(res);
 });
+server.on('error', (e) => {
+  console.error(`serve: cannot serve on 127.0.0.1:${port}: ${e.message}`);
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`http://127.0.0.1:${server.address().port}/`);
 });
