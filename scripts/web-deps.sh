@@ -57,7 +57,8 @@ fi
 stamp_text() {
   for p in "${packages[@]}"; do echo "$p ${versions[$p]%% *}"; done
   sha256sum "$0" | cut -d' ' -f1
-  find "$root/web/patches" -type f -name '*.patch' | sort | xargs -r sha256sum | sed "s|$root/||"
+  { find "$root/web/patches" -type f -name '*.patch'; echo "$root/web/sdl2-checks.cmake"; } | sort |
+    xargs -r sha256sum | sed "s|$root/||"
   emcc --version 2>/dev/null | head -n 1
 }
 if ((index_ok)); then
@@ -209,7 +210,10 @@ build_cairo() {
       --disable-symbol-lookup --without-x --enable-pthread=no
 }
 build_sdl2() {
-  cmake_build "$1" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  local checks=()
+  [[ "$(head -n 1 "$root/web/sdl2-checks.cmake")" == "# $(emcc --version | head -n 1)" ]] &&
+    checks=(-C "$root/web/sdl2-checks.cmake")
+  cmake_build "$1" sdl2 "${checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
       -DSDL_THREADS=OFF
 }
 build_sdl2_mixer() {
