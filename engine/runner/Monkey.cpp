@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/NumberText.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/PushButton.h"
@@ -57,14 +58,6 @@ const Option* findOption(const std::string& opt) {
     return nullptr;
 }
 
-bool parseWhole(const std::string& s, unsigned long long max, unsigned long long& out) {
-    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-    if (errno || v > max) return false;
-    out = v;
-    return true;
-}
 
 // The event being played and the seed, for the line a crash leaves behind.
 volatile sig_atomic_t g_crashEvent = 0;
@@ -404,13 +397,13 @@ bool parseMonkeyOption(const std::string& opt, const std::string& value, MonkeyO
         return false;
     }
     if (option->kind == -1) {
-        if (!parseWhole(value, kMaxCount, v) || v == 0) return bad("a count of events, 1 to 1000000000");
+        if (!parseWholeNumber(value, kMaxCount, v) || v == 0) return bad("a count of events, 1 to 1000000000");
         o.count = v;
     } else if (option->kind == -2) {
-        if (!parseWhole(value, 60000, v)) return bad("milliseconds of game time between events, 0 to 60000");
+        if (!parseWholeNumber(value, 60000, v)) return bad("milliseconds of game time between events, 0 to 60000");
         o.throttle = double(v) / 1000;
     } else {
-        if (!parseWhole(value, 100, v)) return bad("a percentage, 0 to 100");
+        if (!parseWholeNumber(value, 100, v)) return bad("a percentage, 0 to 100");
         o.percent[size_t(option->kind)] = int(v);
     }
     return true;
@@ -445,6 +438,11 @@ std::array<double, kMonkeyEventKinds> monkeyWeights(const MonkeyOptions& o) {
         w[size_t(opt.kind)] = p >= 0 ? p : (defaultsLeft > 0 ? rest * opt.defaultPercent / defaultsLeft : 0);
     }
     return w;
+}
+
+std::string monkeySynopsisText() {
+    return "                [--monkey COUNT [--throttle MS] [--pct-touch P] [--pct-drag P] [--pct-multitouch P]\n"
+           "                 [--pct-back P] [--pct-background P] [--pct-network P] [--pct-guided P]]\n";
 }
 
 std::string monkeyUsageText() {

@@ -42,6 +42,8 @@ bool isMonkeyOption(const std::string& opt);
 bool parseMonkeyOption(const std::string& opt, const std::string& value, MonkeyOptions& o, std::string& error);
 // What is wrong with the options as a whole (empty when fine).
 std::string checkMonkeyOptions(const MonkeyOptions& o);
+// The monkey's lines of the usage synopsis, and of --help.
+std::string monkeySynopsisText();
 std::string monkeyUsageText();
 // Each kind's share of the events, summing to 100 (the defaults filling in what is not given).
 std::array<double, kMonkeyEventKinds> monkeyWeights(const MonkeyOptions& o);

@@ -39,34 +39,6 @@ namespace {
 constexpr double kDefaultRunSeconds = 60;   // headless, without a script
 constexpr double kMaxWindowStep = 1.0 / 20; // the window's measured dt is clamped to this
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
-    if (errno || v > max) return false;
-    out = v;
-    return true;
-}
-
-bool parseFrame(const std::string& s, Size& out) { return parseFrameSize(s, out); }
-
-bool parseOnOff(const std::string& s, bool& out) {
-    if (s == "on") out = true;
-    else if (s == "off") out = false;
-    else return false;
-    return true;
-}
-
 // A folder the run may read (assets): an empty string when it is fine, else what is wrong.
 std::string checkReadableDir(const std::string& dir) {
     std::error_code ec;
@@ -275,178 +247,6 @@ bool playInWindow(Harness& harness, Window& window, const Script& script, double
     return !run.failed;
 }
 
-std::string usageText() {
-    return "usage: corvalis [--headless] [--frame WxH] [--window-scale F] [--seed N] [--network on|off]\n"
-           "                [--ads simulated|none] [--sound on|off] [--without-host-method NAME]... [--script FILE] [--trace FILE|-]\n"
-           "                [--until T] [--assets DIR] [--writable DIR]\n"
-           "                [--record FILE] [--speed F] [--host builtin|jvm]\n"
-           "                [--monkey COUNT [--throttle MS] [--pct-touch P] [--pct-drag P] [--pct-multitouch P]\n"
-           "                 [--pct-back P] [--pct-background P] [--pct-network P] [--pct-guided P]]\n"
-           "       corvalis --help | --version\n"
-           "\n"
-           "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
-           "as fast as the machine allows) when there is no display or --headless is given.\n"
-           "\n"
-           "  --help                   print this and exit\n"
-           "  --version                print the version (and the git commit it was built from) and exit\n"
-           "  --headless               no window, even with a display\n"
-           "  --frame WxH              device frame in pixels (default 1080x1920 headless, 1440x1920 in\n"
-           "                           the window: the design's 3:4 shape)\n"
-           "  --window-scale F         window size as a fraction of the frame (default 0.45)\n"
-           "  --seed N                 seed of the shared random engine (default: the random device)\n"
-           "  --network on|off         the simulated ad network (default on)\n"
-           "  --ads simulated|none     ads: the simulated stand-in with its banner and test ads (default\n"
-           "                           headless) or none, a desktop without an ad network (default in the\n"
-           "                           window): no banner, no full-screen ad, rewards granted at once\n"
-           "  --sound on|off           real audio output (default on in the window, off headless)\n"
-           "  --without-host-method NAME  leave a host method out, so that its lookup fails\n"
-           "  --script FILE            commands to run: one 'T VERB ARGS' a line, # comments\n"
-           "                           tap X Y | down/move/up X Y [id N] | drag X1 Y1 X2 Y2 D | back |\n"
-           "                           background | foreground | network on|off | shot FILE | dump FILE | quit |\n"
-           "                           answer yes|no (the window's dialog, as Enter or N would)\n"
-           "                           (times up to 86400 s; the lines of one time act on the same frame)\n"
-           "  --trace FILE|-           write the trace as JSON lines (- for standard output)\n"
-           "  --record FILE            write the session's input as a script that --script replays exactly\n"
-           "                           (its header gives the seed, frame and network unless the command\n"
-           "                           line does)\n"
-           "  --speed F                the window's game clock runs F times real time, 0.25 to 4 (default 1)\n"
-           "  --until T                stop at game time T, at most 86400 (default: 1 s after the script's\n"
-           "                           last line; 60 s headless without a script; the window without a\n"
-           "                           script runs until it is closed)\n"
-           "  --assets DIR             asset folder (default <exe dir>/../assets, then\n"
-           "                           <exe dir>/../share/corvalis/assets)\n"
-           "  --writable DIR           writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
-           "                           ~/.local/share/corvalis, else a new folder in the temporary folder,\n"
-           "                           removed at exit)\n"
-           "  --host builtin|jvm       who answers the host calls: the built-in desktop host (default) or\n"
-           "                           the Java host class in a Java virtual machine (needs a JDK build)\n" +
-           monkeyUsageText();
-}
-
-bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string opt = args[i], value;
-        bool inlineValue = false;
-        if (opt.rfind("--", 0) == 0) {
-            const size_t eq = opt.find('=');
-            if (eq != std::string::npos) {
-                value = opt.substr(eq + 1);
-                opt = opt.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        auto needValue = [&](const char* what) -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= args.size()) {
-                error = opt + " needs " + what;
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& expected) {
-            error = opt + ": bad value '" + value + "' (expected " + expected + ")";
-            return false;
-        };
-        auto noValue = [&]() {
-            if (!inlineValue) return true;
-            error = opt + " takes no value";
-            return false;
-        };
-
-        if (opt == "--help" || opt == "-h") {
-            if (!noValue()) return false;
-            o.help = true;
-        } else if (opt == "--version") {
-            if (!noValue()) return false;
-            o.version = true;
-        } else if (opt == "--headless") {
-            if (!noValue()) return false;
-            o.headless = true;
-        } else if (opt == "--frame") {
-            if (!needValue("a size WxH")) return false;
-            if (!parseFrame(value, o.frame)) return bad("a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384, at most 7680x4320 pixels in all");
-            o.frameGiven = true;
-        } else if (opt == "--window-scale") {
-            if (!needValue("a scale F")) return false;
-            if (!parseDouble(value, o.windowScale) || o.windowScale <= 0 || o.windowScale > 8)
-                return bad("a number above 0 and at most 8, e.g. 0.45");
-        } else if (opt == "--seed") {
-            if (!needValue("a number N")) return false;
-            unsigned long long s = 0;
-            if (!parseUnsigned(value, 0xffffffffULL, s)) return bad("a whole number from 0 to 4294967295");
-            o.seed = std::uint32_t(s);
-        } else if (opt == "--network") {
-            if (!needValue("on or off")) return false;
-            if (!parseOnOff(value, o.network)) return bad("on or off");
-            o.networkGiven = true;
-        } else if (opt == "--ads") {
-            if (!needValue("simulated or none")) return false;
-            AdsMode mode;
-            if (!parseAdsMode(value, mode)) return bad("simulated or none");
-            o.ads = mode;
-        } else if (opt == "--sound") {
-            if (!needValue("on or off")) return false;
-            bool on = false;
-            if (!parseOnOff(value, on)) return bad("on or off");
-            o.sound = on;
-        } else if (opt == "--without-host-method") {
-            if (!needValue("a method NAME")) return false;
-            if (value.empty()) return bad("a method name, e.g. popup1");
-            o.withoutHostMethods.push_back(value);
-        } else if (opt == "--host") {
-            if (!needValue("builtin or jvm")) return false;
-            if (value == "builtin") o.host = HostKind::Builtin;
-            else if (value == "jvm") o.host = HostKind::Jvm;
-            else return bad("builtin or jvm");
-        } else if (opt == "--script") {
-            if (!needValue("a FILE")) return false;
-            if (value.empty()) return bad("a file name");
-            o.script = value;
-        } else if (opt == "--trace") {
-            if (!needValue("a FILE or -")) return false;
-            if (value.empty()) return bad("a file name or -");
-            o.trace = value;
-        } else if (opt == "--until") {
-            if (!needValue("a time T")) return false;
-            double t = 0;
-            if (!parseDouble(value, t) || t < 0 || t > kMaxGameSeconds) return bad("seconds of game time, 0 to 86400");
-            o.until = t;
-        } else if (opt == "--assets") {
-            if (!needValue("a folder DIR")) return false;
-            if (value.empty()) return bad("a folder");
-            o.assets = value;
-        } else if (opt == "--writable") {
-            if (!needValue("a folder DIR")) return false;
-            if (value.empty()) return bad("a folder");
-            o.writable = value;
-        } else if (opt == "--record") {
-            if (!needValue("a FILE")) return false;
-            if (value.empty()) return bad("a file name");
-            o.record = value;
-        } else if (opt == "--speed") {
-            if (!needValue("a factor F")) return false;
-            if (!parseDouble(value, o.speed) || o.speed < 0.25 || o.speed > 4)
-                return bad("a factor from 0.25 to 4, e.g. 2");
-        } else if (isMonkeyOption(opt)) {
-            if (!needValue("a number")) return false;
-            if (!parseMonkeyOption(opt, value, o.monkey, error)) return false;
-        } else {
-            error = "unknown option '" + args[i] + "' (see --help)";
-            return false;
-        }
-    }
-    if (const std::string why = checkMonkeyOptions(o.monkey); !why.empty()) {
-        error = why;
-        return false;
-    }
-    if (o.monkey.count && !o.script.empty()) {
-        error = "--monkey and --script cannot be combined";
-        return false;
-    }
-    return true;
-}
-
 std::string defaultWritableDir() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
@@ -460,15 +260,48 @@ std::string defaultWritableDir() {
 
 int runMain(int argc, char** argv, NativeStartEntry entry) { return runMain(argc, argv, entry, RunnerConfig{}); }
 
-int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& config) {
-    auto fail = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        return 2;
-    };
+namespace {
+
+// One line on standard error; the exit status of bad input.
+int failWith(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 2;
+}
+
+// SDL's video, while the window may need it.
+struct VideoGuard {
+    bool on = false;
+    ~VideoGuard() { quit(); }
+    void quit() {
+        if (on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        on = false;
+    }
+};
+
+// The program from its command line to its exit status: prepared (options, script, folders, the
+// window or not), its outputs opened (the session, the recording, the trace), played, closed.
+// Members are let go in the reverse order: the recorder, then the session, then the video.
+struct Program {
     RunOptions o;
+    Script script;
+    std::string assets, writable;
+    bool windowed = false;
+    VideoGuard video;
+    double until = -1;  // < 0: no limit
+    HarnessOptions session;
+    std::optional<Harness> harness;
+    std::unique_ptr<Recorder> recorder;
+    std::FILE* traceFile = nullptr;
+};
+
+// The command line read and checked, the script loaded (its header filling in what the command
+// line leaves open), the folders checked, a display looked for. An exit status when the program
+// ends here (--help, --version, bad input), else nothing.
+std::optional<int> prepare(Program& p, int argc, char** argv) {
+    RunOptions& o = p.o;
     std::string error;
     if (!parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), o, error))
-        return fail("corvalis: " + error);
+        return failWith("corvalis: " + error);
     if (o.help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
@@ -478,195 +311,208 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
         return 0;
     }
 
-    Script script;
     if (!o.script.empty()) {
-        script = loadScript(o.script);
-        if (!script.ok()) return fail(script.error);
+        p.script = loadScript(o.script);
+        if (!p.script.ok()) return failWith(p.script.error);
         // A recording replays in the session it was made in, unless the command line says otherwise.
-        if (!o.seed && script.header.seed) o.seed = script.header.seed;
-        if (!o.frameGiven && script.header.frame) o.frame = *script.header.frame;
-        if (!o.networkGiven && script.header.network) o.network = *script.header.network;
-        if (!o.ads && script.header.ads) o.ads = script.header.ads;
+        const ScriptHeader& header = p.script.header;
+        if (!o.seed && header.seed) o.seed = header.seed;
+        if (!o.frameGiven && header.frame) o.frame = *header.frame;
+        if (!o.networkGiven && header.network) o.network = *header.network;
+        if (!o.ads && header.ads) o.ads = header.ads;
     }
 
-    const std::string assets = o.assets.empty() ? defaultAssetDir() : o.assets;
-    if (assets.empty())
-        return fail("corvalis: no asset folder found (looked in " + executableDir() + "/../assets and " +
-                    executableDir() + "/../share/corvalis/assets); build the project or pass --assets DIR");
-    if (const std::string why = checkReadableDir(assets); !why.empty())
-        return fail("corvalis: --assets " + assets + ": the asset folder " + why);
+    p.assets = o.assets.empty() ? defaultAssetDir() : o.assets;
+    if (p.assets.empty())
+        return failWith("corvalis: no asset folder found (looked in " + executableDir() + "/../assets and " +
+                        executableDir() + "/../share/corvalis/assets); build the project or pass --assets DIR");
+    if (const std::string why = checkReadableDir(p.assets); !why.empty())
+        return failWith("corvalis: --assets " + p.assets + ": the asset folder " + why);
 
-    std::string writable = o.writable;
-    if (!writable.empty()) {
-        if (const std::string why = prepareWritableDir(writable); !why.empty())
-            return fail("corvalis: --writable " + writable + ": the folder " + why);
+    p.writable = o.writable;
+    if (!p.writable.empty()) {
+        if (const std::string why = prepareWritableDir(p.writable); !why.empty())
+            return failWith("corvalis: --writable " + p.writable + ": the folder " + why);
     } else {
         // Empty without a usable home folder: the session makes a temporary one and removes it.
-        writable = defaultWritableDir();
+        p.writable = defaultWritableDir();
     }
 
     // The window when there is a display to put it on. Known before the session starts: the
     // window has its own default frame and ads.
-    bool windowed = !o.headless && !o.monkey.count && haveDisplay();
-    if (!o.headless && !o.monkey.count && !windowed) {
+    p.windowed = !o.headless && !o.monkey.count && haveDisplay();
+    if (!o.headless && !o.monkey.count && !p.windowed) {
         std::fprintf(stderr, "corvalis: no display, running headless\n");
         o.headless = true;
     }
-    struct VideoGuard {
-        bool on;
-        ~VideoGuard() {
-            if (on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    } video{windowed};
-    if (windowed && !o.frameGiven && !(script.header.frame)) o.frame = kWindowFrame;
-    if (!o.ads) o.ads = windowed ? AdsMode::None : AdsMode::Simulated;
+    p.video.on = p.windowed;
+    if (p.windowed && !o.frameGiven && !(p.script.header.frame)) o.frame = kWindowFrame;
+    if (!o.ads) o.ads = p.windowed ? AdsMode::None : AdsMode::Simulated;
 
-    // The session (a fresh engine) lasts until the run's end; it removes the temporary writable
-    // folder it may have made.
-    HarnessOptions ho;
+    if (o.until) p.until = *o.until;
+    else if (!o.script.empty()) p.until = p.script.defaultUntil();
+    else if (!p.windowed) p.until = kDefaultRunSeconds;
+    return std::nullopt;
+}
+
+// The session (a fresh engine, until the run's end; it removes the temporary writable folder it
+// may have made), the recording and the trace file. An exit status when one cannot be had.
+std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
+    const RunOptions& o = p.o;
+    HarnessOptions& ho = p.session;
     ho.frame = o.frame;
     ho.network = o.network;
     ho.ads = *o.ads;
     ho.seed = o.seed ? *o.seed : std::random_device{}();
-    ho.assets = assets;
-    ho.writable = writable;
+    ho.assets = p.assets;
+    ho.writable = p.writable;
     ho.withoutHostMethods = o.withoutHostMethods;
     ho.hostClass = config.hostClass;
     ho.host = o.host;
-    std::optional<Harness> session;
     try {
-        session.emplace(ho);
+        p.harness.emplace(ho);
     } catch (const HostUnavailable& e) {
-        return fail(std::string("corvalis: --host jvm: ") + e.what());
+        return failWith(std::string("corvalis: --host jvm: ") + e.what());
     } catch (const std::runtime_error&) {
-        return fail("corvalis: no writable folder could be made; pass --writable DIR");
+        return failWith("corvalis: no writable folder could be made; pass --writable DIR");
     }
-    Harness& harness = *session;
 
-    std::unique_ptr<Recorder> recorder;
     if (!o.record.empty()) {
         // Recording over the script being played (or the trace) would lose it.
         std::error_code ec;
         const fs::path record = fs::weakly_canonical(o.record, ec);
         for (const std::string* other : {&o.script, &o.trace})
             if (!other->empty() && *other != "-" && fs::weakly_canonical(*other, ec) == record)
-                return fail("corvalis: --record " + o.record + ": is the " + (other == &o.script ? "script" : "trace") +
-                            " of this run; record to another file");
+                return failWith("corvalis: --record " + o.record + ": is the " +
+                                (other == &o.script ? "script" : "trace") + " of this run; record to another file");
         ScriptHeader header;
         header.seed = ho.seed;
         header.frame = o.frame;
         header.network = o.network;
         header.ads = *o.ads;
         std::string why;
-        recorder = Recorder::open(o.record, header, &why);
-        if (!recorder) return fail("corvalis: --record " + o.record + ": " + why);
-        recorder->attach(harness);
+        p.recorder = Recorder::open(o.record, header, &why);
+        if (!p.recorder) return failWith("corvalis: --record " + o.record + ": " + why);
+        p.recorder->attach(*p.harness);
     }
 
-    std::FILE* traceFile = nullptr;
     if (o.trace == "-") {
-        traceFile = stdout;
+        p.traceFile = stdout;
     } else if (!o.trace.empty()) {
-        traceFile = std::fopen(o.trace.c_str(), "w");
-        if (!traceFile) return fail("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
+        p.traceFile = std::fopen(o.trace.c_str(), "w");
+        if (!p.traceFile)
+            return failWith("corvalis: --trace " + o.trace + ": cannot write the file (" + std::strerror(errno) + ")");
     }
+    return std::nullopt;
+}
 
-    double until = -1;
-    if (o.until) until = *o.until;
-    else if (!o.script.empty()) until = script.defaultUntil();
-    else if (!windowed) until = kDefaultRunSeconds;
-
+// The window opened (or headless when it cannot be), the game started and played: by the monkey,
+// in the window or headless; the shots and the recording finished. 1 when something of the run
+// could not be done, else 0.
+int playGame(Program& p, NativeStartEntry entry) {
+    const RunOptions& o = p.o;
+    Harness& harness = *p.harness;
     int status = 0;
-    {
-        std::unique_ptr<Window> window;
-        if (windowed) {
-            std::string why;
-            window = Window::open(o.frame, o.windowScale, &why);
-            if (!window) {
-                std::fprintf(stderr, "corvalis: %s; running headless\n", why.c_str());
-                SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                video.on = false;
-                windowed = false;
-                if (!o.until && o.script.empty()) until = kDefaultRunSeconds;
-            }
+    std::unique_ptr<Window> window;
+    if (p.windowed) {
+        std::string why;
+        window = Window::open(o.frame, o.windowScale, &why);
+        if (!window) {
+            std::fprintf(stderr, "corvalis: %s; running headless\n", why.c_str());
+            p.video.quit();
+            p.windowed = false;
+            if (!o.until && o.script.empty()) p.until = kDefaultRunSeconds;
         }
-
-        Trace::instance().setOutput(traceFile);
-        Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
-        // Sound is on by default only where a player listens: the window. Headless runs are
-        // silent. Switched on after the trace is open, so that a missing audio device is traced.
-        if (o.sound.value_or(windowed)) AudioEngine::instance().useRealOutput(true);
-
-        if (window) {
-            Window* w = window.get();
-            harness.setExitPromptHandler([w] {
-                w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
-            });
-            harness.setShareHandler([w](const std::string& path) {
-                std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
-                w->showSharedPicture(path);
-            });
-            setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
-            setOpenURLHandler([](const std::string& url) {
-                std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
-                return SDL_OpenURL(url.c_str()) == 0;
-            });
-#ifdef __EMSCRIPTEN__
-            installBrowserPlatform(harness, *w);
-#endif
-        }
-
-        if (entry) harness.start(entry);
-        else harness.runScene(createDemoScene());
-
-        Run run{o, script, until};
-#ifndef __EMSCRIPTEN__  // the page has one thread: no workers to write shots on
-        harness.setShotsInBackground(true);
-#endif
-        if (o.monkey.count) {
-            const MonkeyReport report = runMonkey(harness, o.monkey, ho.seed, o.network, o.until.value_or(-1));
-            if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
-            std::printf("%s\n", report.summary.c_str());
-            if (!report.ok) status = 1;
-        } else if (window) {
-            runWindow(run, harness, *window, {});
-        } else {
-            runHeadless(run, harness);
-        }
-        if (run.failed) status = 1;
-        // Every shot's file is whole before the run ends.
-        if (!harness.finishShots()) status = 1;
-        if (recorder) {
-            // The window's clock may stand ahead of its last frame step; the replay ends at that step.
-            std::string why;
-            if (!recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
-                std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n",
-                             o.record.c_str(), why.c_str());
-                status = 1;
-            }
-        }
-
-        harness.setExitPromptHandler(nullptr);
-        harness.setShareHandler(nullptr);
-        setMessageBoxHandler(nullptr);
-        setOpenURLHandler(nullptr);
-        window.reset();
     }
-    if (video.on) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    video.on = false;
-    if (traceFile) {
+
+    Trace::instance().setOutput(p.traceFile);
+    Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
+    // Sound is on by default only where a player listens: the window. Headless runs are
+    // silent. Switched on after the trace is open, so that a missing audio device is traced.
+    if (o.sound.value_or(p.windowed)) AudioEngine::instance().useRealOutput(true);
+
+    if (window) {
+        Window* w = window.get();
+        harness.setExitPromptHandler([w] {
+            w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
+        });
+        harness.setShareHandler([w](const std::string& path) {
+            std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
+            w->showSharedPicture(path);
+        });
+        setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
+        setOpenURLHandler([](const std::string& url) {
+            std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
+            return SDL_OpenURL(url.c_str()) == 0;
+        });
+#ifdef __EMSCRIPTEN__
+        installBrowserPlatform(harness, *w);
+#endif
+    }
+
+    if (entry) harness.start(entry);
+    else harness.runScene(createDemoScene());
+
+    Run run{o, p.script, p.until};
+#ifndef __EMSCRIPTEN__  // the page has one thread: no workers to write shots on
+    harness.setShotsInBackground(true);
+#endif
+    if (o.monkey.count) {
+        const MonkeyReport report = runMonkey(harness, o.monkey, p.session.seed, o.network, o.until.value_or(-1));
+        if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
+        std::printf("%s\n", report.summary.c_str());
+        if (!report.ok) status = 1;
+    } else if (window) {
+        runWindow(run, harness, *window, {});
+    } else {
+        runHeadless(run, harness);
+    }
+    if (run.failed) status = 1;
+    // Every shot's file is whole before the run ends.
+    if (!harness.finishShots()) status = 1;
+    if (p.recorder) {
+        // The window's clock may stand ahead of its last frame step; the replay ends at that step.
+        std::string why;
+        if (!p.recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
+            std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n", o.record.c_str(),
+                         why.c_str());
+            status = 1;
+        }
+    }
+
+    harness.setExitPromptHandler(nullptr);
+    harness.setShareHandler(nullptr);
+    setMessageBoxHandler(nullptr);
+    setOpenURLHandler(nullptr);
+    return status;
+}
+
+// The window's video let go and the trace closed: `status`, or 1 when the trace did not all go out.
+int closeOutputs(Program& p, int status) {
+    p.video.quit();
+    if (p.traceFile) {
         // A trace that did not all go out is a failed run, said so once at the end.
         int error = Trace::instance().outputError();
         errno = 0;
-        const bool closed = traceFile == stdout ? std::fflush(stdout) == 0 : std::fclose(traceFile) == 0;
+        const bool closed = p.traceFile == stdout ? std::fflush(stdout) == 0 : std::fclose(p.traceFile) == 0;
         if (!closed && !error) error = errno ? errno : EIO;
         if (error) {
-            std::fprintf(stderr, "corvalis: --trace %s: the trace could not be written (%s)\n", o.trace.c_str(),
+            std::fprintf(stderr, "corvalis: --trace %s: the trace could not be written (%s)\n", p.o.trace.c_str(),
                          std::strerror(error));
             status = 1;
         }
     }
     return status;
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& config) {
+    Program p;
+    if (const std::optional<int> exit = prepare(p, argc, argv)) return *exit;
+    if (const std::optional<int> exit = openOutputs(p, config)) return *exit;
+    const int status = playGame(p, entry);
+    return closeOutputs(p, status);
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -48,21 +50,9 @@ const VerbInfo* findVerb(const std::string& word) {
     return nullptr;
 }
 
-bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 bool parseCount(const std::string& s, int& out) {
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), nullptr, 10);
-    if (errno != 0 || v > INT_MAX) return false;
+    unsigned long long v = 0;
+    if (!parseWholeNumber(s, INT_MAX, v)) return false;
     out = int(v);
     return true;
 }
@@ -170,7 +160,7 @@ public:
             error = std::string(verb_.name) + " needs " + argsOf() + " (missing " + what + ")";
             return false;
         }
-        if (!parseNumber(words_[i], out)) {
+        if (!parseFiniteNumber(words_[i], out)) {
             error = "bad number " + printable(words_[i]) + " for " + what + " in " + verb_.usage;
             return false;
         }
@@ -430,7 +420,7 @@ Script parseScript(const std::string& text, const std::string& name) {
         std::string timeWord, verbWord;
         words >> timeWord >> verbWord;
         double t = 0;
-        if (!parseNumber(timeWord, t)) return fail("bad time " + printable(timeWord) + " (expected seconds since launch, e.g. 2.5)");
+        if (!parseFiniteNumber(timeWord, t)) return fail("bad time " + printable(timeWord) + " (expected seconds since launch, e.g. 2.5)");
         if (t < 0) return fail("time " + timeWord + " is negative");
         if (t > kMaxGameSeconds) return fail("time " + timeWord + " is beyond a day of game time (at most 86400 s)");
         if (havePrevious && t < previous)

@@ -1,0 +1,252 @@
+#include "engine/runner/CommandLine.h"
+
+#include <cstddef>
+
+#include "engine/base/NumberText.h"
+#include "engine/runner/Script.h"
+
+namespace engine {
+
+namespace {
+
+bool parseOnOff(const std::string& s, bool& out) {
+    if (s == "on") out = true;
+    else if (s == "off") out = false;
+    else return false;
+    return true;
+}
+
+// One option of the command line: how --help shows it, how the usage lists it, and what it does
+// with its value. A new option is one row.
+struct Option {
+    const char* name;
+    const char* alias;   // another spelling ("-h"), or null
+    const char* value;   // its value as --help names it ("WxH"); null for a switch
+    const char* needs;   // what a missing value is called in the error ("a size WxH")
+    int usageLine;       // the synopsis line it is listed on, 1 to 4; 0: listed apart
+    bool repeats;        // may be given more than once ("..." after it in the synopsis)
+    const char* help;    // its description; a line break continues it under the first line
+    // Takes the value (a switch gets an empty one); false with what was expected in `expected`.
+    bool (*take)(const std::string& value, RunOptions& o, std::string& expected);
+};
+
+bool nonEmpty(const std::string& value, std::string& into, std::string& expected, const char* what) {
+    if (value.empty()) {
+        expected = what;
+        return false;
+    }
+    into = value;
+    return true;
+}
+
+const Option kOptions[] = {
+    {"--help", "-h", nullptr, nullptr, 0, false, "print this and exit",
+     [](const std::string&, RunOptions& o, std::string&) { return o.help = true; }},
+    {"--version", nullptr, nullptr, nullptr, 0, false,
+     "print the version (and the git commit it was built from) and exit",
+     [](const std::string&, RunOptions& o, std::string&) { return o.version = true; }},
+    {"--headless", nullptr, nullptr, nullptr, 1, false, "no window, even with a display",
+     [](const std::string&, RunOptions& o, std::string&) { return o.headless = true; }},
+    {"--frame", nullptr, "WxH", "a size WxH", 1, false,
+     "device frame in pixels (default 1080x1920 headless, 1440x1920 in\nthe window: the design's 3:4 shape)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         expected = "a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384";
+         return o.frameGiven = parseFrameSize(v, o.frame);
+     }},
+    {"--window-scale", nullptr, "F", "a scale F", 1, false, "window size as a fraction of the frame (default 0.45)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         expected = "a number above 0 and at most 8, e.g. 0.45";
+         return parseFiniteNumber(v, o.windowScale) && o.windowScale > 0 && o.windowScale <= 8;
+     }},
+    {"--seed", nullptr, "N", "a number N", 1, false, "seed of the shared random engine (default: the random device)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         unsigned long long s = 0;
+         expected = "a whole number from 0 to 4294967295";
+         if (!parseWholeNumber(v, 0xffffffffULL, s)) return false;
+         o.seed = std::uint32_t(s);
+         return true;
+     }},
+    {"--network", nullptr, "on|off", "on or off", 1, false, "the simulated ad network (default on)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         expected = "on or off";
+         return o.networkGiven = parseOnOff(v, o.network);
+     }},
+    {"--ads", nullptr, "simulated|none", "simulated or none", 2, false,
+     "ads: the simulated stand-in with its banner and test ads (default\nheadless) or none, a desktop without an ad "
+     "network (default in the\nwindow): no banner, no full-screen ad, rewards granted at once",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         AdsMode mode;
+         expected = "simulated or none";
+         if (!parseAdsMode(v, mode)) return false;
+         o.ads = mode;
+         return true;
+     }},
+    {"--sound", nullptr, "on|off", "on or off", 2, false, "real audio output (default on in the window, off headless)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         bool on = false;
+         expected = "on or off";
+         if (!parseOnOff(v, on)) return false;
+         o.sound = on;
+         return true;
+     }},
+    {"--without-host-method", nullptr, "NAME", "a method NAME", 2, true,
+     "leave a host method out, so that its lookup fails",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         std::string name;
+         if (!nonEmpty(v, name, expected, "a method name, e.g. popup1")) return false;
+         o.withoutHostMethods.push_back(name);
+         return true;
+     }},
+    {"--script", nullptr, "FILE", "a FILE", 2, false,
+     "commands to run: one 'T VERB ARGS' a line, # comments\n"
+     "tap X Y | down/move/up X Y [id N] | drag X1 Y1 X2 Y2 D | back |\n"
+     "background | foreground | network on|off | shot FILE | dump FILE | quit |\n"
+     "answer yes|no (the window's dialog, as Enter or N would)\n"
+     "(times up to 86400 s; the lines of one time act on the same frame)",
+     [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.script, expected, "a file name"); }},
+    {"--trace", nullptr, "FILE|-", "a FILE or -", 2, false, "write the trace as JSON lines (- for standard output)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         return nonEmpty(v, o.trace, expected, "a file name or -");
+     }},
+    {"--record", nullptr, "FILE", "a FILE", 4, false,
+     "write the session's input as a script that --script replays exactly\n"
+     "(its header gives the seed, frame and network unless the command\nline does)",
+     [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.record, expected, "a file name"); }},
+    {"--speed", nullptr, "F", "a factor F", 4, false,
+     "the window's game clock runs F times real time, 0.25 to 4 (default 1)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         expected = "a factor from 0.25 to 4, e.g. 2";
+         return parseFiniteNumber(v, o.speed) && o.speed >= 0.25 && o.speed <= 4;
+     }},
+    {"--until", nullptr, "T", "a time T", 3, false,
+     "stop at game time T, at most 86400 (default: 1 s after the script's\n"
+     "last line; 60 s headless without a script; the window without a\nscript runs until it is closed)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         double t = 0;
+         expected = "seconds of game time, 0 to 86400";
+         if (!parseFiniteNumber(v, t) || t < 0 || t > kMaxGameSeconds) return false;
+         o.until = t;
+         return true;
+     }},
+    {"--assets", nullptr, "DIR", "a folder DIR", 3, false,
+     "asset folder (default <exe dir>/../assets, then\n<exe dir>/../share/corvalis/assets)",
+     [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.assets, expected, "a folder"); }},
+    {"--writable", nullptr, "DIR", "a folder DIR", 3, false,
+     "writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
+     "~/.local/share/corvalis, else a new folder in the temporary folder,\nremoved at exit)",
+     [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.writable, expected, "a folder"); }},
+    {"--host", nullptr, "builtin|jvm", "builtin or jvm", 4, false,
+     "who answers the host calls: the built-in desktop host (default) or\n"
+     "the Java host class in a Java virtual machine (needs a JDK build)",
+     [](const std::string& v, RunOptions& o, std::string& expected) {
+         expected = "builtin or jvm";
+         if (v == "builtin") o.host = HostKind::Builtin;
+         else if (v == "jvm") o.host = HostKind::Jvm;
+         else return false;
+         return true;
+     }},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name || (o.alias && name == o.alias)) return &o;
+    return nullptr;
+}
+
+// "--frame WxH", as the synopsis and --help show an option.
+std::string shown(const Option& o) { return std::string(o.name) + (o.value ? std::string(" ") + o.value : ""); }
+
+// The synopsis lines, after "usage: corvalis ".
+std::string synopsis() {
+    constexpr const char* kIndent = "                ";  // under the first option of the first line
+    std::string out;
+    for (int line = 1; line <= 4; ++line) {
+        out += line == 1 ? "usage: corvalis " : kIndent;
+        bool first = true;
+        for (const Option& o : kOptions) {
+            if (o.usageLine != line) continue;
+            out += (first ? "[" : " [") + shown(o) + "]" + (o.repeats ? "..." : "");
+            first = false;
+        }
+        out += "\n";
+    }
+    return out + monkeySynopsisText() + "       corvalis --help | --version\n";
+}
+
+// An option's lines in --help: the name and value in a column of 25 (or two spaces after a
+// longer one), the description beside it, its further lines under the first.
+std::string helpLines(const Option& o) {
+    constexpr std::size_t kColumn = 25;
+    const std::string head = shown(o);
+    std::string out = "  " + head + (head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : "  ");
+    for (const char* c = o.help; *c; ++c) {
+        out += *c;
+        if (*c == '\n') out += std::string(2 + kColumn, ' ');
+    }
+    return out + "\n";
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::string text = synopsis() +
+                       "\n"
+                       "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
+                       "as fast as the machine allows) when there is no display or --headless is given.\n"
+                       "\n";
+    for (const Option& o : kOptions) text += helpLines(o);
+    return text + monkeyUsageText();
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string opt = args[i], value;
+        bool inlineValue = false;
+        if (opt.rfind("--", 0) == 0) {
+            const size_t eq = opt.find('=');
+            if (eq != std::string::npos) {
+                value = opt.substr(eq + 1);
+                opt = opt.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        const Option* option = findOption(opt);
+        const bool monkey = !option && isMonkeyOption(opt);
+        if (!option && !monkey) {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return false;
+        }
+        const bool takesValue = monkey || option->value;
+        if (!takesValue && inlineValue) {
+            error = opt + " takes no value";
+            return false;
+        }
+        if (takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = opt + " needs " + (monkey ? "a number" : option->needs);
+                return false;
+            }
+            value = args[++i];
+        }
+        if (monkey) {
+            if (!parseMonkeyOption(opt, value, o.monkey, error)) return false;
+            continue;
+        }
+        std::string expected;
+        if (!option->take(value, o, expected)) {
+            error = opt + ": bad value '" + value + "' (expected " + expected + ")";
+            return false;
+        }
+    }
+    if (const std::string why = checkMonkeyOptions(o.monkey); !why.empty()) {
+        error = why;
+        return false;
+    }
+    if (o.monkey.count && !o.script.empty()) {
+        error = "--monkey and --script cannot be combined";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
