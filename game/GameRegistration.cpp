@@ -1,6 +1,6 @@
 #include "game/GameRegistration.h"
 
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "game/PlayGuide.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneFactories.h"

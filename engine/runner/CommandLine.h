@@ -11,7 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/Monkey.h"
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/SessionOptions.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Menu.h"
 #include "engine/input/ScrollList.h"
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ParticleEmitter.h"

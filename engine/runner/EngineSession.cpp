@@ -12,6 +12,8 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/EngineReset.h"
+#include "engine/runner/GameHooks.h"
+#include "engine/runner/Paths.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"
@@ -33,16 +35,6 @@ struct NoHost : HostBackend {
     }
 };
 
-std::function<Json()>& globalsProvider() {
-    static std::function<Json()> provider;
-    return provider;
-}
-
-std::function<void()>& globalsReset() {
-    static std::function<void()> reset;
-    return reset;
-}
-
 // The ad banner is a view over the game's: it sees every touch before the game does.
 void installBannerTouches() {
     Director::instance().setTouchFilter([](TouchPhase phase, int id, Vec2 at) {
@@ -62,48 +54,6 @@ std::string makeTempDir() {
 }
 
 }  // namespace
-
-void setGlobalsProvider(std::function<Json()> provider) { globalsProvider() = std::move(provider); }
-void setGlobalsReset(std::function<void()> reset) { globalsReset() = std::move(reset); }
-
-GameManifest& manifestStore() {
-    static GameManifest manifest;
-    return manifest;
-}
-
-void setGameManifest(GameManifest manifest) { manifestStore() = std::move(manifest); }
-const GameManifest& gameManifest() { return manifestStore(); }
-
-Json globalsJson() {
-    Json globals = globalsProvider() ? globalsProvider()() : Json::object();
-    return globals.is_object() ? globals : Json::object();
-}
-
-std::string executableDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
-}
-
-std::string defaultAssetDir() {
-    const fs::path dir = executableDir();
-    std::error_code ec;
-    for (const fs::path& candidate : {dir / ".." / "assets", dir / ".." / "share" / "corvalis" / "assets"}) {
-        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
-    }
-    return {};
-}
-
-std::string defaultHostJar() {
-    const fs::path dir = executableDir();
-    std::error_code ec;
-    for (const fs::path& candidate :
-         {dir / ".." / "java" / "corvalis-host.jar", dir / ".." / "share" / "corvalis" / "corvalis-host.jar"}) {
-        if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
-    }
-    return {};
-}
 
 EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) {
     if (g_sessionOpen) throw std::logic_error("only one Harness may exist at a time");
@@ -135,7 +85,7 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     // After the clear: a missing audio device is the platform's news, and the trace keeps it.
     AudioEngine::instance().useRealOutput(o.sound);
     seedSharedRandomEngine(o.seed);
-    if (globalsReset()) globalsReset()();
+    resetGameGlobals();
 }
 
 EngineSession::~EngineSession() {

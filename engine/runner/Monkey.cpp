@@ -18,7 +18,7 @@
 #include "engine/input/MenuItem.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

@@ -23,6 +23,7 @@
 #include "engine/runner/BrowserLoop.h"
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
+#include "engine/runner/Paths.h"
 #include "engine/runner/Recorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Version.h"

@@ -13,6 +13,7 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -15,6 +15,7 @@
 #include "engine/base/GameManifest.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Monkey.h"
 #include "engine/runner/Runner.h"

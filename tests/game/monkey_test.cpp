@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/runner/Runner.h"
 #include "game/GameRegistration.h"
 #include "game/app/AppShell.h"

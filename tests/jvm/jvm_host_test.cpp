@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JvmHost.h"
 #include "engine/runner/Harness.h"
+#include "engine/runner/Paths.h"
 #include "engine/runner/Runner.h"
 
 using namespace engine;

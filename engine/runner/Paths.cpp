@@ -1,0 +1,36 @@
+#include "engine/runner/Paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string defaultAssetDir() {
+    const fs::path dir = executableDir();
+    std::error_code ec;
+    for (const fs::path& candidate : {dir / ".." / "assets", dir / ".." / "share" / "corvalis" / "assets"}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
+std::string defaultHostJar() {
+    const fs::path dir = executableDir();
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {dir / ".." / "java" / "corvalis-host.jar", dir / ".." / "share" / "corvalis" / "corvalis-host.jar"}) {
+        if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
+}  // namespace engine
