@@ -50,7 +50,7 @@ const Option kOptions[] = {
     {"--frame", nullptr, "WxH", "a size WxH", 1, false,
      "device frame in pixels (default 1080x1920 headless, 1440x1920 in\nthe window: the design's 3:4 shape)",
      [](const std::string& v, RunOptions& o, std::string& expected) {
-         expected = "a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384";
+         expected = "a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384, at most 7680x4320 pixels in all";
          return o.frameGiven = parseFrameSize(v, o.frame);
      }},
     {"--window-scale", nullptr, "F", "a scale F", 1, false, "window size as a fraction of the frame (default 0.45)",

@@ -179,7 +179,9 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--frame", "0x1920"}, "corvalis: --frame: bad value '0x1920'"},
         {{"--headless", "--frame=1080x"}, "corvalis: --frame: bad value '1080x'"},
         // Each side within bounds, but a gigabyte of pixels a copy.
-        {{"--headless", "--frame", "16384x16384"}, "corvalis: --frame: bad value '16384x16384'"},
+        {{"--headless", "--frame", "16384x16384"},
+         "corvalis: --frame: bad value '16384x16384' (expected a size WxH in pixels, e.g. 1080x1920, each side 1 to "
+         "16384, at most 7680x4320 pixels in all)\n"},
         {{"--headless", "--script", farScript}, farScript + ":2: Y1 -2e5 in drag X1 Y1 X2 Y2 D is beyond the range"},
         {{"--headless", "--frame"}, "corvalis: --frame needs a size WxH"},
         {{"--headless", "--seed", "-3"}, "corvalis: --seed: bad value '-3'"},
