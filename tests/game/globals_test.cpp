@@ -2,7 +2,7 @@
 // them all under their own names, and the ranges handed to the runner hold the launch values.
 #include "GameTestSupport.h"
 
-#include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;
