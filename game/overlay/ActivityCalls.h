@@ -7,7 +7,10 @@
 #include <functional>
 
 struct ActivityCalls {
-    std::function<void()> Hide_Tool, Show_Tool, Scale_Full, Scale_View;
+    std::function<void()> hideTools;  // the activity's Hide_Tool
+    std::function<void()> showTools;  // Show_Tool
+    std::function<void()> unsqueeze;  // Scale_Full: the banner squeeze off, full height
+    std::function<void()> squeeze;    // Scale_View: the squeeze back on, every frame
 };
 
 // The four calls on `activity`'s own members of those names.

@@ -146,10 +146,10 @@ void setting_panel::shareAction() {
     // The window's size in points, each side truncated.
     const Size win = Director::instance().getWinSize();
     RefPtr<RenderTarget> capture = RenderTarget::create(int(win.width), int(win.height));
-    callActivity(activityCalls_.Hide_Tool);
+    callActivity(activityCalls_.hideTools);
     // The picture is the whole scene at full height, not squeezed above the banner. The squeeze
     // comes back before this frame is drawn, so the player never sees the scene under the banner.
-    callActivity(activityCalls_.Scale_Full);
+    callActivity(activityCalls_.unsqueeze);
     if (capture) {
         capture->begin();
         setVisible(false);
@@ -157,12 +157,12 @@ void setting_panel::shareAction() {
         capture->end();
         setVisible(true);
     }
-    callActivity(activityCalls_.Scale_View);
+    callActivity(activityCalls_.squeeze);
     // Written when the next frame is drawn; the engine keeps the image until then.
     if (capture) capture->saveToFile(kShareFile, true);
     const std::string path = FileUtils::instance().getWritablePath() + kShareFile;
     platformLogf(LogPriority::Debug, "setting_panel", "File path ::  %s", path.c_str());
-    callActivity(activityCalls_.Show_Tool);
+    callActivity(activityCalls_.showTools);
     scheduleOnce("ShareDelay", [this](float) { ShareDelay(); }, 0.1f);
 }
 

@@ -87,13 +87,13 @@ private:
         auto* panel = dynamic_cast<setting_panel*>(activity->getChildByName("setting_panel"));
         if (!panel) return fail("no setting_panel on the activity");
         const ActivityCalls& calls = panel->activityCalls();
-        if (!calls.Hide_Tool || !calls.Show_Tool) return fail("the activity handed its panel no Hide_Tool or Show_Tool");
+        if (!calls.hideTools || !calls.showTools) return fail("the activity handed its panel no Hide_Tool or Show_Tool");
         if (!h.shot((dir_ / "live.png").string())) return fail("no shot of the frame");
-        calls.Hide_Tool();
+        calls.hideTools();
         panel->setVisible(false);
         const bool bare = h.shot((dir_ / "bare.png").string());
         panel->setVisible(true);
-        calls.Show_Tool();
+        calls.showTools();
         if (!bare) return fail("no shot of the bare scene");
         const std::string files[3] = {capture_, (dir_ / "live.png").string(), (dir_ / "bare.png").string()};
         for (int i = 0; i < 3; ++i) {
