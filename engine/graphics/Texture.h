@@ -61,9 +61,11 @@ private:
 // anyway), so the cache can stand over its budget while one scene shows more than it.
 class TextureCache {
 public:
-    // Well over the game's images all decoded at once (about 60 MB at the pack's sizes), so a
-    // scene seen again finds its images decoded; a pack of larger art would start evicting.
-    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(96) << 20;
+    // Over what one round of every screen decodes (about 55 MiB at the pack's sizes), so a scene
+    // seen again finds its images decoded, and low enough that the game stays within 150 MB
+    // (the frame, fonts, sounds and the scene itself come on top): the items chosen in makeup
+    // and dress-up are what the least recently used make room for.
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(64) << 20;
 
     static TextureCache& instance();
     // The image of an asset name (decoded once while it stays in the cache), or the placeholder.
