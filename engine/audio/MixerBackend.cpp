@@ -73,6 +73,17 @@ Mix_Chunk* MixerBackend::chunk(const std::string& path) {
     return c;
 }
 
+void MixerBackend::unloadEffect(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it == chunks_.end()) return;
+    if (Mix_Chunk* c = it->second) {
+        for (int ch = 0; ch < int(channelIds_.size()); ++ch)
+            if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+        Mix_FreeChunk(c);
+    }
+    chunks_.erase(it);
+}
+
 void MixerBackend::applyVolume(int channel) {
     Mix_Volume(channel, toMixVolume(effectsVolume_ * channelGains_[size_t(channel)]));
 }

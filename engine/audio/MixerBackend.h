@@ -30,6 +30,9 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float v) override;
     const char* name() const override { return "sdl2-mixer"; }
+    // Lets go of the decoded effect of that file (halting the channels that play it), so that
+    // the next play reads and decodes the file again.
+    void unloadEffect(const std::string& path);
 
 private:
     MixerBackend() = default;

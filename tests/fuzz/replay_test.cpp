@@ -33,7 +33,7 @@ TEST_P(Replay, EveryKeptInputRunsCleanly) {
     EXPECT_GT(replayed, 0) << "each target keeps at least its hand-made edge cases";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Replay, ::testing::Values("script", "particles", "png", "command-line"),
+INSTANTIATE_TEST_SUITE_P(Targets, Replay, ::testing::Values("script", "play", "particles", "png", "command-line", "font", "mp3"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              std::string n = i.param;
                              for (char& c : n)

@@ -9,7 +9,15 @@
 
 #include <stdexcept>
 
+// gcc says __SANITIZE_ADDRESS__, clang (the fuzz preset) __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define CORVALIS_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVALIS_LSAN 1
+#endif
+#endif
+#if defined(CORVALIS_LSAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -41,7 +49,7 @@ void drawAppIcon(const Image& img) {
 }
 
 std::vector<uint8_t> appIconSvg(double size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(CORVALIS_LSAN)
     // cairo 1.16's SVG surface loses a few hundred bytes of its own each time it lets go of a
     // group's recording surface; LeakSanitizer would stop the build for what it cannot fix.
     __lsan::ScopedDisabler cairoLeaksInSvgGroups;
