@@ -18,6 +18,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/EngineSession.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
@@ -199,7 +200,8 @@ int play(const std::uint8_t* data, std::size_t size) {
             // Files the script would write are left out: where they go is the script's to say.
             case V::Shot:
             case V::Dump:
-            case V::Quit: break;
+            case V::Quit:
+            case V::Answer: break;  // a dialog's answer: only a window has dialogs
         }
     }
     if (!engine::Director::instance().isQuitRequested()) h.advanceTo(end);
