@@ -187,22 +187,8 @@ int play(const std::uint8_t* data, std::size_t size) {
         if (c.t > end || c.verb == V::Quit) break;
         h.advanceBefore(c.t);
         if (engine::Director::instance().isQuitRequested()) break;
-        switch (c.verb) {
-            case V::Tap: h.tap(c.point, c.id); break;
-            case V::Down: h.down(c.point, c.id); break;
-            case V::Move: h.move(c.point, c.id); break;
-            case V::Up: h.up(c.point, c.id); break;
-            case V::Drag: h.beginDrag(c.point, c.to, c.duration, c.id); break;
-            case V::Back: h.back(); break;
-            case V::Background: h.background(); break;
-            case V::Foreground: h.foreground(); break;
-            case V::Network: h.network(c.on); break;
-            // Files the script would write are left out: where they go is the script's to say.
-            case V::Shot:
-            case V::Dump:
-            case V::Quit:
-            case V::Answer: break;  // a dialog's answer: only a window has dialogs
-        }
+        // Lines that would write files or answer a dialog are left out: only input is played.
+        engine::playInput(c, h);
     }
     if (!engine::Director::instance().isQuitRequested()) h.advanceTo(end);
     check(h.now() <= end + 1e-6, "the run ends at its bound");

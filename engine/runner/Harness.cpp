@@ -8,6 +8,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/FrameImage.h"
+#include "engine/runner/Script.h"
 #include "engine/runner/ShotWriter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -187,6 +188,26 @@ bool Harness::shot(const std::string& pngPath) {
         return false;
     }
     return true;
+}
+
+bool playInput(const ScriptCommand& c, Harness& h) {
+    using V = ScriptCommand::Verb;
+    switch (c.verb) {
+        case V::Tap: h.tap(c.point, c.id); return true;
+        case V::Down: h.down(c.point, c.id); return true;
+        case V::Move: h.move(c.point, c.id); return true;
+        case V::Up: h.up(c.point, c.id); return true;
+        case V::Drag: h.beginDrag(c.point, c.to, c.duration, c.id); return true;
+        case V::Back: h.back(); return true;
+        case V::Background: h.background(); return true;
+        case V::Foreground: h.foreground(); return true;
+        case V::Network: h.network(c.on); return true;
+        case V::Shot:
+        case V::Dump:
+        case V::Quit:
+        case V::Answer: return false;
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@
 
 namespace engine {
 
+struct ScriptCommand;
+
 class Scene;
 class ShotWriter;
 
@@ -136,5 +138,10 @@ private:
     HeadlessClock clock_;
     std::unique_ptr<ShotWriter> shots_;
 };
+
+// Plays a script line that is player input (a touch, the back key, background and foreground,
+// the network) on the harness; false for lines that write files, answer a dialog or quit, which
+// are the caller's to carry out.
+bool playInput(const ScriptCommand& c, Harness& h);
 
 }  // namespace engine

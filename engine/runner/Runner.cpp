@@ -73,23 +73,15 @@ void answerDialog(Window& window, bool yes) {
 // Carries out one script line; false when it could not be done (the run goes on). `window` is
 // the window the run plays in, or null headless.
 bool execute(const ScriptCommand& c, Harness& h, Window* window) {
+    if (playInput(c, h)) return true;
     using V = ScriptCommand::Verb;
     switch (c.verb) {
-        case V::Tap: h.tap(c.point, c.id); break;
-        case V::Down: h.down(c.point, c.id); break;
-        case V::Move: h.move(c.point, c.id); break;
-        case V::Up: h.up(c.point, c.id); break;
-        case V::Drag: h.beginDrag(c.point, c.to, c.duration, c.id); break;
-        case V::Back: h.back(); break;
-        case V::Background: h.background(); break;
-        case V::Foreground: h.foreground(); break;
-        case V::Network: h.network(c.on); break;
         case V::Shot: return h.shot(c.file);
         case V::Dump: return writeDumpFile(h.dump(), c.file);
-        case V::Quit: break;
         case V::Answer:
             if (window) answerDialog(*window, c.on);
             break;
+        default: break;
     }
     return true;
 }
