@@ -60,17 +60,16 @@ RefPtr<setting_panel> setting_panel::create() {
     if (!panel->Layer::init()) return nullptr;
     panel->setName("setting_panel");
 
-    auto at = [](float x, float y) { return DesignScale::point(x, y); };
     if (how_open == 0) {  // a row along the top edge, going right
-        panel->Setting_Pos = at(61, 968);
-        panel->Fan_Pos1 = at(171, 968);
-        panel->Fan_Pos2 = at(291, 968);
-        panel->Fan_Pos3 = at(401, 968);
+        panel->Setting_Pos = DesignScale::point(61, 968);
+        panel->Fan_Pos1 = DesignScale::point(171, 968);
+        panel->Fan_Pos2 = DesignScale::point(291, 968);
+        panel->Fan_Pos3 = DesignScale::point(401, 968);
     } else {  // a column down the left edge
-        panel->Setting_Pos = at(61, 958);
-        panel->Fan_Pos1 = at(61, 848);
-        panel->Fan_Pos2 = at(61, 738);
-        panel->Fan_Pos3 = at(61, 628);
+        panel->Setting_Pos = DesignScale::point(61, 958);
+        panel->Fan_Pos1 = DesignScale::point(61, 848);
+        panel->Fan_Pos2 = DesignScale::point(61, 738);
+        panel->Fan_Pos3 = DesignScale::point(61, 628);
     }
 
     // The settings button is drawn over the three that rest beneath it: share, menu, sound.

@@ -3,7 +3,10 @@
 // concern: set-up (SpaView_SetUp.cpp), the point tables (SpaPoints.cpp), the tool table
 // (SpaTools.h), page sliding (SpaView_Paging.cpp), the shared small operations: reset, blink,
 // hint arrow (SpaView_Reset.cpp); touch begin, move and end (SpaView_PickUp.cpp,
-// SpaView_Drag.cpp, SpaView_Release.cpp).
+// SpaView_Drag.cpp, SpaView_Release.cpp), what the three share (SpaView_Touch.cpp) and the
+// step completions they lead to (SpaView_Steps.cpp). Includes and calls run one way: the
+// handlers use the completions and the shared touch, never each other, except that a shower
+// picked up starts its every-frame work in the drag's file.
 //
 // The back key is the overlay panel's (setting_panel): the spa's own handler ignores it.
 #pragma once
@@ -64,7 +67,7 @@ public:
     void Shawer_Check();
     void Sound_Allow();
     void Eyeliper_Texture();
-    // Step completions that come by time, and the soap's icon back (SpaView_Release.cpp).
+    // Step completions that come by time, and the soap's icon back (SpaView_Steps.cpp).
     void Kakumber_Done();
     void EyeMask_Done();
     void NoseMask_Done();
@@ -192,13 +195,14 @@ private:
     void fillFacePoints();
     void fillDropPoints();
     void freeKakumberPlaces();
-    // Touch_Pos and Touch_World from a touch, at the start of every handler (SpaView_PickUp.cpp).
+    // Touch_Pos and Touch_World from a touch, at the start of every handler (SpaView_Touch.cpp).
     void storeTouch(engine::Touch* touch);
     // The cucumber places while free (the left eye's and the right eye's).
     engine::Vec2 kakumberPlace(int i) const;
 
     // Touch began (SpaView_PickUp.cpp).
     bool pressArrow(engine::Sprite* arrow, int step);
+    // Whether this touch may move or lift the tool in hand (SpaView_Touch.cpp).
     bool holdsTheTool(engine::Touch* touch) const;
     void pickUp(const spa::SpaTool& tool, engine::Touch* touch);
     void prepareMask(const char* image);
@@ -212,8 +216,9 @@ private:
     void popPimples();
     void wipePimples();
     void pluckHairs();
-    // Touch ended and the completions (SpaView_Release.cpp).
+    // Touch ended (SpaView_Release.cpp).
     void releaseTool(const spa::SpaTool& tool);
+    // The completions and the ways back to the panel (SpaView_Steps.cpp).
     void returnTool(engine::Sprite* inHand, engine::Sprite* icon, std::uint8_t opacity = 255);
     void returnSoap(bool fading);
     void maskStep(const spa::SpaTool& tool);

@@ -8,7 +8,6 @@
 #include "engine/scene/RenderTarget.h"
 #include "game/app/DesignScale.h"
 #include "game/app/Globals.h"
-#include "game/app/SceneSkeleton.h"
 #include "game/pages/PageArrows.h"
 #include "game/spa/SpaTools.h"
 #include "game/spa/SpaView.h"
@@ -16,17 +15,6 @@
 using namespace engine;
 using spa::SpaTool;
 using spa::Work;
-
-// Touch_Pos in the layer's space; Touch_World is that point taken as a world point into the
-// space of the page in view and back out through the layer: the icons are tested against it.
-void SpaView::storeTouch(Touch* touch) {
-    Touch_Pos = skeleton::touchPoint(this, touch);
-    Touch_World = convertToWorldSpace(Tool_Layer[Layer_No]->convertToNodeSpace(Touch_Pos));
-}
-
-// With a tool in hand only the touch that picked it up moves and lifts it. A holder whose lift
-// was lost while input was off is no longer down; onTouchBegan deals with the next touch.
-bool SpaView::holdsTheTool(Touch* touch) const { return !isToolPicked || Held_Touch.get() == touch; }
 
 // An arrow turns the page only while it is enabled and at rest; each turn undoes the unfinished
 // step of the page being left, and input waits for the slide.
