@@ -106,7 +106,7 @@ public:
 private:
     Vec2 world(Vec2 layerPoint) const { return v_->convertToWorldSpace(layerPoint); }
     const spa::SpaTool& tool(int id) const { return *spa::spaTool(id); }
-    Sprite* icon(int id) const { return v_->*tool(id).icon; }
+    Sprite* icon(int id) const { return v_->*tool(id).icon.sprite; }
     bool available(int id) const {
         const Sprite* i = icon(id);
         return i->isVisible() && i->getOpacity() == 255;

@@ -1,10 +1,13 @@
-// The sixteen spa tools as data: which page and icon each is picked from, which sprite is in
-// the hand, where it goes back to, and what it needs while it is held (offsets of the sprite
-// from the finger and of the probe from the sprite, the probe's size, its sound, its emitter,
-// its timed completion, where it snaps, where the hint arrow points). The touch handlers look
-// a tool up here instead of repeating one branch per tool.
+// The sixteen spa tools as data: which page each is picked from, the images it is drawn with
+// (its icon on the panel, with the plate or jar beside it, and the sprite in the hand, with the
+// emitter it carries), where it goes back to, and what it needs while it is held (offsets of the
+// sprite from the finger and of the probe from the sprite, the probe's size, its sound, its
+// emitter, its timed completion, where it snaps, where the hint arrow points). The set-up builds
+// the panel and the in-hand sprites from it, and the touch handlers look a tool up here instead
+// of repeating one branch per tool: adding a tool is a row here and its art.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/base/Geometry.h"
@@ -23,6 +26,38 @@ struct Offset {
 engine::Vec2 windowOffset(const Offset& o);
 
 using SpriteMember = engine::Sprite* SpaView::*;
+using EmitterMember = engine::ParticleEmitter* SpaView::*;
+
+// A sprite the table puts on a page of the panel or in the layer, kept in a member of the same
+// name. Of the children of one parent with one drawing order, the engine draws the one added
+// first underneath; `slot` is that order, so that set-up adds every parent's sprites as the
+// table lists them, whatever the order of the rows.
+struct SpaArt {
+    SpriteMember sprite = nullptr;
+    const char* name = "";
+    const char* image = nullptr;  // none: the row shares the sprite another row draws
+    engine::Vec2 at{};            // design point on its page (in-hand sprites wait at Far_Point)
+    int z = 0;                    // drawing order
+    int slot = 0;
+    float scale = 1;  // X factors across, Y factors times ScaleXY up
+    std::uint8_t opacity = 255;
+    bool flipped = false;
+};
+// An emitter the table adds, waiting stopped: a child of the tool's in-hand sprite, or of the
+// layer, added right after that sprite.
+struct SpaEffect {
+    EmitterMember emitter = nullptr;
+    const char* name = "";
+    const char* file = nullptr;
+    engine::Vec2 at{};  // in its parent's points, unscaled
+    int z = 0;
+    bool onLayer = false;
+    bool mirrored = false;  // the X factor negated: the shower's water falls the other way
+    float rotation = 0;
+};
+// `.sprite` and `.name` of a member: the node is named after the member that keeps it.
+#define SPA_MEMBER(m) .sprite = &SpaView::m, .name = #m
+#define SPA_EMITTER(m) .emitter = &SpaView::m, .name = #m
 
 // What a tool does on the face while it is dragged; the touch handlers branch on this, not on
 // the tool's id.
@@ -37,15 +72,15 @@ enum class Work {
     Pluck,   // eyebrow clipper
     Timed,   // steamer, spray: complete after being held long enough
 };
-using EmitterMember = engine::ParticleEmitter* SpaView::*;
-
 struct SpaTool {
     int id = 0;  // the value of Tool_No while the tool is in the hand
     const char* name = "";
     int page = 0;
     Work work = Work::Timed;
-    SpriteMember icon = nullptr;       // hit-tested on its page to pick the tool
-    SpriteMember inHand = nullptr;     // follows the finger
+    SpaArt icon;                       // hit-tested on its page to pick the tool
+    SpaArt beside;                     // a plate, cream or jar on the same page, if any
+    SpaArt inHand;                     // follows the finger
+    SpaEffect effect;                  // the emitter the tool's sprites carry, if any
     SpriteMember returnsTo = nullptr;  // the icon whose place the tool flies back to
     bool shutsEyes = false;            // the bride closes her eyes while it is held
     // The icon while the tool is held: 0 hidden by opacity, 250 in view but not pickable; the

@@ -30,7 +30,7 @@ void SpaView::onTouchMoved(Touch* touch, Event*) {
     if (!tool) return;
 
     if (tool->work == Work::Rub) rubSound(*tool);
-    Sprite* inHand = this->*tool->inHand;
+    Sprite* inHand = this->*tool->inHand.sprite;
     inHand->setPosition(Touch_Pos + spa::windowOffset(tool->dragAt));
     if (tool->dragTip) Tool_Tip->setPosition(inHand->getPosition() + spa::windowOffset(*tool->dragTip));
 
@@ -156,7 +156,7 @@ void SpaView::Shawer_Check() {
 // A slice snaps onto the first free eye inside its box, its own eye first; the place is then
 // taken (Far_Point). The second slice on the eyes completes the step 3.0 s later.
 void SpaView::sliceSnap(const SpaTool& tool) {
-    Sprite* slice = this->*tool.inHand;
+    Sprite* slice = this->*tool.inHand.sprite;
     const int first = tool.id == 7 ? 0 : 1;
     for (int k = 0; k < 2; ++k) {
         const int p = (first + k) % 2;
@@ -175,7 +175,7 @@ void SpaView::sliceSnap(const SpaTool& tool) {
 // An eye mask or the nose strip snaps onto its own place; the pair of masks, or the strip,
 // completes its step after the tool's delay.
 void SpaView::placeSnap(const SpaTool& tool) {
-    Sprite* item = this->*tool.inHand;
+    Sprite* item = this->*tool.inHand.sprite;
     const Vec2 target = DesignScale::point(tool.snapTo->x, tool.snapTo->y);
     if (!item->getBoundingBox().containsPoint(target)) return;
     Hide_Hint();

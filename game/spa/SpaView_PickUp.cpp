@@ -59,7 +59,7 @@ bool SpaView::onTouchBegan(Touch* touch, Event*) {
     for (int i = 0; i < spa::kToolCount; ++i) {
         const SpaTool& tool = spa::spaTools()[i];
         if (tool.page != Layer_No) continue;
-        Sprite* icon = this->*tool.icon;
+        Sprite* icon = this->*tool.icon.sprite;
         if (icon->getOpacity() == 255 && icon->getBoundingBox().containsPoint(Touch_World)) {
             pickUp(tool, touch);
             return true;
@@ -84,9 +84,9 @@ void SpaView::pickUp(const SpaTool& tool, Touch* touch) {
 
     // A tool picked up again while it still flies back: its return stops on every node of it,
     // or the icon's fade-in would bring it back on the panel while it is in the hand.
-    Sprite* inHand = this->*tool.inHand;
+    Sprite* inHand = this->*tool.inHand.sprite;
     Sprite* icon = this->*tool.returnsTo;
-    for (Sprite* node : {inHand, icon, this->*tool.icon}) node->stopAllActions();
+    for (Sprite* node : {inHand, icon, this->*tool.icon.sprite}) node->stopAllActions();
 
     // The icon that goes away is the one the tool comes back to: for the pink mask the brush
     // beside the jar, which stays in view.

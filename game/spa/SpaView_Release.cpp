@@ -32,7 +32,7 @@ void SpaView::onExit() {
 }
 
 void SpaView::releaseTool(const SpaTool& tool) {
-    Sprite* inHand = this->*tool.inHand;
+    Sprite* inHand = this->*tool.inHand.sprite;
     Sprite* icon = this->*tool.returnsTo;
     if (tool.emitter) (this->*tool.emitter)->stopSystem();
     switch (tool.work) {

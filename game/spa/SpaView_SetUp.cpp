@@ -2,7 +2,9 @@
 // hidden coverage dots, the face snapshot and its eraser, the in-hand tools and their emitters;
 // then the skeleton's end of set-up with the blink cycle started. Also the skeleton's small
 // operations and the share flow's Hide_Tool / Show_Tool.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/action/Action.h"
 #include "engine/base/Random.h"
@@ -17,6 +19,7 @@
 #include "game/overlay/Hand_Indication.h"
 #include "game/overlay/setting_panel.h"
 #include "game/pages/PageStrip.h"
+#include "game/spa/SpaTools.h"
 #include "game/spa/SpaView.h"
 
 using namespace engine;
@@ -52,6 +55,21 @@ ParticleEmitter* addStoppedEmitter(Node* parent, const std::string& member, cons
     emitter->setScale(sx, sy);
     emitter->stopSystem();
     return parent->addChild(emitter, z);
+}
+
+// The table's sprites of one parent in the order it adds them.
+std::vector<const spa::SpaArt*> inSlotOrder(std::vector<const spa::SpaArt*> art) {
+    std::stable_sort(art.begin(), art.end(), [](const spa::SpaArt* a, const spa::SpaArt* b) { return a->slot < b->slot; });
+    return art;
+}
+
+// A sprite of the tool table at `where`, kept in its member.
+Sprite* addArt(SpaView* view, Node* parent, const spa::SpaArt& art, Vec2 where) {
+    Sprite* sprite = addSprite(parent, art.name, art.image, where, art.z, {art.scale, art.scale});
+    sprite->setOpacity(art.opacity);
+    if (art.flipped) sprite->setFlippedX(true);
+    view->*art.sprite = sprite;
+    return sprite;
 }
 
 Layer* addPlainLayer(Node* parent, const std::string& member, Vec2 rawAt, int z) {
@@ -146,42 +164,15 @@ void SpaView::buildPanel() {
     for (int i = 0; i < 5; ++i) Tool_Layer[i] = addPlainLayer(this, indexed("Tool_Layer", i), strip.waitingRight, 2);
     Tool_Layer[Layer_No]->setPosition(strip.inView);
 
-    // The icons of each page, in the order they are hit-tested.
-    const SpriteScale half{0.5f, 0.5f};
-    Node* page = Tool_Layer[0];
-    Panel_SoapCream = addSprite(page, "Panel_SoapCream", "SV_ShopCream.png", at(150, 170), 0);
-    Panel_Soap = addSprite(page, "Panel_Soap", "SV_Shop.png", at(218, 100), 0);
-    Panel_Towel1 = addSprite(page, "Panel_Towel1", "Panal_towel.png", at(416, 130), 0);
-    Panel_Towel1->setOpacity(150);
-    Panel_Shower1 = addSprite(page, "Panel_Shower1", "Panal_shower.png", at(620, 181), 0);
-    Panel_Shower1->setOpacity(150);
-
-    page = Tool_Layer[1];
-    Panel_PinkMask = addSprite(page, "Panel_PinkMask", "Panal_Pink_mask.png", at(181, 181), 0);
-    Panel_PinkStick = addSprite(page, "Panel_PinkStick", "Panal_Pink_Stick.png", at(228, 184), 0);
-    Panel_Towel2 = addSprite(page, "Panel_Towel2", "Panal_towel.png", at(416, 130), 0);
-    Panel_Towel2->setOpacity(150);
-    Panel_Shower2 = addSprite(page, "Panel_Shower2", "Panal_shower.png", at(610, 181), 0);
-    Panel_Shower2->setOpacity(150);
-
-    page = Tool_Layer[2];
-    Panel_Plate1 = addSprite(page, "Panel_Plate1", "SV_plate.png", at(129, 140), 0);
-    Panel_Kakumber1 = addSprite(page, "Panel_Kakumber1", "SV_kakakdi-use.png", at(103, 145), 0, half);
-    Panel_Kakumber2 = addSprite(page, "Panel_Kakumber2", "SV_kakakdi-use.png", at(158, 144), 0, half);
-    Panel_PimpleRemover = addSprite(page, "Panel_PimpleRemover", "SV_PimpleRemover.png", at(369, 128), 0);
-    Panel_BloodBottle = addSprite(page, "Panel_BloodBottle", "SV_Bloodbottle.png", at(690, 188), 0);
-    Panel_Stick = addSprite(page, "Panel_Stick", "SV_panalstick.png", at(600, 120), 0);
-
-    page = Tool_Layer[3];
-    Panel_Plate2 = addSprite(page, "Panel_Plate2", "SV_plate.png", at(129, 140), 0);
-    Panel_EyeMask1 = addSprite(page, "Panel_EyeMask1", "Panal_EyeMask_L.png", at(103, 145), 0, half);
-    Panel_EyeMask2 = addSprite(page, "Panel_EyeMask2", "Panal_EyeMask_L.png", at(158, 144), 0, half);
-    Panel_Clipper = addSprite(page, "Panel_Clipper", "Panal_Eyebro_Cliper.png", at(369, 128), 0);
-    Panel_NoseMask = addSprite(page, "Panel_NoseMask", "Panal_Nosethamb.png", at(620, 130), 0);
-
-    page = Tool_Layer[4];
-    Panel_Steamer = addSprite(page, "Panel_Steamer", "SV_stemer_thamb.png", at(245, 180), 0);
-    Panel_Spray = addSprite(page, "Panel_Spray", "SV_sprey.png", at(542, 160), 0);
+    // The icons of each page, with the plate, cream or jar beside them, from the tool table.
+    std::vector<const spa::SpaArt*> pageArt[5];
+    for (int i = 0; i < spa::kToolCount; ++i) {
+        const spa::SpaTool& tool = spa::spaTools()[i];
+        for (const spa::SpaArt* art : {&tool.icon, &tool.beside})
+            if (art->image) pageArt[tool.page].push_back(art);
+    }
+    for (int p = 0; p < 5; ++p)
+        for (const spa::SpaArt* art : inSlotOrder(pageArt[p])) addArt(this, Tool_Layer[p], *art, at(art->at.x, art->at.y));
 }
 
 void SpaView::buildWaterDrops() {
@@ -219,39 +210,28 @@ void SpaView::buildCoverage() {
 
 void SpaView::buildTools() {
     const float X = DesignScale::xFactor(), Y = DesignScale::yFactor();
-    auto inHand = [this](const char* member, const char* file, int z, SpriteScale scale, std::uint8_t opacity) {
-        Sprite* s = addSprite(this, member, file, Far_Point, z, scale);
-        s->setOpacity(opacity);
-        return s;
-    };
-
-    Tool_Tip = inHand("Tool_Tip", "CloseNormal.png", -55, {1.8f, 1.8f}, 255);
+    Tool_Tip = addSprite(this, "Tool_Tip", "CloseNormal.png", Far_Point, -55, {1.8f, 1.8f});
     Tool_Tip->setVisible(false);
-    Use_Soap = inHand("Use_Soap", "SV_ShopUSe.png", 4, {}, 255);
-    Use_Shower = inHand("Use_Shower", "Use_shower.png", 4, {}, 255);
-    // The water falls from the shower head, mirrored.
-    Shower_Particle = addStoppedEmitter(Use_Shower, "Shower_Particle", "Shower_Particle.plist", {0, 175}, -1, -X, Y);
-    Use_Towel = inHand("Use_Towel", "Use_towel.png", 4, {}, 255);
-    Use_PinkStick = inHand("Use_PinkStick", "Panal_Pink_Stick.png", 4, {}, 255);
-    Use_Kakumber1 = inHand("Use_Kakumber1", "SV_kakakdi-use.png", 9, {1.1f, 1.1f}, 0);
-    Use_Kakumber2 = inHand("Use_Kakumber2", "SV_kakakdi-use.png", 9, {1.1f, 1.1f}, 0);
+    // The in-hand sprites and the emitters they carry, from the tool table; a row that shares
+    // another row's sprite draws none.
+    std::vector<const spa::SpaTool*> held;
+    for (int i = 0; i < spa::kToolCount; ++i)
+        if (spa::spaTools()[i].inHand.image) held.push_back(&spa::spaTools()[i]);
+    std::stable_sort(held.begin(), held.end(),
+                     [](const spa::SpaTool* a, const spa::SpaTool* b) { return a->inHand.slot < b->inHand.slot; });
+    for (const spa::SpaTool* tool : held) {
+        Sprite* sprite = addArt(this, this, tool->inHand, Far_Point);
+        const spa::SpaEffect& effect = tool->effect;
+        if (!effect.file) continue;
+        ParticleEmitter* emitter = addStoppedEmitter(effect.onLayer ? static_cast<Node*>(this) : sprite, effect.name,
+                                                     effect.file, effect.at, effect.z, effect.mirrored ? -X : X, Y);
+        emitter->setRotation(effect.rotation);
+        this->*effect.emitter = emitter;
+    }
     freeKakumberPlaces();
-    Use_PimpleRemover = inHand("Use_PimpleRemover", "Use_Pimple_Remover.png", 10, {}, 0);
-    Pimple_Particle = addStoppedEmitter(this, "Pimple_Particle", "New_pimple.plist", {7, 176}, 10, X, Y);
-    Use_Stick = inHand("Use_Stick", "SV_Panalusse.png", 10, {}, 0);
-    Use_EyeMask1 = inHand("Use_EyeMask1", "Panal_EyeMask_L.png", 10, {}, 0);
-    Use_EyeMask2 = inHand("Use_EyeMask2", "Panal_EyeMask_L.png", 10, {}, 0);
-    Use_EyeMask2->setFlippedX(true);
-    Use_Clipper = inHand("Use_Clipper", "Use_EyeClipper2_1.png", 10, {}, 255);
-    Use_NoseMask = inHand("Use_NoseMask", "SV_Nosemask.png", 10, {}, 0);
-    Use_Steamer = inHand("Use_Steamer", "Use_steamer.png", 10, {}, 0);
-    Steam_Particle = addStoppedEmitter(Use_Steamer, "Steam_Particle", "steamParticle.plist", {71, 181}, 0, X, Y);
-    Use_Spray = inHand("Use_Spray", "SV_spreyUse.png", 10, {}, 255);
-    Spray_Particle = addStoppedEmitter(Use_Spray, "Spray_Particle", "smoke.plist", {20, 145}, 0, X, Y);
-    Spray_Particle->setRotation(-90);
 
     // Points at its spot from the side, jumping in place; seen only while placed in the window.
-    Hint_Arrow = inHand("Hint_Arrow", "HInt_arrow.png", 15, {0.5f, 0.5f}, 255);
+    Hint_Arrow = addSprite(this, "Hint_Arrow", "HInt_arrow.png", Far_Point, 15, {0.5f, 0.5f});
     Hint_Arrow->setRotation(-50);
     Hint_Arrow->setAnchorPoint({0, 0.5f});
     Hint_Arrow->runAction(RepeatForever::create(JumpBy::create(1.0f, {0, 0}, 5, 2)));

@@ -61,12 +61,12 @@ void SpaView::maskStep(const SpaTool& tool) {
     if (Face_Snapshot) Face_Snapshot->clear(0, 0, 0, 0);
     isToolPicked = false;
     Held_Touch = nullptr;
-    if (const SpaTool* shower = pageTool(tool.page, Work::Shower)) (this->*shower->icon)->setOpacity(255);
+    if (const SpaTool* shower = pageTool(tool.page, Work::Shower)) (this->*shower->icon.sprite)->setOpacity(255);
     Tool_Tip->setPosition(Far_Point);
     if (tool.iconHidden)
         returnSoap(true);
     else
-        returnTool(this->*tool.inHand, this->*tool.returnsTo);
+        returnTool(this->*tool.inHand.sprite, this->*tool.returnsTo);
 }
 
 // The mask is washed off: the face is wet and the towel opens; the shower is used up. The
@@ -92,9 +92,9 @@ void SpaView::showerStep() {
         // The rubbing pause is cut short with it, so the next rub is heard.
         unschedule("Sound_Allow");
         isSoundPlaying = false;
-        (this->*towel->icon)->setOpacity(255);
+        (this->*towel->icon.sprite)->setOpacity(255);
         Shower_Particle->stopSystem();
-        Sprite* icon = this->*shower->icon;
+        Sprite* icon = this->*shower->icon.sprite;
         Use_Shower->stopAllActions();
         Use_Shower->setPosition(icon->getPosition());
         Use_Shower->setOpacity(0);
@@ -115,7 +115,7 @@ void SpaView::towelStep() {
     Tool_Tip->setPosition(Far_Point);
     EyeBlink();
     if (const SpaTool* towel = pageTool(Layer_No, Work::Towel); towel && Layer_No <= 1)
-        returnTool(Use_Towel, this->*towel->icon, 150);
+        returnTool(Use_Towel, this->*towel->icon.sprite, 150);
 }
 
 void SpaView::Kakumber_Done() {
@@ -156,7 +156,7 @@ void SpaView::timedStep(const SpaTool& tool) {
     EyeBlink();
     unschedule(tool.timer);
     (this->*tool.emitter)->stopSystem();
-    returnTool(this->*tool.inHand, this->*tool.returnsTo);
+    returnTool(this->*tool.inHand.sprite, this->*tool.returnsTo);
     burst(Face_Mask->getPosition());
     appriciation();
     Tool_No = 0;

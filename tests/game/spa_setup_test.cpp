@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "SpaTestSupport.h"
@@ -149,9 +150,9 @@ TEST_F(SpaTest, TheToolTableMatchesThePanel) {
         EXPECT_EQ(spa::spaTool(t.id), &t);
         ASSERT_TRUE(t.page >= 0 && t.page < 5);
         ++perPage[t.page];
-        engine::Sprite* icon = v->*t.icon;
+        engine::Sprite* icon = v->*t.icon.sprite;
         engine::Sprite* back = v->*t.returnsTo;
-        engine::Sprite* held = v->*t.inHand;
+        engine::Sprite* held = v->*t.inHand.sprite;
         ASSERT_TRUE(icon && back && held);
         EXPECT_EQ(icon->getParent(), v->Tool_Layer[t.page]) << icon->getName();
         EXPECT_EQ(back->getParent(), v->Tool_Layer[t.page]) << back->getName();
@@ -163,6 +164,39 @@ TEST_F(SpaTest, TheToolTableMatchesThePanel) {
     }
     EXPECT_EQ(spa::spaTool(0), nullptr);
     EXPECT_EQ(spa::spaTool(17), nullptr);
+
+    // The sprites are the table's art: image, place, drawing order, opacity; each parent's
+    // children come in the table's slots, which is the order they draw in where they share a
+    // drawing order.
+    const Snapshot s = snap();
+    std::map<std::string, std::vector<std::pair<int, std::string>>> slots;  // parent -> (slot, name)
+    for (int i = 0; i < spa::kToolCount; ++i) {
+        const spa::SpaTool& t = tools[i];
+        for (const spa::SpaArt* art : {&t.icon, &t.beside, &t.inHand}) {
+            if (!art->image) continue;
+            SCOPED_TRACE(art->name);
+            const Json& node = s.node(art->name);
+            EXPECT_EQ(node["image"], art->image);
+            EXPECT_EQ(node["z"], art->z);
+            EXPECT_EQ(node["opacity"], art->opacity);
+            EXPECT_EQ(node["flipX"], art->flipped);
+            const bool held = art == &t.inHand;
+            EXPECT_EQ(placeOf(node), held ? kFar : art->at);
+            EXPECT_EQ(v->*art->sprite, v->getChildByName(art->name) ? v->getChildByName(art->name)
+                                                                     : v->Tool_Layer[t.page]->getChildByName(art->name));
+            slots[held ? "SpaView" : at("Tool_Layer", t.page)].push_back({art->slot, art->name});
+        }
+    }
+    for (auto& [parent, listed] : slots) {
+        SCOPED_TRACE(parent);
+        std::sort(listed.begin(), listed.end());
+        std::vector<std::string> inSlots, added;
+        for (const auto& entry : listed) inSlots.push_back(entry.second);
+        std::set<std::string> ours(inSlots.begin(), inSlots.end());
+        for (const Json& child : s.node(parent)["children"])
+            if (ours.count(child["name"].get<std::string>())) added.push_back(child["name"]);
+        EXPECT_EQ(added, inSlots);
+    }
     EXPECT_EQ((std::vector<int>(perPage, perPage + 5)), (std::vector<int>{3, 3, 4, 4, 2}));
     // Offsets by their factors: the brush's probe goes up by X factors, the stick's by raw points.
     EXPECT_EQ(spa::windowOffset(*spa::spaTool(4)->pickUpTip), (Vec2{0, 50 * DesignScale::xFactor()}));
