@@ -120,6 +120,11 @@ int png(const std::uint8_t* data, std::size_t size) {
     check(t != nullptr, "an image or the placeholder");
     check(t->size().width >= 1 && t->size().width <= 8192 && t->size().height >= 1 && t->size().height <= 8192,
           "a size within the limits");
+    // Its pixels, decoded when first asked for, are of the size its header gave.
+    cairo_surface_t* pixels = t->surface();
+    check(pixels && cairo_image_surface_get_width(pixels) == int(t->size().width) &&
+              cairo_image_surface_get_height(pixels) == int(t->size().height),
+          "pixels of the image's size");
     return 0;
 }
 

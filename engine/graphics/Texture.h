@@ -1,11 +1,15 @@
-// Decoded images, shared by name. A missing or unreadable image becomes a visible placeholder
-// (a magenta-outlined box of a fixed size) and is logged once by name; it never stops the game.
+// Images, shared by name, their pixels decoded when first needed. A missing or unreadable image
+// becomes a visible placeholder (a magenta-outlined box of a fixed size) and is logged once by
+// name; it never stops the game.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -20,22 +24,35 @@ public:
     // Takes ownership of the surface (an ARGB32 image surface, premultiplied alpha).
     Texture(cairo_surface_t* surface, std::string name, bool placeholder);
     ~Texture() override;
-    cairo_surface_t* surface() const { return surface_; }
+    // The pixels. An image read from a PNG file is decoded here, the first time its pixels are
+    // needed (drawn, captured, sampled), so a headless run that draws nothing decodes nothing.
+    // Pixels that then fail to decode (data the checks at load cannot see, such as a cut-short
+    // deflate stream) become the placeholder's box and cross at the image's size, logged once
+    // ("unreadable image: NAME"), and the image counts as a placeholder from then on.
+    cairo_surface_t* surface() const;
+    // The pixels if they are decoded already, else null; never decodes.
+    cairo_surface_t* decodedSurface() const { return surface_.load(std::memory_order_acquire); }
     // Takes over `surface` (same size and format) in place of the current one: a render
     // target's image carried over after a failed draw spoilt the old surface.
-    void replaceSurface(cairo_surface_t* surface) {
-        if (surface == surface_) return;
-        cairo_surface_destroy(surface_);
-        surface_ = surface;
-    }
+    void replaceSurface(cairo_surface_t* surface);
+    // From the PNG header for an image not decoded yet: the same as its pixels' size.
     Size size() const { return size_; }
     const std::string& name() const { return name_; }
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const { return placeholder_.load(std::memory_order_acquire); }
+    // Bytes the pixels take decoded (known from the header before they are).
+    std::size_t pixelBytes() const { return pixelBytes_; }
+    // What drawing remembers of the image (DrawMemory), kept until its pixels are decoded if
+    // they are not yet: the image cache gives it back to an image it reads again.
+    void restoreDrawing(const DrawMemory& memory);
+    DrawMemory drawing() const;
 
-    // Decodes a PNG file; null when it cannot be read. An image over 8192 px a side or over
-    // 4096 x 4096 pixels in all is refused from its header, before any pixel is decoded: the
-    // placeholder and one log line.
+    // Reads a PNG file; null when it cannot be read. The header and the file's chunks are checked
+    // here (signature, header fields, every critical chunk whole with its checksum, the pixel
+    // data's stream header, the end chunk), so a damaged file is refused at load as before;
+    // the pixels are decoded when first needed. An image over 8192 px a side or over
+    // 4096 x 4096 pixels in all is refused from its header: the placeholder and one log line.
     static RefPtr<Texture> loadPng(const std::string& path, const std::string& name);
+    // Decodes PNG data at once (embedded particle textures: small, and the data is not kept).
     static RefPtr<Texture> fromPngData(const unsigned char* data, size_t length, const std::string& name);
     static RefPtr<Texture> placeholder(const std::string& name);
     static constexpr Size kPlaceholderSize{64, 64};
@@ -47,14 +64,26 @@ public:
     // in `why`, when the file cannot be written; whatever stood at `path` is then left as it was.
     bool savePng(const std::string& path, bool withAlpha, std::string* why = nullptr) const;
 
+    // PNG images decoded in this process so far (their pixels, not their headers).
+    static std::uint64_t pixelDecodes();
+
 private:
-    cairo_surface_t* surface_;
+    // An image whose pixels are still the PNG data `png`, of `size` from its checked header.
+    Texture(std::vector<unsigned char> png, Size size, std::string name);
+    cairo_surface_t* decode() const;
+
+    mutable std::atomic<cairo_surface_t*> surface_;
     Size size_;
     std::string name_;
-    bool placeholder_;
+    mutable std::atomic<bool> placeholder_;
+    std::size_t pixelBytes_ = 0;
+    // Until the pixels are decoded: the file's bytes, and what drawing is to remember of them.
+    mutable std::mutex decodeMutex_;
+    mutable std::vector<unsigned char> png_;
+    mutable DrawMemory pendingDrawing_;
 };
 
-// Decoded images by name, kept within a memory budget (what drawing derived from them, such as
+// Images by name, kept within a memory budget (what drawing derived from them, such as
 // scaled copies and poses, counted with them): when the images the cache holds pass it,
 // those no node holds any more go, least recently asked for first, and are decoded again if
 // asked for later. Images still held are never let go (their pixels stay alive with their holder
@@ -79,13 +108,14 @@ public:
     int trimToBudget();
     // Lets go of every image nothing else holds, whatever the budget. Returns how many went.
     int dropUnused();
-    // Bytes of the decoded images the cache holds.
+    // Bytes the pixels of the images the cache holds take decoded. An image not decoded yet
+    // counts at that size already, so what the cache keeps does not depend on what was drawn.
     std::size_t decodedBytes() const { return bytes_; }
     std::size_t budgetBytes() const { return budget_; }
     // A new budget (tests, and hosts short of memory); trims to it at once.
     void setBudgetBytes(std::size_t bytes);
-    // PNG files decoded since the cache was last cleared: a scene seen again adds none while its
-    // images stayed within the budget.
+    // PNG files read since the cache was last cleared (their pixels are decoded when first
+    // needed): a scene seen again adds none while its images stayed within the budget.
     std::uint64_t decodeCount() const { return decodes_; }
 
 private:

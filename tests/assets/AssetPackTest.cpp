@@ -106,6 +106,7 @@ TEST(AssetPack, EveryImageDecodes) {
     for (const auto& p : files) {
         auto t = engine::Texture::loadPng(p.string(), p.filename().string());
         ASSERT_TRUE(t) << p.filename() << " does not decode";
+        t->surface();  // its pixels, decoded when first needed
         EXPECT_FALSE(t->isPlaceholder()) << p.filename();
         EXPECT_GT(t->size().width, 0) << p.filename();
     }

@@ -1,7 +1,12 @@
-// Decoded images: the size cap that refuses a huge image from its header, before its pixels are
-// decoded.
+// Images: the size cap that refuses a huge image from its header, before its pixels are decoded;
+// pixels decoded only when first drawn; damaged files refused at load as the decoder would.
 #include "RenderFixture.h"
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -54,12 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedImages,
                                            OversizedCase{"forged_square.png", 8000, 8000, true},
                                            OversizedCase{"forged_long.png", 8192, 2049, true}));
 
-// The pixel cap's edge: 4096 x 4096 is decoded (this forged one then turns out unreadable), one
-// row more is refused from the header.
+// The pixel cap's edge: 4096 x 4096 is decoded (this forged one then turns out unreadable, once
+// its pixels are asked for), one row more is refused from the header.
 TEST_F(Textures, ThePixelCapRefusesFromOneRowOver) {
     writeFile("at_cap.png", forgedPng(4096, 4096));
     writeFile("over_cap.png", forgedPng(4096, 4097));
-    EXPECT_TRUE(Sprite::create("at_cap.png")->getTexture()->isPlaceholder());
+    Texture* atCap = Sprite::create("at_cap.png")->getTexture();
+    EXPECT_EQ(atCap->size(), Size(4096, 4096));
+    atCap->surface();
+    EXPECT_TRUE(atCap->isPlaceholder());
     EXPECT_TRUE(Sprite::create("over_cap.png")->getTexture()->isPlaceholder());
     EXPECT_EQ(errorsMentioning("unreadable image: at_cap.png"), 1);
     EXPECT_EQ(errorsMentioning("image too large: over_cap.png (4096 x 4097, at most 8192 px a side and 16777216 pixels)"), 1);
@@ -80,6 +88,114 @@ TEST_F(Textures, ATruncatedHeaderIsUnreadableNotTooLarge) {
     EXPECT_TRUE(s->getTexture()->isPlaceholder());
     EXPECT_EQ(errorsMentioning("unreadable image: short.png"), 1);
     EXPECT_EQ(errorCount(), 1);
+}
+
+// A sprite's image takes its size from the PNG header; its pixels are decoded when the sprite is
+// first drawn, not when it is made or stepped, and then hold what the file holds.
+TEST_F(Textures, PixelsAreDecodedWhenFirstDrawn) {
+    writeSolidPng("late.png", 40, 30, 0, 0.5, 1);
+    RefPtr<Sprite> s = Sprite::create("late.png");
+    const std::uint64_t before = Texture::pixelDecodes();
+    scene->addChild(s);
+    s->setPosition(100, 100);
+    Director::instance().step(1.0f / 60);
+    EXPECT_EQ(s->getContentSize(), Size(40, 30));
+    EXPECT_EQ(s->getTexture()->decodedSurface(), nullptr);
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), s->getTexture()->pixelBytes()) << "counted before it is decoded";
+    EXPECT_EQ(Texture::pixelDecodes(), before);
+    frame();
+    EXPECT_EQ(Texture::pixelDecodes(), before + 1);
+    ASSERT_NE(s->getTexture()->decodedSurface(), nullptr);
+    EXPECT_TRUE(near(framePixel(100, 100), {0, 128, 255, 255}));
+    frame();
+    EXPECT_EQ(Texture::pixelDecodes(), before + 1) << "decoded once";
+    EXPECT_EQ(errorCount(), 0);
+}
+
+// Pixel data that ends early passes every check at load (only inflating it shows the fault): the
+// image keeps its header's size until it is drawn, then shows the placeholder's look at that
+// size, with one line naming the file.
+TEST_F(Textures, PixelDataFoundShortWhenDrawnShowsThePlaceholderAtItsSize) {
+    writeFile("short_data.png", forgedPng(80, 60));
+    RefPtr<Sprite> s = Sprite::create("short_data.png");
+    EXPECT_FALSE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), Size(80, 60));
+    EXPECT_EQ(errorCount(), 0);
+    scene->addChild(s);
+    s->setPosition(200, 200);
+    frame();
+    frame();
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), Size(80, 60));
+    EXPECT_EQ(errorsMentioning("unreadable image: short_data.png"), 1);
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_TRUE(near(framePixel(200 - 39, 200), {255, 0, 255, 255}, 8)) << "the outline at the image's own edge";
+}
+
+// Every way of damaging a small PNG (cut short at each length, one bit flipped in each byte): a
+// file the decoder refuses is refused at load (the placeholder and "unreadable image", or "image
+// too large" for a header grown past the cap, at once) or,
+// when only its deflate data is at fault, once drawn; a file the decoder reads is never refused
+// and decodes to the same pixels.
+TEST_F(Textures, DamagedFilesAreRefusedAsTheDecoderWould) {
+    writePng("good.png", 12, 9, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 12, 9);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.2, 0.3, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.8, 0.4, 0.4);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    std::string good;
+    {
+        std::ifstream in(dir / "good.png", std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // An ancillary text chunk before the end chunk, which a damaged checksum only makes skipped.
+    const std::string text = std::string("\0\0\0\x05tEXtab\0cd", 13);
+    const uLong textCrc = crc32(0, reinterpret_cast<const Bytef*>(text.data() + 4), 9);
+    good.insert(good.size() - 12, text + std::string{char(textCrc >> 24), char(textCrc >> 16), char(textCrc >> 8), char(textCrc)});
+
+    std::vector<std::string> damaged;
+    for (size_t n = 0; n < good.size(); ++n) damaged.push_back(good.substr(0, n));
+    for (size_t i = 0; i < good.size(); ++i) {
+        damaged.push_back(good);
+        damaged.back()[i] = char(damaged.back()[i] ^ 0x10);
+    }
+    damaged.push_back(good);
+    int refusedAtLoad = 0, refusedWhenDrawn = 0, read = 0;
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const std::string name = "damaged" + std::to_string(i) + ".png";
+        writeFile(name, damaged[i]);
+        cairo_surface_t* expected = cairo_image_surface_create_from_png((dir / name).c_str());
+        const bool decoderReads = cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS;
+        RefPtr<Texture> t = TextureCache::instance().get(name);
+        const bool refused = t->isPlaceholder();
+        if (!refused) t->surface();
+        if (decoderReads) {
+            EXPECT_FALSE(t->isPlaceholder()) << name << " is read by the decoder";
+            if (!t->isPlaceholder()) {
+                cairo_surface_t* got = t->surface();
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 12; ++x)
+                        ASSERT_TRUE(near(pixelAt(got, x, y), pixelAt(expected, x, y), 0)) << name << " at " << x << ", " << y;
+            }
+            ++read;
+        } else {
+            EXPECT_TRUE(t->isPlaceholder()) << name << " is refused by the decoder";
+            // A flipped bit in the header's width or height can make it too large instead.
+            EXPECT_EQ(errorsMentioning("unreadable image: " + name) + errorsMentioning("image too large: " + name + " "), 1)
+                << name;
+            ++(refused ? refusedAtLoad : refusedWhenDrawn);
+        }
+        cairo_surface_destroy(expected);
+    }
+    // Every cut and nearly every flipped bit is seen at load: only a bit in the deflate data whose
+    // stream stays well formed past the checksums would wait for the decode, and the checksums see
+    // every flipped bit in a critical chunk.
+    EXPECT_EQ(refusedWhenDrawn, 0);
+    EXPECT_GT(refusedAtLoad, int(good.size()));
+    EXPECT_GE(read, 1);
 }
 
 }  // namespace
