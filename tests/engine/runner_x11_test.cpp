@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -62,14 +61,21 @@ public:
             ::close(fds[0]);
             return;
         }
-        pollfd p{fds[0], POLLIN, 0};
-        char buf[32] = "";
-        if (::poll(&p, 1, 20000) == 1) {
-            const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
-            if (n > 0) buf[n] = '\0';
+        // Xvfb writes the number and then a newline in a second write, and ends itself when that
+        // one fails: the pipe is read up to the newline before it is closed.
+        std::string line;
+        while (line.find('\n') == std::string::npos && line.size() < 16) {
+            pollfd p{fds[0], POLLIN, 0};
+            char buf[16];
+            if (::poll(&p, 1, 20000) != 1) break;
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, std::size_t(n));
         }
         ::close(fds[0]);
-        if (buf[0] >= '0' && buf[0] <= '9') display_ = ":" + std::string(buf, std::strcspn(buf, "\n"));
+        const std::size_t end = line.find('\n');
+        if (end != std::string::npos && end > 0 && line.find_first_not_of("0123456789") == end)
+            display_ = ":" + line.substr(0, end);
     }
     ~VirtualX() {
         if (pid_ > 0) {
@@ -101,14 +107,7 @@ TEST(WindowOnX, AnXErrorIsLoggedOnceAndTheWindowPresentsAgain) {
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb to run a window on";
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    // Under many servers started at once, one now and then reports its display and then takes
-    // no clients: that is the machine, not the window, so the test is skipped rather than failed.
-    int init = -1;
-    for (int attempt = 0; attempt < 20 && init != 0; ++attempt) {
-        if (attempt > 0) SDL_Delay(100);
-        init = SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (init != 0) GTEST_SKIP() << "the test's own X server on " << x.display() << " takes no clients: " << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "the test's own X server on " << x.display() << ": " << SDL_GetError();
     {
         Harness harness;
         harness.runScene(Scene::create());
