@@ -90,11 +90,13 @@ private:
 // anyway), so the cache can stand over its budget while one scene shows more than it.
 class TextureCache {
 public:
-    // Over what one round of every screen decodes (about 55 MiB at the pack's sizes), so a scene
-    // seen again finds its images decoded, and low enough that the game stays within 150 MB
-    // (the frame, fonts, sounds and the scene itself come on top): the items chosen in makeup
-    // and dress-up are what the least recently used make room for.
-    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(64) << 20;
+    // Over what any screen and the screens on the way back to it hold (an activity left through
+    // the loading screen and level selection and entered again decodes nothing again), and low
+    // enough that the whole game stays well within 150 MB (the frame, the spa's snapshot, fonts,
+    // sounds and the scene itself come on top). A round of every screen (about 59 MiB at the
+    // pack's sizes, more with the window's scaled copies) passes it: the screens seen longest ago
+    // are what the items chosen in makeup and dress-up make room for.
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t(48) << 20;
 
     static TextureCache& instance();
     // The image of an asset name (decoded once while it stays in the cache), or the placeholder.
