@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/RenderingView.h"
 
 namespace engine {
 
@@ -131,7 +131,7 @@ bool AdsPlugin::isAvailable(const std::string& name) const {
 int AdsPlugin::getBannerHeight(const std::string&) const {
     if (mode_ == AdsMode::None) return 0;
     // 50 dp at a density of the frame's shorter side / 360 dp.
-    const Size frame = GLView::platformFrameSize();
+    const Size frame = RenderingView::platformFrameSize();
     const double density = std::min(frame.width, frame.height) / 360.0;
     return int(std::lround(kBannerDp * density));
 }
@@ -198,7 +198,7 @@ bool AdsPlugin::isBannerVisible() const { return bannerOnScreen() != nullptr; }
 
 bool AdsPlugin::isOnBanner(Vec2 viewPoint) const {
     if (!isBannerVisible()) return false;
-    const Size frame = GLView::platformFrameSize();
+    const Size frame = RenderingView::platformFrameSize();
     const float top = frame.height - float(getBannerHeight());
     return viewPoint.x >= 0 && viewPoint.x < frame.width && viewPoint.y >= top && viewPoint.y < frame.height;
 }

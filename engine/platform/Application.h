@@ -14,7 +14,7 @@ public:
     virtual ~Application();
     static Application* getInstance();
 
-    virtual void initGLContextAttrs() {}
+    virtual void requestSurfaceAttributes() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}

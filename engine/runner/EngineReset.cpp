@@ -9,8 +9,8 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/RenderingView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -41,8 +41,8 @@ void resetEngine() {
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(FileUtils::kDefaultAssetDir);
     files.setWritablePath(FileUtils::kDefaultWritablePath);
-    GLView::setPlatformFrameSize(GLView::kDefaultFrameSize);
-    GLView::setGLContextAttrs(GLContextAttrs{});
+    RenderingView::setPlatformFrameSize(RenderingView::kDefaultFrameSize);
+    RenderingView::setSurfaceAttributes(SurfaceAttributes{});
     seedSharedRandomEngine(kResetSeed);
 
     trace.setRecording(true);

@@ -11,13 +11,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Ads.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/JvmHost.h"
+#include "engine/platform/RenderingView.h"
 #include "engine/runner/EngineReset.h"
 #include "engine/runner/GameHooks.h"
 #include "engine/runner/Paths.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/GLView.h"
-#include "engine/platform/Host.h"
-#include "engine/platform/JvmHost.h"
 #include "engine/runner/WindowHooks.h"
 #include "engine/scene/Director.h"
 
@@ -80,7 +80,7 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(o.assets.empty() ? defaultAssetDir() : o.assets);
     files.setWritablePath(writable);
-    GLView::setPlatformFrameSize(o.frame);
+    RenderingView::setPlatformFrameSize(o.frame);
     Trace::instance().clear();  // the set-up above is not the game's doing
     // After the clear: a missing audio device is the platform's news, and the trace keeps it.
     AudioEngine::instance().useRealOutput(o.sound);

@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/RenderingView.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/FrameImage.h"
 #include "engine/runner/Script.h"
@@ -50,17 +50,17 @@ void Harness::start(NativeStartEntry entry) {
         engineError("the start-up entry created no application object");
         return;
     }
-    app->initGLContextAttrs();
+    app->requestSurfaceAttributes();
     app->applicationDidFinishLaunching();
 }
 
 void Harness::runScene(const RefPtr<Scene>& s) {
     clock_.syncGameClock();
     Director& director = Director::instance();
-    if (!director.getOpenGLView()) {
-        RefPtr<GLView> view = GLView::create("corvalis");
+    if (!director.getView()) {
+        RefPtr<RenderingView> view = RenderingView::create("corvalis");
         view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
-        director.setOpenGLView(view);
+        director.setView(view);
     }
     director.runWithScene(s);
 }

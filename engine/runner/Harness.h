@@ -49,7 +49,7 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // Calls entry(&HostEnvironment::instance()), then the application's initGLContextAttrs()
+    // Calls entry(&HostEnvironment::instance()), then the application's requestSurfaceAttributes()
     // and applicationDidFinishLaunching(), at the current time (t = 0 for a fresh harness).
     void start(NativeStartEntry entry);
     // Engine-only tests: creates the view (exact fit on 768 × 1024) and runs s as the first scene.

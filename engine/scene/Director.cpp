@@ -6,7 +6,7 @@
 #include "engine/action/Scheduler.h"
 #include "engine/base/Trace.h"
 #include "engine/graphics/Texture.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/RenderingView.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -21,11 +21,11 @@ Director& Director::instance() {
     return *director;
 }
 
-void Director::setOpenGLView(const RefPtr<GLView>& view) { view_ = view; }
+void Director::setView(const RefPtr<RenderingView>& view) { view_ = view; }
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : kDefaultDesign; }
 
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : GLView::platformFrameSize(); }
+Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : RenderingView::platformFrameSize(); }
 
 Vec2 Director::convertToGL(Vec2 p) const {
     const Size f = getFrameSize(), d = getVisibleSize();

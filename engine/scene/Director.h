@@ -23,15 +23,15 @@ namespace engine {
 
 class Scene;
 class Node;
-class GLView;
+class RenderingView;
 
 class Director {
 public:
     static Director& instance();
 
     // View and coordinates.
-    void setOpenGLView(const RefPtr<GLView>& view);
-    GLView* getOpenGLView() const { return view_.get(); }
+    void setView(const RefPtr<RenderingView>& view);
+    RenderingView* getView() const { return view_.get(); }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     Size getWinSize() const { return getVisibleSize(); }
@@ -103,7 +103,7 @@ private:
     void finishFade();
     void enter(Scene* scene);
 
-    RefPtr<GLView> view_;
+    RefPtr<RenderingView> view_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     float pendingFade_ = 0;

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Ads.h"
-#include "engine/platform/GLView.h"
+#include "engine/platform/RenderingView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
@@ -21,15 +21,15 @@ std::unique_ptr<AppShell> g_appShell;
 AppShell::AppShell() = default;
 AppShell::~AppShell() = default;
 
-void AppShell::initGLContextAttrs() {
-    GLContextAttrs attrs;
+void AppShell::requestSurfaceAttributes() {
+    SurfaceAttributes attrs;
     attrs.redBits = 8;
     attrs.greenBits = 8;
     attrs.blueBits = 8;
     attrs.alphaBits = 8;
     attrs.depthBits = 24;
     attrs.stencilBits = 8;
-    GLView::setGLContextAttrs(attrs);
+    RenderingView::setSurfaceAttributes(attrs);
 }
 
 bool AppShell::applicationDidFinishLaunching() {
@@ -42,8 +42,8 @@ bool AppShell::applicationDidFinishLaunching() {
     ads.cache("rewarded");
 
     Director& director = Director::instance();
-    if (!director.getOpenGLView()) director.setOpenGLView(GLView::create("Quillanet"));
-    GLView* view = director.getOpenGLView();
+    if (!director.getView()) director.setView(RenderingView::create("Quillanet"));
+    RenderingView* view = director.getView();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60);
     // Exact fit: every scene sees a 768 × 1024 window whatever the frame's shape.

@@ -11,7 +11,7 @@ public:
     AppShell();
     ~AppShell() override;
 
-    void initGLContextAttrs() override;
+    void requestSurfaceAttributes() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

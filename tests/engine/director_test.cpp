@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GLView.h"
 #include "EngineFixture.h"
+#include "engine/platform/RenderingView.h"
 
 using namespace engine;
 using enginetest::EngineFixture;
@@ -86,10 +86,10 @@ TEST_F(DirectorTest, BackgroundStopsAndForegroundRestartsTheFrameLoop) {
 }
 
 TEST_F(DirectorTest, ViewToDesignByExactFitOfTheFrame) {
-    GLView::setPlatformFrameSize({1080, 1920});
-    auto view = GLView::create("test");
+    RenderingView::setPlatformFrameSize({1080, 1920});
+    auto view = RenderingView::create("test");
     view->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
-    Director::instance().setOpenGLView(view);
+    Director::instance().setView(view);
     struct Case { Vec2 view, design; };
     for (const Case& c : std::vector<Case>{{{0, 0}, {0, 1024}}, {{1080, 1920}, {768, 0}}, {{540, 960}, {384, 512}},
                                            {{270, 1440}, {192, 256}}}) {

@@ -13,16 +13,16 @@ namespace engine {
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
 const char* policyName(ResolutionPolicy p);
 
-struct GLContextAttrs {
+struct SurfaceAttributes {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
 };
 
-class GLView : public RefCounted {
+class RenderingView : public RefCounted {
 public:
     // A view on the platform's frame (the runner sets the frame size before start-up).
-    static RefPtr<GLView> create(const std::string& viewName);
-    static void setGLContextAttrs(const GLContextAttrs& attrs);
-    static GLContextAttrs getGLContextAttrs();
+    static RefPtr<RenderingView> create(const std::string& viewName);
+    static void setSurfaceAttributes(const SurfaceAttributes& attrs);
+    static SurfaceAttributes getSurfaceAttributes();
     // The frame size a new view gets (set by the runner; 1080 × 1920 by default).
     static void setPlatformFrameSize(Size s);
     static Size platformFrameSize();
@@ -38,7 +38,7 @@ public:
     Size getVisibleSize() const { return design_; }
 
 private:
-    GLView(const std::string& name, Size frame) : name_(name), frame_(frame), design_(frame) {}
+    RenderingView(const std::string& name, Size frame) : name_(name), frame_(frame), design_(frame) {}
     std::string name_;
     Size frame_;
     Size design_;

@@ -1,12 +1,12 @@
-#include "engine/platform/GLView.h"
+#include "engine/platform/RenderingView.h"
 
 #include "engine/base/Trace.h"
 
 namespace engine {
 
 namespace {
-GLContextAttrs g_attrs;
-Size g_frame = GLView::kDefaultFrameSize;
+SurfaceAttributes g_attrs;
+Size g_frame = RenderingView::kDefaultFrameSize;
 }
 
 const char* policyName(ResolutionPolicy p) {
@@ -20,23 +20,23 @@ const char* policyName(ResolutionPolicy p) {
     return "exact-fit";
 }
 
-RefPtr<GLView> GLView::create(const std::string& viewName) {
+RefPtr<RenderingView> RenderingView::create(const std::string& viewName) {
     Trace::instance().emit("view", {{"op", "create"}, {"name", viewName}});
-    return RefPtr<GLView>(new GLView(viewName, g_frame));
+    return RefPtr<RenderingView>(new RenderingView(viewName, g_frame));
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& a) {
+void RenderingView::setSurfaceAttributes(const SurfaceAttributes& a) {
     g_attrs = a;
     Trace::instance().emit("view", {{"op", "attributes"},
                                     {"r", a.redBits}, {"g", a.greenBits}, {"b", a.blueBits},
                                     {"a", a.alphaBits}, {"depth", a.depthBits}, {"stencil", a.stencilBits}});
 }
 
-GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
-void GLView::setPlatformFrameSize(Size s) { g_frame = s; }
-Size GLView::platformFrameSize() { return g_frame; }
+SurfaceAttributes RenderingView::getSurfaceAttributes() { return g_attrs; }
+void RenderingView::setPlatformFrameSize(Size s) { g_frame = s; }
+Size RenderingView::platformFrameSize() { return g_frame; }
 
-void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+void RenderingView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     if (w <= 0 || h <= 0) return;
     design_ = {w, h};
     policy_ = policy;
