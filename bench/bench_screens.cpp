@@ -174,6 +174,12 @@ void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
     drawAdsOver(cr, kShotFrame, h.now());
     cairo_destroy(cr);
     cairo_surface_flush(win.surface);
+    // As the window does: what the ads cover is drawn again with the next frame.
+    const Rect ads = adsOverBox(kShotFrame, h.now());
+    const float sx = float(win.w) / kShotFrame.width, sy = float(win.h) / kShotFrame.height;
+    Renderer::instance().windowTargetDrawnOver(pixelBoxOf(
+        {ads.origin.x * sx, ads.origin.y * sy, ads.size.width * sx, ads.size.height * sy}, 1, {0, 0, win.w, win.h}));
+    Renderer::instance().takeWindowDamage();
     s.frame.push_back(msSince(t0));
     if (Renderer::instance().windowFrameVersion() == drawnBefore) ++s.undrawn;
 

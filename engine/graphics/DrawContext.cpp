@@ -69,9 +69,53 @@ bool DrawContext::settle() {
     return false;
 }
 
+void DrawContext::limitTo(const std::vector<PixelBox>& boxes) {
+    limits_ = boxes;
+    limited_ = true;
+    limitBounds_ = {width_, height_, 0, 0};
+    for (const PixelBox& b : limits_) {
+        limitBounds_.x0 = std::min(limitBounds_.x0, b.x0), limitBounds_.y0 = std::min(limitBounds_.y0, b.y0);
+        limitBounds_.x1 = std::max(limitBounds_.x1, b.x1), limitBounds_.y1 = std::max(limitBounds_.y1, b.y1);
+    }
+    applyLimit();
+}
+
+void DrawContext::applyLimit() {
+    if (!limited_) return;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    for (const PixelBox& b : limits_) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_restore(cr_);  // the path stays; the matrix it was made under does not matter to the clip
+    cairo_clip(cr_);
+}
+
+bool DrawContext::mayTouch(const Rect& box) const {
+    if (isEmpty(intersection(box, clip_))) return false;
+    if (!limited_) return true;
+    // A filtered image reaches about a pixel past its box.
+    const float x0 = box.getMinX() - 2, y0 = box.getMinY() - 2, x1 = box.getMaxX() + 2, y1 = box.getMaxY() + 2;
+    auto overlaps = [&](const PixelBox& b) { return x1 > float(b.x0) && x0 < float(b.x1) && y1 > float(b.y0) && y0 < float(b.y1); };
+    if (!overlaps(limitBounds_)) return false;
+    for (const PixelBox& b : limits_)
+        if (overlaps(b)) return true;
+    return false;
+}
+
+PixelBox pixelBoxOf(const Rect& r, int margin, const PixelBox& limit) {
+    if (!(r.size.width > 0 && r.size.height > 0)) return {};
+    auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    PixelBox b{clampInt(std::floor(r.getMinX())) - margin, clampInt(std::floor(r.getMinY())) - margin,
+               clampInt(std::ceil(r.getMaxX())) + margin, clampInt(std::ceil(r.getMaxY())) + margin};
+    b.x0 = std::max(b.x0, limit.x0), b.y0 = std::max(b.y0, limit.y0);
+    b.x1 = std::min(b.x1, limit.x1), b.y1 = std::min(b.y1, limit.y1);
+    return b.empty() ? PixelBox{} : b;
+}
+
 void DrawContext::rebuild() {
     cairo_destroy(cr_);
     cr_ = cairo_create(surface_);
+    applyLimit();
     for (const Clip& c : clips_) {
         cairo_save(cr_);
         applyClip(c);
@@ -96,8 +140,17 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
     Clip clip{deviceMatrix(nodeToDesign), nullptr, clip_};
     cairo_save(cr_);
     const bool collapsed = !isShowable(clip.matrix) || (rect && !(rect->size.width > 0 && rect->size.height > 0));
+    // The clip's key: the key of the clips it goes under, mixed with what this one is.
+    std::uint64_t key = clipKey() ^ 0x9e3779b97f4a7c15ull;
+    auto mixKey = [&key](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
+    };
     if (collapsed) {
-        if (recording_) mixValue(collapsed);
+        if (recording_) {
+            mixValue(collapsed);
+            mixKey(&collapsed, sizeof collapsed);
+        }
         applyClip(clip);
         clip_ = {0, 0, 0, 0};
     } else {
@@ -107,13 +160,17 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
         clip.path = cairo_copy_path(cr_);
         if (recording_) {
             mixValue(clip.matrix);
+            mixKey(&clip.matrix, sizeof clip.matrix);
             // Headers leave half of their union unset: mix the fields, not the bytes.
             for (int i = 0; i < clip.path->num_data; i += clip.path->data[i].header.length) {
                 const cairo_path_data_t& h = clip.path->data[i];
                 mixValue(h.header.type);
+                mixKey(&h.header.type, sizeof h.header.type);
                 for (int k = 1; k < h.header.length; ++k) {
                     mixValue(clip.path->data[i + k].point.x);
                     mixValue(clip.path->data[i + k].point.y);
+                    mixKey(&clip.path->data[i + k].point.x, sizeof(double));
+                    mixKey(&clip.path->data[i + k].point.y, sizeof(double));
                 }
                 if (h.header.length <= 0) break;
             }
@@ -122,6 +179,7 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
         if (rect) clip_ = intersection(clip_, deviceBounds(clip.matrix, rect->size.width, rect->size.height));
     }
     clips_.push_back(clip);
+    clipKeys_.push_back(key);
 }
 
 void pushClip(DrawContext& ctx, const Rect& rect, const AffineTransform& nodeToDesign) {
@@ -141,6 +199,7 @@ void popClip(DrawContext& ctx) {
     if (ctx.clips_.back().path) cairo_path_destroy(ctx.clips_.back().path);
     ctx.clip_ = ctx.clips_.back().previous;
     ctx.clips_.pop_back();
+    ctx.clipKeys_.pop_back();
 }
 
 Rect deviceBounds(const cairo_matrix_t& m, double w, double h) {

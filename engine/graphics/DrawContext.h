@@ -21,6 +21,16 @@
 
 namespace engine {
 
+// A box of whole surface pixels, [x0, x1) × [y0, y1), y down.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    bool operator==(const PixelBox&) const = default;
+};
+// The whole pixels `r` touches, grown by `margin` on every side and cut to `limit`.
+PixelBox pixelBoxOf(const Rect& r, int margin, const PixelBox& limit);
+
 class DrawContext {
 public:
     // Draws onto `surface` (an image surface); its pixel height turns design y-up into the
@@ -86,6 +96,44 @@ public:
     void listImages(std::vector<ListedImage>* list) { listed_ = list; }
     std::vector<ListedImage>* listedImages() const { return listed_; }
 
+    // Given a list, a recording context also lists what it would draw, item by item in drawing
+    // order, each with the pixels it may touch: the window's renderer compares one frame's list
+    // with the last one's and redraws only where they differ (Renderer's damage).
+    struct DrawnItem {
+        std::uint64_t key = 0;       // all that decides the item's pixels but its image's pixels
+        cairo_surface_t* image = nullptr;  // the image drawn (null: none)
+        std::uint64_t stamp = 0;      // the image's stamp (imageStamp)
+        std::uint64_t base = 0;       // a stamp whose pixels differ from the image's only in `changed`
+        PixelBox box, changed;        // surface pixels the item may touch; of them, what `base` changed
+        // Drawn through a scaled or turned transform, which cairo fits to the extent of the draw:
+        // the same pixels only when drawn whole, not cut by a clip.
+        bool wholeOnly = false;
+    };
+    void listDrawn(std::vector<DrawnItem>* list) { drawnList_ = list; }
+    std::vector<DrawnItem>* drawnItems() const { return drawnList_; }
+    // Set by a drawing function when what it draws cannot be told from its listed item alone
+    // (how it is drawn depends on more than the item): the frame is then drawn whole.
+    bool incomparable = false;
+    // The one image a frame in motion makes a scaled copy of, as a recording context found it
+    // (null: none); a context given `plannedCopy` makes that copy alone, whatever order its
+    // draws come in (a frame drawn box by box).
+    cairo_surface_t* copyToMake = nullptr;
+    bool plannedCopy = false;
+    // Large filtered images listed so far (image drawing's own bookkeeping).
+    std::vector<const void*> largeImages;
+    // A key for the clips that apply now: part of every listed item's key.
+    std::uint64_t clipKey() const { return clipKeys_.empty() ? 0 : clipKeys_.back(); }
+    // All the surface's pixels, as a box.
+    PixelBox surfaceBox() const { return {0, 0, width_, height_}; }
+
+    // Limits drawing to `boxes` (surface pixels): a cairo clip of them under every later clip,
+    // and drawing functions leave out what lies outside them (mayTouch). Call before drawing.
+    void limitTo(const std::vector<PixelBox>& boxes);
+    bool isLimited() const { return limited_; }
+    // False when a draw over `box` (surface pixels) can show nowhere: outside the clip, or
+    // outside every box drawing is limited to.
+    bool mayTouch(const Rect& box) const;
+
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);
     friend void pushClip(DrawContext&, const Rect&, const AffineTransform&);
@@ -97,6 +145,7 @@ private:
     };
     void pushClipPath(const std::function<void(cairo_t*)>& trace, const AffineTransform& nodeToDesign, const Rect* rect);
     void applyClip(const Clip& clip);
+    void applyLimit();
     void rebuild();
     cairo_surface_t* surface_;
     cairo_t* cr_;
@@ -106,6 +155,11 @@ private:
     int failed_ = 0;
     bool recording_ = false;
     std::vector<ListedImage>* listed_ = nullptr;
+    std::vector<DrawnItem>* drawnList_ = nullptr;
+    std::vector<std::uint64_t> clipKeys_;
+    std::vector<PixelBox> limits_;
+    PixelBox limitBounds_;
+    bool limited_ = false;
     std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 

@@ -61,6 +61,55 @@ void setStamp(cairo_surface_t* image) {
     cairo_surface_set_user_data(image, &kStampKey, reinterpret_cast<void*>(++lastStamp), nullptr);
 }
 
+// What changed in an image's pixels: they differ from those it had at stamp `base` only within
+// `box` (image pixels). Kept on the surface while changes are told by their box; a change of
+// the whole image clears `base`.
+struct Changed {
+    std::uint64_t base = 0;
+    Rect box;
+};
+const cairo_user_data_key_t kChangedKey{};
+
+Changed* changedOf(cairo_surface_t* image, bool make) {
+    auto* c = static_cast<Changed*>(cairo_surface_get_user_data(image, &kChangedKey));
+    if (!c && make) {
+        c = new Changed();
+        if (cairo_surface_set_user_data(image, &kChangedKey, c, [](void* p) { delete static_cast<Changed*>(p); }) !=
+            CAIRO_STATUS_SUCCESS) {
+            delete c;
+            return nullptr;
+        }
+    }
+    return c;
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::uint64_t mixBytes(std::uint64_t h, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+template <class T>
+std::uint64_t mixIn(std::uint64_t h, const T& v) { return mixBytes(h, &v, sizeof v); }
+
+// Operators that leave pixels outside what they draw alone (cairo's bounded ones).
+bool isBounded(cairo_operator_t op) {
+    switch (op) {
+        case CAIRO_OPERATOR_CLEAR: case CAIRO_OPERATOR_SOURCE: case CAIRO_OPERATOR_IN: case CAIRO_OPERATOR_OUT:
+        case CAIRO_OPERATOR_DEST_IN: case CAIRO_OPERATOR_DEST_ATOP:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bands
 //
@@ -345,6 +394,20 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
     return true;
 }
 
+// Whether a draw at (sx, sy) comes from the scaled copy, kept or made now (scaledCopy's choice,
+// without its effects); `made` counts a copy it would make.
+bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
+    using Cache = SurfaceCache;
+    const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
+    const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
+    if (hadCopy && copy->surface) return true;
+    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
+    const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
+    if ((!steady && !hadCopy) || !mayMake) return false;
+    ++made;
+    return true;
+}
+
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
 // is made only when `mayMake`, which then counts it.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
@@ -393,8 +456,81 @@ void restoreDrawMemory(cairo_surface_t* image, const DrawMemory& memory) {
 
 void imageChanged(cairo_surface_t* image) {
     SurfaceCache::forget(image);
-    if (image && cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
+    if (!image) return;
+    if (Changed* c = changedOf(image, false)) *c = {};
+    if (cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);
 }
+
+void imageChanged(cairo_surface_t* image, const Rect& pixels) {
+    if (!image) return;
+    SurfaceCache::forget(image);
+    if (!cairo_surface_get_user_data(image, &kStampKey)) return;  // never drawn: nothing to tell apart
+    if (Changed* c = changedOf(image, true)) {
+        if (c->base == 0) *c = {imageStamp(image), pixels};
+        else c->box = unionOf(c->box, pixels);
+    }
+    setStamp(image);
+}
+
+void imageShown(cairo_surface_t* image) {
+    if (!image || !cairo_surface_get_user_data(image, &kStampKey)) return;
+    if (Changed* c = changedOf(image, true)) *c = {imageStamp(image), {}};
+}
+
+namespace {
+
+// Lists one image draw (DrawContext::listDrawn): its key, its box, and what of it changed.
+void listDrawn(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, const ImageDraw& im, const cairo_matrix_t& m,
+               cairo_filter_t filter, bool turning, bool whole, double area) {
+    const Rect& src = im.source;
+    // A turning image is drawn nearest, from a pose or in bands, by its previous draw: not told by
+    // its item alone.
+    if (turning) ctx.incomparable = true;
+    bool copied = false;
+    if (filter == CAIRO_FILTER_BILINEAR && area >= kMinCopiedArea) {
+        // How a large filtered image is drawn hangs on what its earlier draws left (its copy, its
+        // last scale and pose): drawn twice in one frame, the second draw is not told by its item.
+        const auto seen = std::find(ctx.largeImages.begin(), ctx.largeImages.end(), im.surface);
+        if (seen != ctx.largeImages.end()) ctx.incomparable = true;
+        else ctx.largeImages.push_back(im.surface);
+        if (whole && near(m.yx, 0) && near(m.xy, 0)) {
+            const int before = ctx.copiesMade;
+            copied = drawsFromCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), !ctx.inMotion || ctx.copiesMade == 0,
+                                   ctx.copiesMade);
+            if (ctx.copiesMade > before && !ctx.copyToMake) ctx.copyToMake = im.surface;
+        }
+    }
+    DrawContext::DrawnItem item;
+    std::uint64_t key = mixIn(14695981039346656037ull, ctx.clipKey());
+    for (float v : {src.origin.x, src.origin.y, src.size.width, src.size.height, im.size.width, im.size.height, im.alpha})
+        key = mixIn(key, v);
+    key = mixIn(key, m);
+    key = mixIn(key, std::uint8_t(im.flipX | im.flipY << 1 | copied << 2));
+    key = mixIn(key, im.op);
+    key = mixIn(key, filter);
+    item.key = key;
+    item.image = im.surface;
+    item.stamp = imageStamp(im.surface);
+    // Snapped to whole pixels or drawn from the copy: a plain copy of pixels, the same however cut.
+    item.wholeOnly = filter != CAIRO_FILTER_NEAREST && !copied;
+    const PixelBox clip = pixelBoxOf(ctx.clipBounds(), 0, ctx.surfaceBox());
+    // Two pixels round: a filtered edge reaches past the box, and a copy is placed on whole pixels.
+    item.box = isBounded(im.op) ? pixelBoxOf(deviceBounds(m, src.size.width, src.size.height), 2, clip) : clip;
+    if (const Changed* c = changedOf(im.surface, false); c && c->base != 0) {
+        item.base = c->base;
+        // A pixel round: what a filtered draw of a changed pixel reaches.
+        const Rect grown(c->box.origin.x - 1, c->box.origin.y - 1, c->box.size.width + 2, c->box.size.height + 2);
+        const Rect part = intersection(grown, src);
+        if (!isEmpty(part)) {
+            cairo_matrix_t at = m;
+            cairo_matrix_translate(&at, part.origin.x - src.origin.x, part.origin.y - src.origin.y);
+            item.changed = pixelBoxOf(deviceBounds(at, part.size.width, part.size.height), 2, item.box);
+        }
+    }
+    list.push_back(item);
+}
+
+}  // namespace
 
 void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
     const Rect& src = im.source;
@@ -409,8 +545,7 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                                       im.flipX ? im.size.width : 0, im.flipY ? 0 : im.size.height};
     cairo_matrix_t m = ctx.deviceMatrix(nodeToDesign * imageToNode);
 
-    if (!DrawContext::isShowable(m) ||
-        isEmpty(intersection(deviceBounds(m, src.size.width, src.size.height), ctx.clipBounds()))) {
+    if (!DrawContext::isShowable(m) || !ctx.mayTouch(deviceBounds(m, src.size.width, src.size.height))) {
         ++ctx.culled;
         return;
     }
@@ -448,12 +583,13 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
         ctx.mixValue(im.op);
         ctx.mixValue(filter);
         if (auto* list = ctx.listedImages()) list->push_back({im.surface, src, m, im.alpha, im.op});
+        if (auto* list = ctx.drawnItems()) listDrawn(ctx, *list, im, m, filter, turning, whole, area);
         return;
     }
     if (turning && whole && drawFromPose(ctx, im.surface, m, im.op, im.alpha)) return;
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
-        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy),
-                                               !ctx.inMotion || ctx.copiesMade == 0, ctx.copiesMade)) {
+        const bool mayMake = ctx.plannedCopy ? im.surface == ctx.copyToMake : !ctx.inMotion || ctx.copiesMade == 0;
+        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), mayMake, ctx.copiesMade)) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;
             m.xx = m.xx < 0 ? -1 : 1;

@@ -38,6 +38,11 @@ void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& 
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
 // call after changing pixels.
 void imageChanged(cairo_surface_t* image);
+// The same after changing only the pixels within `pixels` (image pixels, y down): a window frame
+// that showed the image then redraws only where those pixels show (Renderer's damage).
+void imageChanged(cairo_surface_t* image, const Rect& pixels);
+// The window frame has shown the image as it is now: later changes are told from these pixels.
+void imageShown(cairo_surface_t* image);
 // How many cores drawing may share a large rotated draw between (0: as many as the process may
 // run on; 1: one, as on a single core).
 void setDrawCores(int cores);

@@ -62,6 +62,49 @@ bool decompose(const cairo_matrix_t& m, double& sx, double& sy, double& angle, b
     return std::fabs(xy - s * sy) < 1e-3 * sy && std::fabs(yy - c * sy) < 1e-3 * sy;
 }
 
+// Lists each particle that shows (DrawContext::listDrawn): its key and box (three pixels round:
+// its copy is placed on whole pixels with a pixel of margin, or it is drawn filtered).
+void listParticles(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, cairo_surface_t* image,
+                   cairo_surface_t* mask, const ParticleQuad* quads, size_t count, cairo_operator_t op) {
+    const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
+    const PixelBox clip = pixelBoxOf(ctx.clipBounds(), 0, ctx.surfaceBox());
+    const std::uint64_t stamp = imageStamp(image);
+    for (size_t i = 0; i < count; ++i) {
+        const ParticleQuad& q = quads[i];
+        if (q.alpha <= 0) continue;
+        const cairo_matrix_t m = ctx.deviceMatrix(AffineTransform{q.a, q.b, q.c, q.d, q.x, q.y} * centred);
+        const Rect box = deviceBounds(m, w, h);
+        if (!DrawContext::isShowable(m) || isEmpty(intersection(box, ctx.clipBounds()))) continue;
+        std::uint64_t key = 14695981039346656037ull ^ 0x5851f42d4c957f2dull;
+        auto mix = [&key](const void* data, std::size_t bytes) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t k = 0; k < bytes; ++k) key = (key ^ p[k]) * 1099511628211ull;
+        };
+        const std::uint64_t clipKey = ctx.clipKey();
+        mix(&clipKey, sizeof clipKey);
+        const bool masked = mask != nullptr;
+        mix(&masked, sizeof masked);
+        mix(&op, sizeof op);
+        for (float v : {q.x, q.y, q.a, q.b, q.c, q.d, q.r, q.g, q.bl, q.alpha}) mix(&v, sizeof v);
+        DrawContext::DrawnItem item;
+        item.key = key;
+        item.image = image;
+        item.stamp = stamp;
+        // Drawn from a copy on whole pixels unless it shears or is too large for one.
+        double sx, sy, angle;
+        bool mirrored;
+        if (decompose(m, sx, sy, angle, mirrored)) {
+            const long pw = std::lround(sx * w), ph = std::lround(sy * h);
+            item.wholeOnly = !(pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide);
+        } else {
+            item.wholeOnly = true;
+        }
+        item.box = op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_ADD ? pixelBoxOf(box, 3, clip) : clip;
+        list.push_back(item);
+    }
+}
+
 }  // namespace
 
 cairo_surface_t* brightnessMask(cairo_surface_t* image) {
@@ -110,6 +153,7 @@ void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* ma
             for (float v : {quads[i].x, quads[i].y, quads[i].a, quads[i].b, quads[i].c, quads[i].d, quads[i].r,
                             quads[i].g, quads[i].bl, quads[i].alpha})
                 ctx.mixValue(v);
+        if (auto* list = ctx.drawnItems()) listParticles(ctx, *list, image, mask, quads, count, op);
         return;
     }
     cairo_t* cr = ctx.cairo();
@@ -127,7 +171,7 @@ void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* ma
         const AffineTransform t{q.a, q.b, q.c, q.d, q.x, q.y};
         cairo_matrix_t m = ctx.deviceMatrix(t * centred);
         const Rect box = deviceBounds(m, w, h);
-        if (!DrawContext::isShowable(m) || isEmpty(intersection(box, clip))) {
+        if (!DrawContext::isShowable(m) || isEmpty(intersection(box, clip)) || !ctx.mayTouch(box)) {
             ++ctx.culled;
             continue;
         }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/base/Geometry.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/SaveQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +35,178 @@ void copyPixels(cairo_surface_t* from, cairo_surface_t* to) {
     cairo_surface_mark_dirty(to);
 }
 
+// Damage is gathered on a grid of tiles this many pixels square, then drawn as boxes of tiles.
+constexpr int kTile = 16;
+// Past this share of the frame's pixels, a frame is drawn whole.
+constexpr double kMaxDamageShare = 0.6;
+
+using Item = DrawContext::DrawnItem;
+
+bool sameDraw(const Item& before, const Item& now) {
+    return before.key == now.key && before.image == now.image &&
+           (before.stamp == now.stamp || (now.base != 0 && now.base == before.stamp));
+}
+
+std::uint64_t matchKey(const Item& i) { return i.key ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(i.image)); }
+
+bool overlap(const PixelBox& a, const PixelBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool contains(const PixelBox& outer, const PixelBox& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// At most this many boxes a frame: each is drawn in a pass of its own over the scene.
+constexpr std::size_t kMaxBoxes = 6;
+
+// Boxes that overlap, touch or nearly fill their union become that union; then the pairs whose
+// union adds the fewest pixels, until there are at most kMaxBoxes.
+void mergeBoxes(std::vector<PixelBox>& boxes) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                const PixelBox u = unite(boxes[i], boxes[j]);
+                const PixelBox grownI{boxes[i].x0 - 1, boxes[i].y0 - 1, boxes[i].x1 + 1, boxes[i].y1 + 1};
+                if (overlap(grownI, boxes[j]) || u.area() <= boxes[i].area() + boxes[j].area() + 4 * kTile * kTile) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    while (boxes.size() > kMaxBoxes) {
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const long long added = unite(boxes[i], boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (best < 0 || added < best) best = added, bi = i, bj = j;
+            }
+        boxes[bi] = unite(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + std::ptrdiff_t(bj));
+        mergeBoxes(boxes);  // the union may now overlap others
+    }
+}
+
 }  // namespace
+
+void Renderer::windowTargetDrawnOver(const PixelBox& box) {
+    if (box.empty()) return;
+    if (std::find(drawnOver_.begin(), drawnOver_.end(), box) == drawnOver_.end()) drawnOver_.push_back(box);
+}
+
+Renderer::Damage Renderer::takeWindowDamage() {
+    Damage d = std::move(damage_);
+    damage_ = {};
+    return d;
+}
+
+bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& boxes) const {
+    const int w = cairo_image_surface_get_width(windowTarget_), h = cairo_image_surface_get_height(windowTarget_);
+    const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
+    std::vector<unsigned char> tiles(std::size_t(tw) * std::size_t(th), 0);
+    auto mark = [&](const PixelBox& b) {
+        if (b.empty()) return;
+        const int x0 = std::max(0, b.x0 / kTile), x1 = std::min(tw, (b.x1 + kTile - 1) / kTile);
+        const int y0 = std::max(0, b.y0 / kTile), y1 = std::min(th, (b.y1 + kTile - 1) / kTile);
+        for (int y = y0; y < y1; ++y) std::memset(&tiles[std::size_t(y) * tw + x0], 1, std::size_t(std::max(0, x1 - x0)));
+    };
+    for (const PixelBox& b : drawnOver_) mark(b);
+
+    // What two frames draw alike, in the same order, shows the same: every other item's box, as
+    // it was and as it is, is drawn again. Items are matched in order: the common start and end,
+    // then, between them, each item with the next one of the same key after the last matched.
+    const std::vector<Item>& before = lastItems_;
+    std::size_t head = 0;
+    while (head < before.size() && head < items.size() && sameDraw(before[head], items[head])) {
+        mark(items[head].changed);
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < items.size() - head &&
+           sameDraw(before[before.size() - 1 - tail], items[items.size() - 1 - tail])) {
+        mark(items[items.size() - 1 - tail].changed);
+        ++tail;
+    }
+    const std::size_t oldEnd = before.size() - tail, newEnd = items.size() - tail;
+    if (head < oldEnd || head < newEnd) {
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> at;
+        for (std::size_t i = oldEnd; i-- > head;) at[matchKey(before[i])].push_back(i);  // nearest last
+        std::size_t next = head;  // the first old item not yet matched or passed
+        for (std::size_t j = head; j < newEnd; ++j) {
+            const Item& now = items[j];
+            bool matched = false;
+            if (auto found = at.find(matchKey(now)); found != at.end()) {
+                std::vector<std::size_t>& places = found->second;
+                while (!places.empty() && places.back() < next) places.pop_back();
+                if (!places.empty() && sameDraw(before[places.back()], now)) {
+                    const std::size_t i = places.back();
+                    places.pop_back();
+                    for (; next < i; ++next) mark(before[next].box);
+                    next = i + 1;
+                    mark(now.changed);
+                    matched = true;
+                }
+            }
+            if (!matched) mark(now.box);
+        }
+        for (; next < oldEnd; ++next) mark(before[next].box);
+    }
+
+    // Rows of tiles into boxes; a box goes on down while the rows below have the same run.
+    boxes.clear();
+    std::vector<std::size_t> open;  // boxes reaching the row above
+    for (int y = 0; y < th; ++y) {
+        std::vector<std::size_t> reaching;
+        for (int x = 0; x < tw;) {
+            if (!tiles[std::size_t(y) * tw + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < tw && tiles[std::size_t(y) * tw + end]) ++end;
+            const PixelBox run{x * kTile, y * kTile, std::min(w, end * kTile), std::min(h, (y + 1) * kTile)};
+            bool extended = false;
+            for (std::size_t k : open)
+                if (boxes[k].x0 == run.x0 && boxes[k].x1 == run.x1) {
+                    boxes[k].y1 = run.y1;
+                    reaching.push_back(k);
+                    extended = true;
+                    break;
+                }
+            if (!extended) {
+                reaching.push_back(boxes.size());
+                boxes.push_back(run);
+            }
+            x = end;
+        }
+        open = std::move(reaching);
+    }
+    mergeBoxes(boxes);
+
+    // A scaled or turned image is drawn by cairo through a transform it fits to the extent of the
+    // draw: cut by a box, it may come out a level off here and there. So every such image that
+    // shows in a box lies wholly inside it (the box grown to take it in).
+    for (int round = 0;; ++round) {
+        bool grown = false;
+        for (const Item& i : items) {
+            if (!i.wholeOnly || i.box.empty()) continue;
+            for (PixelBox& b : boxes)
+                if (overlap(b, i.box) && !contains(b, i.box)) {
+                    b = unite(b, i.box);
+                    grown = true;
+                }
+        }
+        if (!grown) break;
+        if (round == 16) return false;
+        mergeBoxes(boxes);
+    }
+    long long area = 0;
+    for (const PixelBox& b : boxes) area += b.area();
+    return double(area) <= kMaxDamageShare * double(w) * double(h);
+}
 
 Renderer& Renderer::instance() {
     // Never destroyed: nodes held by other statics may still call in during exit.
@@ -45,6 +218,8 @@ void Renderer::setWindowTarget(cairo_surface_t* target) {
     if (target == windowTarget_) return;
     windowTarget_ = target;
     haveDigest_ = false;
+    haveItems_ = false;
+    drawnOver_.clear();
 }
 
 cairo_surface_t* Renderer::renderFrame(bool inMotion) {
@@ -74,23 +249,49 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
         veil = std::clamp(veil, 0.0, 1.0);
     }
 
+    // Window frames list what they draw, to be drawn again only where they differ (damage).
+    const bool listing = toWindow && damageDrawing_;
+    std::vector<DrawContext::DrawnItem> items;
+    bool comparable = false;
+    cairo_surface_t* copyToMake = nullptr;
     if (inMotion) {
         // What would be drawn, without drawing it: the same as last time leaves the frame as it is.
         DrawContext probe(target);
         probe.setRecording(true);
         probe.inMotion = true;
         probe.mixValue(veil);
+        if (listing) probe.listDrawn(&items);
         if (scene && veil < 1) scene->visit(probe, designToPixels(probe));
+        if (veil > 0 && listing) {
+            DrawContext::DrawnItem v;
+            v.key = std::uint64_t(veil * 1e9) * 1099511628211ull + 1;
+            v.box = probe.surfaceBox();
+            items.push_back(v);
+        }
         if (haveDigest_ && probe.digest() == digest_) return target;
         digest_ = probe.digest();
         haveDigest_ = true;
+        comparable = listing && !probe.incomparable;
+        copyToMake = probe.copyToMake;
     } else if (!windowTarget_) {
         haveDigest_ = false;  // a still frame may be filtered otherwise: the next one in motion is drawn
     }
     ++version_;
     if (toWindow) ++windowVersion_;
 
-    cairo_surface_t* drawn = draw(target, inMotion, veil, scene);
+    std::vector<PixelBox> boxes;
+    const bool limited = comparable && haveItems_ && damageOf(items, boxes);
+    cairo_surface_t* drawn = draw(target, inMotion, veil, scene, limited ? &boxes : nullptr, copyToMake);
+    if (toWindow) {
+        if (!limited || damage_.whole) damage_ = {true, {}};
+        else damage_.boxes.insert(damage_.boxes.end(), boxes.begin(), boxes.end());
+        drawnOver_.clear();
+        for (const DrawContext::DrawnItem& i : items)
+            if (i.base != 0) imageShown(i.image);
+        haveItems_ = comparable && drawn == target;
+        if (haveItems_) lastItems_ = std::move(items);
+        else lastItems_.clear();
+    }
     if (drawn != target) {
         // The frame was spoilt by a failed draw and carried over to a fresh surface. The window's
         // pixels cannot be swapped for another surface: they get the fresh one's pixels back.
@@ -106,9 +307,31 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
     return target;
 }
 
-cairo_surface_t* Renderer::draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene) {
+cairo_surface_t* Renderer::draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene,
+                               const std::vector<PixelBox>* limit, cairo_surface_t* copyToMake) {
+    if (limit) {
+        // Box by box, each clipped to itself alone (a region of several boxes is cut into bands).
+        int copies = 0;
+        for (const PixelBox& box : *limit) {
+            DrawContext ctx(target);
+            ctx.inMotion = inMotion;
+            ctx.copiesMade = copies;
+            ctx.copyToMake = copyToMake;
+            ctx.plannedCopy = true;
+            ctx.limitTo({box});
+            drawInto(ctx, veil, scene);
+            copies = ctx.copiesMade;
+            if (ctx.surface() != target) return cairo_surface_reference(ctx.surface());
+        }
+        return target;
+    }
     DrawContext ctx(target);
     ctx.inMotion = inMotion;
+    drawInto(ctx, veil, scene);
+    return ctx.surface() == target ? target : cairo_surface_reference(ctx.surface());
+}
+
+void Renderer::drawInto(DrawContext& ctx, double veil, Scene* scene) {
     cairo_t* cr = ctx.cairo();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -122,7 +345,6 @@ cairo_surface_t* Renderer::draw(cairo_surface_t* target, bool inMotion, double v
         cairo_paint(cr);
     }
     ctx.settle();
-    return ctx.surface() == target ? target : cairo_surface_reference(ctx.surface());
 }
 
 void Renderer::present(cairo_t* cr, int width, int height) {
@@ -152,6 +374,11 @@ void Renderer::reset() {
     frame_ = nullptr;
     windowTarget_ = nullptr;
     haveDigest_ = false;
+    haveItems_ = false;
+    lastItems_.clear();
+    drawnOver_.clear();
+    damage_ = {};
+    damageDrawing_ = true;
 }
 
 }  // namespace engine

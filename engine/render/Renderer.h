@@ -13,8 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <cairo.h>
+
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 
@@ -38,9 +41,29 @@ public:
     // call): frames in motion are drawn there at its size. Null goes back to the design-size frame.
     void setWindowTarget(cairo_surface_t* target);
     cairo_surface_t* windowTarget() const { return windowTarget_; }
-    // The next frame in motion is drawn even when it would come out as the last one did: the
-    // window drew over its pixels (a dialog, an ad) and needs the frame back.
-    void redrawWindowFrame() { haveDigest_ = false; }
+    // The next frame in motion is drawn even when it would come out as the last one did, and
+    // whole: the window drew over its pixels (a dialog, an ad) and needs the frame back.
+    void redrawWindowFrame() {
+        haveDigest_ = false;
+        haveItems_ = false;
+    }
+    // Window frames are drawn only where they differ from the last one (damage), comparing the
+    // two frames' lists of what is drawn; off draws every window frame whole (as shots are).
+    // A frame that cannot be compared, or differs over most of its pixels, is drawn whole.
+    void setDamageDrawing(bool on) {
+        damageDrawing_ = on;
+        haveItems_ = false;
+    }
+    bool damageDrawing() const { return damageDrawing_; }
+    // The window drew over these pixels of its target after the frame (its ad overlays): the
+    // next frame drawn redraws them too.
+    void windowTargetDrawnOver(const PixelBox& box);
+    // The window target's pixels that frames drawn since the last call changed.
+    struct Damage {
+        bool whole = false;
+        std::vector<PixelBox> boxes;  // when not whole
+    };
+    Damage takeWindowDamage();
     // Frames drawn so far: unchanged when renderFrame left the last frame as it was.
     std::uint64_t frameVersion() const { return version_; }
     // Frames drawn into the window target so far.
@@ -63,12 +86,25 @@ private:
     Renderer() = default;
     // Draws the current frame onto `target` (the frame or the window's), scaling design points
     // to its size; returns the surface drawn on, a fresh one if a failed draw spoilt `target`.
-    cairo_surface_t* draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene);
+    // `limit`, if given, limits drawing (the clear included) to those boxes of pixels, box by
+    // box, making only the scaled copy of `copyToMake` (the recording pass's choice).
+    cairo_surface_t* draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene,
+                          const std::vector<PixelBox>* limit = nullptr, cairo_surface_t* copyToMake = nullptr);
+    // The clear, the scene and the veil onto `ctx`.
+    void drawInto(DrawContext& ctx, double veil, Scene* scene);
+    // The boxes of the window target to draw again for `items` after lastItems_ (and what the
+    // window drew over); false to draw it whole.
+    bool damageOf(const std::vector<DrawContext::DrawnItem>& items, std::vector<PixelBox>& boxes) const;
     cairo_surface_t* frame_ = nullptr;
     cairo_surface_t* windowTarget_ = nullptr;
     std::uint64_t version_ = 0, windowVersion_ = 0;
     std::uint64_t digest_ = 0;  // of the last frame drawn in motion
     bool haveDigest_ = false;
+    bool damageDrawing_ = true;
+    std::vector<DrawContext::DrawnItem> lastItems_;  // of the window target's last frame
+    bool haveItems_ = false;
+    std::vector<PixelBox> drawnOver_;
+    Damage damage_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/platform/RenderingView.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/ParticleEmitter.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ void resetEngine() {
     RenderingView::setPlatformFrameSize(RenderingView::kDefaultFrameSize);
     RenderingView::setSurfaceAttributes(SurfaceAttributes{});
     seedSharedRandomEngine(kResetSeed);
+    ParticleEmitter::resetSeeds();
 
     trace.setRecording(true);
     trace.clear();

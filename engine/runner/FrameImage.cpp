@@ -91,6 +91,14 @@ void drawAdsOver(cairo_t* cr, Size frame, double now) {
     cairo_restore(cr);
 }
 
+Rect adsOverBox(Size frame, double now) {
+    const AdsPlugin& ads = AdsPlugin::instance();
+    if (!ads.fullScreenPlacement(now).empty()) return {0, 0, frame.width, frame.height};
+    if (!ads.isBannerVisible()) return {};
+    const float h = std::min<float>(float(ads.getBannerHeight()), frame.height);
+    return {0, frame.height - h, frame.width, h};
+}
+
 cairo_surface_t* frameAsShown(Size frame, double now, std::string* error) {
     const int w = int(std::lround(frame.width)), h = int(std::lround(frame.height));
     if (w <= 0 || h <= 0) {

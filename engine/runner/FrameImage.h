@@ -15,6 +15,8 @@ namespace engine {
 void drawFrameAsShown(cairo_t* cr, Size frame, double now);
 // Only the ad overlays, in the same space (the window draws them over its own frame).
 void drawAdsOver(cairo_t* cr, Size frame, double now);
+// The box (frame pixels, y down) the ad overlays cover now; empty when none shows.
+Rect adsOverBox(Size frame, double now);
 // Renders a fresh frame and draws it as shown onto a new RGB24 surface at frame size (the
 // caller's); null, with why, when it cannot.
 cairo_surface_t* frameAsShown(Size frame, double now, std::string* error);

@@ -408,21 +408,43 @@ void Window::draw(double now) {
         renderer.redrawWindowFrame();
         renderer.renderFrame(true);
     }
+    const bool overlaysAsBefore = showing.width == shown_.width && showing.height == shown_.height &&
+                                  showing.banner == shown_.banner && showing.dialogs == shown_.dialogs &&
+                                  showing.fullScreenAd == shown_.fullScreenAd;
     shown_ = {renderer.windowFrameVersion(), dw, dh, showing.banner, showing.dialogs, showing.fullScreenAd};
     framePresented_ = renderer.windowFrameVersion();
     exposed_ = false;
     canvasFresh_ = false;
 
+    const Renderer::Damage damage = renderer.takeWindowDamage();
     if (!renderer_) {
         // The frame is already in the window's pixels: the bars and overlays go over it, and
         // SDL hands the surface to the screen.
+        PixelBox ads;
         if (!onlyExposed) {
             cairo_t* cr = cairo_create(canvas_);
             drawOverlays(cr, dw, dh, now);
             cairo_destroy(cr);
             cairo_surface_flush(canvas_);
+            // What the overlays drew over the frame is drawn again with the next frame.
+            if (frameCanvas_) {
+                const Rect box = adsOverBox(frame_, now);
+                const double sx = frameW_ / frame_.width, sy = frameH_ / frame_.height;
+                ads = pixelBoxOf({float(box.origin.x * sx), float(box.origin.y * sy), float(box.size.width * sx),
+                                  float(box.size.height * sy)},
+                                 1, {0, 0, frameW_, frameH_});
+                renderer.windowTargetDrawnOver(dialogs_.empty() ? ads : PixelBox{0, 0, frameW_, frameH_});
+            }
         }
-        SDL_UpdateWindowSurface(window_);
+        if (!onlyExposed && !damage.whole && overlaysAsBefore && frameCanvas_ && dialogs_.empty()) {
+            // Only the frame's damaged boxes and the ads over them changed on screen.
+            std::vector<SDL_Rect> rects;
+            for (const PixelBox& b : damage.boxes) rects.push_back({frameX_ + b.x0, frameY_ + b.y0, b.x1 - b.x0, b.y1 - b.y0});
+            if (!ads.empty()) rects.push_back({frameX_ + ads.x0, frameY_ + ads.y0, ads.x1 - ads.x0, ads.y1 - ads.y0});
+            if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        } else {
+            SDL_UpdateWindowSurface(window_);
+        }
         ++presents_;
         return;
     }

@@ -27,6 +27,8 @@ constexpr float kDegToRad = float(M_PI / 180.0);
 
 }  // namespace
 
+void ParticleEmitter::resetSeeds() { g_created = 0; }
+
 ParticleEmitter::ParticleEmitter(const ParticleConfig& config, const std::string& file)
     : config_(config), file_(file), random_(fnv1a(file) ^ (++g_created * 0x9E3779B9u)) {
     anchor_ = {0.5f, 0.5f};

@@ -34,6 +34,9 @@ public:
     ~ParticleEmitter() override;
     // Emitters alive in the process, in the tree or not.
     static std::size_t liveCount() { return liveCount_; }
+    // Emitters are seeded by how many were made before them: a reset engine starts the count
+    // again, so a run plays the same particles whatever ran before it in the process.
+    static void resetSeeds();
 
     // Stops emitting; live particles finish their life.
     void stopSystem();

@@ -1,5 +1,8 @@
 #include "engine/scene/RenderTarget.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/ImageDraw.h"
@@ -57,7 +60,25 @@ void RenderTarget::end() {
 void RenderTarget::draw(Node* node) {
     if (!node) return;
     ++draws_;
-    imageChanged(texture_->surface());
+    // The pixels the node may draw over, listed without drawing: a window frame showing the image
+    // then redraws only where they show.
+    PixelBox touched;
+    {
+        DrawContext probe(texture_->surface());
+        probe.setRecording(true);
+        std::vector<DrawContext::DrawnItem> items;
+        probe.listDrawn(&items);
+        drawInto(probe, node);
+        touched = {width_, height_, 0, 0};
+        for (const DrawContext::DrawnItem& i : items) {
+            if (i.box.empty()) continue;
+            touched.x0 = std::min(touched.x0, i.box.x0), touched.y0 = std::min(touched.y0, i.box.y0);
+            touched.x1 = std::max(touched.x1, i.box.x1), touched.y1 = std::max(touched.y1, i.box.y1);
+        }
+    }
+    imageChanged(texture_->surface(), touched.empty() ? Rect() : Rect(float(touched.x0), float(touched.y0),
+                                                                      float(touched.x1 - touched.x0),
+                                                                      float(touched.y1 - touched.y0)));
     if (session_) {
         drawInto(*session_, node);
         return;

@@ -1,0 +1,187 @@
+// Window frames drawn only where they differ from the last one (the renderer's damage) must show
+// exactly what drawing every frame whole shows. The same play is run twice through the headless
+// clock, once with damage drawing and once without, into a window-sized target drawn every frame,
+// and the two runs' frames are compared pixel for pixel: scrolling lists with their bursts, the
+// overlay's fan, particles, the spa's rub into its face snapshot, the fades and the rays.
+#include "GameTestSupport.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/ParticleEmitter.h"
+
+namespace gametest {
+namespace {
+
+using engine::Harness;
+using engine::Renderer;
+
+constexpr int kW = 486, kH = 864;  // the default window of a 1080 × 1920 frame
+
+std::uint64_t hashOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int h = cairo_image_surface_get_height(s), w = cairo_image_surface_get_width(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) hash = (hash ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Pixels of `a` and `b` (RGB) that differ, and the box around them.
+std::string differences(cairo_surface_t* a, cairo_surface_t* b) {
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int n = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < w; ++x)
+            if ((ra[x] ^ rb[x]) & 0xFFFFFFu) {
+                ++n;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    }
+    std::ostringstream out;
+    out << n << " pixels differ, within x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1;
+    return out.str();
+}
+
+struct Play {
+    std::function<bool(Harness&)> setUp;    // to the screen, drawing nothing
+    std::function<void(Harness&, int)> drive;  // input before frame i
+    int frames;
+};
+
+struct Run {
+    std::vector<std::uint64_t> hashes;
+    cairo_surface_t* kept = nullptr;  // the frame at `keepAt`
+    int limited = 0;                  // frames drawn only in part
+};
+
+// Plays `play` with every frame drawn into a window-sized target, with or without damage.
+Run run(const Play& play, bool damage, int keepAt = -1) {
+    Run r;
+    std::unique_ptr<Harness> h = testsupport::startGame();
+    EXPECT_TRUE(play.setUp(*h)) << testsupport::screenRunning(*h);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    Renderer::instance().setWindowTarget(target);
+    Renderer::instance().setDamageDrawing(damage);
+    h->setRenderEveryFrame(true);
+    for (int i = 0; i < play.frames; ++i) {
+        if (play.drive) play.drive(*h, i);
+        h->stepFrames(1);
+        const Renderer::Damage d = Renderer::instance().takeWindowDamage();
+        if (!d.whole) ++r.limited;
+        r.hashes.push_back(hashOf(target));
+        if (i == keepAt) {
+            r.kept = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+            cairo_t* cr = cairo_create(r.kept);
+            cairo_set_source_surface(cr, target, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(r.kept);
+            break;
+        }
+    }
+    Renderer::instance().setWindowTarget(nullptr);
+    Renderer::instance().setDamageDrawing(true);
+    cairo_surface_destroy(target);
+    h.reset();
+    return r;
+}
+
+// Both runs frame by frame; at the first frame that differs, where.
+void expectSameFrames(const std::string& what, const Play& play, int minLimited) {
+    const Run whole = run(play, false), damaged = run(play, true);
+    ASSERT_EQ(whole.hashes.size(), damaged.hashes.size()) << what;
+    EXPECT_GE(damaged.limited, minLimited) << what << ": too few frames drawn only where they changed";
+    EXPECT_EQ(whole.limited, 0) << what;
+    for (std::size_t i = 0; i < whole.hashes.size(); ++i)
+        if (whole.hashes[i] != damaged.hashes[i]) {
+            const Run a = run(play, false, int(i)), b = run(play, true, int(i));
+            ADD_FAILURE() << what << ": frame " << i << " of " << whole.hashes.size()
+                          << " drawn only where it changed is not the frame drawn whole: "
+                          << differences(a.kept, b.kept);
+            cairo_surface_destroy(a.kept);
+            cairo_surface_destroy(b.kept);
+            return;
+        }
+}
+
+bool toLevel(Harness& h, int level, const std::string& scene) {
+    return testsupport::toLevelSelection(h) && testsupport::toLevel(h, level, scene) && (h.advance(1.05), true);
+}
+
+// A list dragged up or down every 40 frames (its fling between), a free thumbnail tapped now
+// and then for its burst.
+void scrollAndTap(Harness& h, int i, int list) {
+    const std::string name = "Thumb_Scroll[" + std::to_string(list) + "]";
+    if (i % 40 == 0)
+        if (const auto b = testsupport::boxOnScreen(h, name)) {
+            const float x = b->centre().x, mid = b->centre().y, dy = (i / 40) % 2 ? 180.0f : -180.0f;
+            h.beginDrag({x, mid - dy / 2}, {x, mid + dy / 2}, 0.3);
+        }
+    if (i % 40 == 30)
+        if (const auto t = testsupport::boxOnScreen(h, "Thumb_Btn[" + std::to_string(list) + "][1]")) h.tap(t->centre());
+}
+
+TEST(WindowDamage, TitleFanAndFadesDrawnInPartAreTheFramesDrawnWhole) {
+    // The title's buttons pulsing, then Play: the fade, the loading screen, the fade to level
+    // selection and its rays turning (drawn whole: a turning image is not compared).
+    expectSameFrames("title and fades",
+                     {[](Harness& h) { h.advanceTo(1.5); return true; },
+                      [](Harness& h, int i) {
+                          if (i == 90) testsupport::tapOn(h, "Play_Btn");
+                      },
+                      150},
+                     60);
+}
+
+TEST(WindowDamage, MakeupListsScrollingWithBurstsAndTheFan) {
+    expectSameFrames("makeup",
+                     {[](Harness& h) { return toLevel(h, 2, "MackUpView"); },
+                      [](Harness& h, int i) {
+                          scrollAndTap(h, i, 0);
+                          if (i == 130 || i == 200) testsupport::tapOn(h, "Setting_Btn");  // the fan out, and back
+                      },
+                      260},
+                     150);
+}
+
+TEST(WindowDamage, DressUpListScrolling) {
+    expectSameFrames("dress-up",
+                     {[](Harness& h) {
+                          if (!toLevel(h, 3, "DressUpView")) return false;
+                          testsupport::tapOn(h, "Panal_Tool[1]");
+                          h.advance(0.5);
+                          return true;
+                      },
+                      [](Harness& h, int i) { scrollAndTap(h, i, 1); }, 160},
+                     80);
+}
+
+TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
+    // The emitters at rest, then the soap picked up and rubbed along the cheeks, erasing the
+    // face snapshot under it, then let go. (While the snapshot changes every frame it is drawn
+    // filtered from the image, not from a copy, and that redraws the frame whole.)
+    expectSameFrames("spa",
+                     {[](Harness& h) { return toLevel(h, 1, "SpaView"); },
+                      [](Harness& h, int i) {
+                          if (i == 30)
+                              if (const auto b = testsupport::boxOnScreen(h, "Panel_Soap")) h.down(b->centre(), 0);
+                          if (i > 30 && i < 110) {
+                              const int k = (i - 31) % 20;
+                              h.move({300 + 20.0f * float(k < 10 ? k : 20 - k), 560}, 0);
+                          }
+                          if (i == 110) h.up({300, 560}, 0);
+                      },
+                      150},
+                     15);
+}
+
+}  // namespace
+}  // namespace gametest
