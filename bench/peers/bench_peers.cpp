@@ -28,9 +28,8 @@
 #include "engine/runner/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/GameRegistration.h"
-#include "game/app/AppShell.h"
 #include "game/app/Globals.h"
+#include "tests/support/GameDriving.h"
 
 using namespace engine;
 
@@ -48,36 +47,10 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(std::ceil(p * double(v.size())) - 1))];
 }
 
-const Json* findNode(const Json& node, const std::string& name) {
-    if (node.value("name", "") == name) return &node;
-    if (node.contains("children"))
-        for (const Json& c : node["children"])
-            if (const Json* hit = findNode(c, name)) return hit;
-    return nullptr;
-}
-
-std::string screenRunning(Harness& h) {
-    std::string last;
-    for (const Json& e : h.events("scene"))
-        if (e.value("phase", "") == "running") last = e.value("name", "");
-    return last;
-}
-
 // The game from a fresh start to level selection, as a player gets there.
 std::unique_ptr<Harness> toLevelSelection() {
-    HarnessOptions o;
-    o.hostClass = AppActivityClassName;
-    registerGame();
-    auto h = std::make_unique<Harness>(o);
-    h->start(&Corvalis_NativeStart);
-    h->advanceTo(1.5);
-    const Json d = h->dump();
-    const Json* play = findNode(d.at("scene"), "Play_Btn");
-    if (!play) return nullptr;
-    const Json& b = play->at("box");
-    h->tap({b[0].get<float>() + b[2].get<float>() / 2, b[1].get<float>() + b[3].get<float>() / 2});
-    for (int i = 0; i < 600 && screenRunning(*h) != "Level_Screen"; ++i) h->stepFrames(1);
-    if (screenRunning(*h) != "Level_Screen") return nullptr;
+    std::unique_ptr<Harness> h = testsupport::startGame();
+    if (!testsupport::toLevelSelection(*h)) return nullptr;
     h->advance(0.5);
     return h;
 }

@@ -46,6 +46,13 @@ public:
         return s["children"].empty() ? std::string() : s["children"][0].value("name", "");
     }
     bool has(const std::string& name) const { return findNode(scene(), name) != nullptr; }
+    // The scene layer's children in drawing order, each as "name@z".
+    std::vector<std::string> layerChildren() const {
+        std::vector<std::string> out;
+        for (const Json& n : scene()["children"][0]["children"])
+            out.push_back(n["name"].get<std::string>() + "@" + std::to_string(n["z"].get<int>()));
+        return out;
+    }
     // The node of that name; a failed expectation (and an empty object) when there is none.
     const Json& node(const std::string& name) const {
         const Json* n = findNode(scene(), name);

@@ -3,6 +3,7 @@
 // arrows tapped where they are on screen.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ inline std::string badge(int c, int i) { return "Ads_Logo[" + std::to_string(c) 
 inline std::string list(int c) { return "Thumb_Scroll[" + std::to_string(c) + "]"; }
 inline std::string tool(int c) { return "Panal_Tool[" + std::to_string(c) + "]"; }
 inline std::string page(int p) { return "Tool_Layer[" + std::to_string(p) + "]"; }
+// An item's image file: its category's pattern ("MV_Lips_Use_%d.png") with the choice filled in.
+inline std::string fileOf(const char* pattern, int choice) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, choice);
+    return buf;
+}
 
 class MakeupTest : public GameTest {
 protected:

@@ -1,8 +1,6 @@
 // Dress-up set-up: the full-length bride from the globals (the eyelash file one above its
 // choice), also after a real makeup visit; the icons, panels and four lists in their drawing
 // order with the overlay in a row; Show_Tool after Hide_Tool; no touch in the first second.
-#include <cstdio>
-
 #include "DressUpTestSupport.h"
 #include "game/app/Globals.h"
 
@@ -26,12 +24,6 @@ const ItemImage kItems[13] = {
     {"Earing_Use", "DV_Earing_Use_%d.png", &Earing, 0},       {"Nath_Use", "DV_Nath_Use_%d.png", &Nath, 0},
     {"Breslate_Use", "DV_Breslate_Use_%d.png", &Breslat, 0},
 };
-
-std::string fileOf(const char* pattern, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -99,9 +91,7 @@ TEST_F(DressUpTest, BuiltWithTheBangleListTheJumpingBangleIconAndTheOverlayInARo
     EXPECT_EQ(s.globals()["DressUpSetting"], "setting_panel");
     EXPECT_EQ(s.globals()["DV_Indication"], Json::array({"DV_Indication[0]", "DV_Indication[1]"}));
 
-    std::vector<std::string> top;
-    for (const Json& n : s.scene()["children"][0]["children"])
-        top.push_back(n["name"].get<std::string>() + "@" + std::to_string(n["z"].get<int>()));
+    const std::vector<std::string> top = s.layerChildren();
     std::vector<std::string> expected{"Bg_Sprite@0", "Char_Layer@0", "Left_Panel@0"};
     for (int c = 0; c < 4; ++c) expected.push_back(tool(c) + "@0");
     expected.push_back("Side_Panel@0");

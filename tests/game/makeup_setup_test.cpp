@@ -20,12 +20,6 @@ const ItemImage kItems[10] = {
     {"Tika_Use", "MV_Tika_Use_%d.png", &Tika},           {"Nuth_Use", "MV_Nuth_Use_%d.png", &Nath},
 };
 
-std::string fileOf(const char* pattern, int v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, v);
-    return buf;
-}
-
 }  // namespace
 
 TEST_F(MakeupTest, TheBrideShowsTheChoicesTheGlobalsHold) {
@@ -61,8 +55,7 @@ TEST_F(MakeupTest, BuiltWithPageZeroTheEyeballListAndTheOverlayOnTop) {
     EXPECT_EQ(s.globals()["MV_Indication"], Json::array({"MV_Indication[0]", "MV_Indication[1]"}));
 
     // The scene's children in drawing order.
-    std::vector<std::string> top;
-    for (const Json& n : s.scene()["children"][0]["children"]) top.push_back(n["name"].get<std::string>() + "@" + std::to_string(n["z"].get<int>()));
+    const std::vector<std::string> top = s.layerChildren();
     std::vector<std::string> expected{"Bg_Sprite@0", "Char_Layer@0", "Penal_Bg@0", "Side_Panel@0"};
     for (int c = 0; c < 10; ++c) expected.push_back(list(c) + "@0");
     for (int p = 0; p < 5; ++p) expected.push_back(page(p) + "@2");
