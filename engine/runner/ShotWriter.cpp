@@ -4,32 +4,22 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include <png.h>
+#ifdef CORVALIS_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#else
 #include <zlib.h>
+#endif
 
 namespace engine {
 
 namespace {
-
-struct PngFailure {
-    std::jmp_buf jump;
-    std::string message;
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
-    failure->message = message ? message : "PNG error";
-    std::longjmp(failure->jump, 1);
-}
-
-void onPngWarning(png_structp, png_const_charp) {}
 
 int usableCores() {
 #ifdef __EMSCRIPTEN__
@@ -45,6 +35,70 @@ constexpr int kMaxWorkers = 3;
 
 }  // namespace
 
+namespace {
+
+void putBe32(std::vector<unsigned char>& out, std::uint32_t v) {
+    out.push_back(static_cast<unsigned char>(v >> 24));
+    out.push_back(static_cast<unsigned char>(v >> 16));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+std::uint32_t crcOf(std::uint32_t crc, const unsigned char* data, std::size_t length) {
+#ifdef CORVALIS_HAVE_LIBDEFLATE
+    return libdeflate_crc32(crc, data, length);
+#else
+    while (length > 0) {
+        const uInt n = uInt(std::min<std::size_t>(length, 1u << 30));
+        crc = std::uint32_t(crc32(crc, data, n));
+        data += n;
+        length -= n;
+    }
+    return crc;
+#endif
+}
+
+// One PNG chunk: length, type, data, the checksum of type and data.
+bool writeChunk(std::FILE* file, const char type[4], const unsigned char* data, std::size_t length) {
+    std::vector<unsigned char> head;
+    putBe32(head, std::uint32_t(length));
+    head.insert(head.end(), type, type + 4);
+    std::uint32_t crc = crcOf(0, head.data() + 4, 4);
+    if (length) crc = crcOf(crc, data, length);
+    std::vector<unsigned char> tail;
+    putBe32(tail, crc);
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+           (length == 0 || std::fwrite(data, 1, length, file) == length) &&
+           std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+}
+
+// The filtered rows as one zlib stream, at the compressor's fastest level: libdeflate where the
+// build has it (about twice zlib's speed, and smaller), else zlib. Empty when out of memory.
+std::vector<unsigned char> compressRows(const std::vector<unsigned char>& rows) {
+    std::vector<unsigned char> out;
+#ifdef CORVALIS_HAVE_LIBDEFLATE
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    if (!c) return out;
+    out.resize(libdeflate_zlib_compress_bound(c, rows.size()));
+    out.resize(libdeflate_zlib_compress(c, rows.data(), rows.size(), out.data(), out.size()));
+    libdeflate_free_compressor(c);
+#else
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) return out;
+    out.resize(deflateBound(&z, uLong(rows.size())));
+    z.next_in = const_cast<Bytef*>(rows.data());
+    z.avail_in = uInt(rows.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(rc == Z_STREAM_END ? z.total_out : 0);
+    deflateEnd(&z);
+#endif
+    return out;
+}
+
+}  // namespace
+
 bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error) {
     cairo_surface_flush(image);
     const cairo_format_t format = cairo_image_surface_get_format(image);
@@ -56,30 +110,16 @@ bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error) {
         return false;
     }
     const bool alpha = format == CAIRO_FORMAT_ARGB32;
-    // Rows as PNG wants them: R, G, B (, A), unpremultiplied.
-    std::vector<unsigned char> row(std::size_t(w) * (alpha ? 4 : 3));
-    PngFailure failure;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (error) *error = "out of memory";
-        return false;
-    }
-    if (setjmp(failure.jump)) {
-        png_destroy_write_struct(&png, &info);
-        if (error) *error = failure.message;
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
+    const std::size_t channels = alpha ? 4 : 3;
+    const std::size_t rowBytes = 1 + std::size_t(w) * channels;
+    // Rows as PNG wants them: R, G, B (, A), unpremultiplied, each behind its filter byte (none:
+    // on the game's frames libdeflate's fastest level is both quicker and smaller unfiltered than
+    // after the sub or up filter).
+    std::vector<unsigned char> rows(rowBytes * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
-        unsigned char* out = row.data();
+        unsigned char* out = rows.data() + rowBytes * std::size_t(y);
+        *out++ = 0;
         for (int x = 0; x < w; ++x) {
             const std::uint32_t p = in[x];
             unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -103,11 +143,24 @@ bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error) {
                 *out++ = static_cast<unsigned char>(b);
             }
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file) != 0 || std::ferror(file)) {
+    const std::vector<unsigned char> packed = compressRows(rows);
+    if (packed.empty()) {
+        if (error) *error = "out of memory";
+        return false;
+    }
+    std::vector<unsigned char> header;
+    putBe32(header, std::uint32_t(w));
+    putBe32(header, std::uint32_t(h));
+    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bool ok = std::fwrite(kSignature, 1, 8, file) == 8 && writeChunk(file, "IHDR", header.data(), header.size());
+    // The pixel data in chunks of at most 1 MiB, as decoders expect of a large image.
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    for (std::size_t at = 0; ok && at < packed.size(); at += kChunk)
+        ok = writeChunk(file, "IDAT", packed.data() + at, std::min(kChunk, packed.size() - at));
+    ok = ok && writeChunk(file, "IEND", nullptr, 0);
+    if (!ok || std::fflush(file) != 0 || std::ferror(file)) {
         if (error) *error = std::strerror(errno ? errno : EIO);
         return false;
     }
