@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "engine/base/Log.h"
+#include "engine/graphics/PngWrite.h"
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ReplaceFile.h"
@@ -297,8 +298,7 @@ bool Texture::savePng(const std::string& path, bool withAlpha, std::string* why)
     return replaceFile(
         path,
         [&](const ByteSink& sink) {
-            void* closure = const_cast<ByteSink*>(&sink);
-            if (withAlpha) return cairo_surface_write_to_png_stream(pixels, writeChunk, closure) == CAIRO_STATUS_SUCCESS;
+            if (withAlpha) return encodePng(pixels, sink, nullptr);
             cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(size_.width), int(size_.height));
             cairo_t* cr = cairo_create(flat);
             cairo_set_source_rgb(cr, 0, 0, 0);
@@ -306,9 +306,9 @@ bool Texture::savePng(const std::string& path, bool withAlpha, std::string* why)
             cairo_set_source_surface(cr, pixels, 0, 0);
             cairo_paint(cr);
             cairo_destroy(cr);
-            const cairo_status_t status = cairo_surface_write_to_png_stream(flat, writeChunk, closure);
+            const bool ok = encodePng(flat, sink, nullptr);
             cairo_surface_destroy(flat);
-            return status == CAIRO_STATUS_SUCCESS;
+            return ok;
         },
         why);
 }

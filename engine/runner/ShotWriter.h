@@ -17,10 +17,8 @@
 
 namespace engine {
 
-// Writes an RGB24 or ARGB32 image surface to `file` as an 8-bit PNG (RGB, or RGBA with the alpha
-// unpremultiplied), rows unfiltered, deflated whole at libdeflate's fastest level (zlib's in
-// the browser build): the same pixels as cairo's writer, many times faster. False, with why,
-// when it cannot.
+// Writes an RGB24 or ARGB32 image surface to `file` as PNG (encodePng, PngWrite.h): the same
+// pixels as cairo's writer, many times faster. False, with why, when it cannot.
 bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error);
 
 class ShotWriter {

@@ -1,5 +1,6 @@
-// The shots' PNG writer: whatever it compresses with, a file read back holds the pixels cairo's own
-// writer would have kept, with or without alpha, in one pixel-data chunk or several.
+// The PNG writer of shots and captures: whatever it compresses with, a file read back holds the
+// pixels cairo's own writer would have kept, in the same format (with alpha only where a pixel is
+// not opaque), in one pixel-data chunk or several.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -38,7 +39,7 @@ cairo_surface_t* imageFor(const ShotCase& c) {
         for (int x = 0; x < c.width; ++x) {
             seed = seed * 1103515245u + 12345u;
             std::uint32_t a = (x / 7) % 4 == 0 ? 0 : (x / 7) % 4 == 1 ? (seed >> 24) : 255;
-            if (c.format == CAIRO_FORMAT_RGB24) a = 255;
+            if (c.format == CAIRO_FORMAT_RGB24 || std::string(c.name).starts_with("opaque")) a = 255;
             const bool flat = y % 3 == 0;
             auto channel = [&](int shift) { return flat ? std::uint32_t(x * 255 / c.width) : (seed >> shift) & 0xFF; };
             const std::uint32_t r = channel(16) * a / 255, g = channel(8) * a / 255, b = channel(0) * a / 255;
@@ -85,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Images, ShotPng,
                          ::testing::Values(ShotCase{"opaque", CAIRO_FORMAT_RGB24, 97, 61},
                                            ShotCase{"alpha", CAIRO_FORMAT_ARGB32, 97, 61},
                                            ShotCase{"one_pixel", CAIRO_FORMAT_ARGB32, 1, 1},
+                                           // Alpha opaque all over: written without it, as cairo does.
+                                           ShotCase{"opaque_with_alpha", CAIRO_FORMAT_ARGB32, 50, 40},
                                            // Noise past 1 MiB compressed: several pixel-data chunks.
                                            ShotCase{"several_chunks", CAIRO_FORMAT_RGB24, 1080, 720}),
                          [](const ::testing::TestParamInfo<ShotCase>& i) { return std::string(i.param.name); });
