@@ -33,6 +33,9 @@ constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to
 // Cache keys: the copy with its scale, the scale last asked for, and the linear part of the
 // last draw (a pose, not a surface: kept with the image so that it goes with it).
 constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
+// The box of image pixels changed since the copy was last brought up to date: rows [x, y) and
+// columns [x, y) (imageChanged with a box).
+constexpr std::uint64_t kChangedRowsKey = 5, kChangedColumnsKey = 6;
 
 // Turning images: a rotated full-window image costs about 6 ms bilinear and 1.3 ms nearest (one
 // core). While it turns, the nearest sampling's half-pixel shifts change from frame to frame and
@@ -408,13 +411,48 @@ bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, i
     return true;
 }
 
+// An image whose pixels change in boxes (imageChanged with a box: a render target stamped into)
+// has its copy made tile by tile, so that the tiles under a change can be painted again alone.
+const cairo_user_data_key_t kBoxesKey{};
+bool changesInBoxes(cairo_surface_t* image) { return cairo_surface_get_user_data(image, &kBoxesKey) != nullptr; }
+
+// Paints again the part of `image`'s scaled copy `copy` that derives from the pixels changed
+// since it was made (imageChanged with a box), through the matrix the copy was made with; false
+// when that fails (the copy is then dropped).
+bool bringUpToDate(cairo_surface_t* image, cairo_surface_t* copy) {
+    using Cache = SurfaceCache;
+    const Cache::Entry* rows = Cache::find(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
+    const Cache::Entry* columns = Cache::find(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
+    if (!rows || !columns) return true;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int cw = cairo_image_surface_get_width(copy), ch = cairo_image_surface_get_height(copy);
+    const double kx = double(cw) / w, ky = double(ch) / h;
+    // Copy pixel i samples the image at (i + 0.5) / k - 0.5, between pixels floor and floor + 1:
+    // the copy pixels whose pair meets the changed [a, b), with one to spare on either side.
+    auto span = [](double a, double b, double k, int n, int& i0, int& i1) {
+        i0 = std::max(0, int(std::floor(k * (a - 0.5) - 0.5)) - 1);
+        i1 = std::min(n, int(std::ceil(k * (b + 0.5) - 0.5)) + 1);
+    };
+    int x0, x1, y0, y1;
+    span(columns->x, columns->y, kx, cw, x0, x1);
+    span(rows->x, rows->y, ky, ch, y0, y1);
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, kx, ky);  // as scaledCopy made it
+    cairo_surface_flush(image);
+    if (Cache::refilter(image, copy, scale, x0, y0, x1, y1)) return true;
+    Cache::drop(image, Cache::Kind::ScaledCopy, kCopyKey);
+    return false;
+}
+
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
 // is made only when `mayMake`, which then counts it.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
     const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
-    if (hadCopy && copy->surface) return copy->surface;
+    if (hadCopy && copy->surface) return bringUpToDate(image, copy->surface) ? copy->surface : nullptr;
     // No surface: the copy this image had before it was let go and decoded again (DrawMemory).
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
@@ -426,8 +464,12 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool m
     if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
     cairo_matrix_t scale;
     cairo_matrix_init_scale(&scale, double(cw) / w, double(ch) / h);
-    cairo_surface_t* scaled = Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
+    cairo_surface_t* scaled = changesInBoxes(image) ? Cache::tiledCopy(image, cw, ch, scale)
+                                                    : Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
     if (!scaled) return nullptr;
+    // A copy made now holds every change so far.
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
     return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {scaled, sx, sy});
 }
 
@@ -463,11 +505,39 @@ void imageChanged(cairo_surface_t* image) {
 
 void imageChanged(cairo_surface_t* image, const Rect& pixels) {
     if (!image) return;
-    SurfaceCache::forget(image);
+    using Cache = SurfaceCache;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const float x0 = std::max(0.0f, std::floor(pixels.getMinX())), x1 = std::min(float(w), std::ceil(pixels.getMaxX()));
+    const float y0 = std::max(0.0f, std::floor(pixels.getMinY())), y1 = std::min(float(h), std::ceil(pixels.getMaxY()));
+    if (!(x0 < x1 && y0 < y1)) return;  // nothing of the image changed
+    if (!changesInBoxes(image)) {
+        // The first change in a box: a copy made whole goes, the next is made in tiles.
+        Cache::forget(image);
+        static char boxes;
+        cairo_surface_set_user_data(image, &kBoxesKey, &boxes, nullptr);
+    } else {
+        // How the image is drawn (the scale asked for, the pose) does not depend on its pixels;
+        // its copy is brought up to date where it is next drawn.
+        Cache::forgetAllBut(image, Cache::Kind::ScaledCopy,
+                            {kCopyKey, kRequestKey, kPoseKey, kChangedRowsKey, kChangedColumnsKey});
+        const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
+        if (copy && copy->surface) {
+            const Cache::Entry* rows = Cache::find(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
+            const Cache::Entry* columns = Cache::find(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
+            const Cache::Entry r = rows ? Cache::Entry{nullptr, std::min(rows->x, double(y0)), std::max(rows->y, double(y1))}
+                                        : Cache::Entry{nullptr, y0, y1};
+            const Cache::Entry c = columns
+                                       ? Cache::Entry{nullptr, std::min(columns->x, double(x0)), std::max(columns->y, double(x1))}
+                                       : Cache::Entry{nullptr, x0, x1};
+            Cache::keep(image, Cache::Kind::ScaledCopy, kChangedRowsKey, r);
+            Cache::keep(image, Cache::Kind::ScaledCopy, kChangedColumnsKey, c);
+        }
+    }
     if (!cairo_surface_get_user_data(image, &kStampKey)) return;  // never drawn: nothing to tell apart
+    const Rect changed(x0, y0, x1 - x0, y1 - y0);
     if (Changed* c = changedOf(image, true)) {
-        if (c->base == 0) *c = {imageStamp(image), pixels};
-        else c->box = unionOf(c->box, pixels);
+        if (c->base == 0) *c = {imageStamp(image), changed};
+        else c->box = unionOf(c->box, changed);
     }
     setStamp(image);
 }
@@ -614,6 +684,99 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     else cairo_paint_with_alpha(cr, im.alpha);
     if (!whole) cairo_restore(cr);
     ctx.settle();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Stamps
+//
+// A brush stamped along a stroke (the spa's eraser: a 24 px dot at three times its size, one
+// stamp per unit of the finger's path) would take pixman's general bilinear path at every stamp.
+// It is scaled once instead, into one copy per quarter pixel of offset along either axis (kept
+// with the brush's image), and a stamp composites the copy of its offset on whole pixels.
+
+namespace {
+
+constexpr int kStampPhases = 4;
+constexpr double kMaxStampPixels = 256.0 * 256.0;  // a larger brush is drawn as any image
+
+long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The surface box `bounds` may have changed, on whole pixels (a draw snapped to whole pixels may
+// land up to half a pixel off the exact box).
+Rect touchedBy(const Rect& bounds) {
+    const float x0 = std::floor(bounds.getMinX()) - 1, y0 = std::floor(bounds.getMinY()) - 1;
+    return {x0, y0, std::ceil(bounds.getMaxX()) + 1 - x0, std::ceil(bounds.getMaxY()) + 1 - y0};
+}
+
+}  // namespace
+
+Rect drawStamp(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nodeToDesign) {
+    const Rect& src = im.source;
+    if (!im.surface || im.alpha <= 0.0f || src.size.width <= 0 || src.size.height <= 0 || im.size.width <= 0 ||
+        im.size.height <= 0 || im.op == CAIRO_OPERATOR_DEST || im.surface == ctx.surface())
+        return {};
+    const float kx = im.size.width / src.size.width, ky = im.size.height / src.size.height;
+    const AffineTransform imageToNode{im.flipX ? -kx : kx, 0, 0, im.flipY ? ky : -ky,
+                                      im.flipX ? im.size.width : 0, im.flipY ? 0 : im.size.height};
+    const cairo_matrix_t m = ctx.deviceMatrix(nodeToDesign * imageToNode);
+    if (!DrawContext::isShowable(m)) {
+        ++ctx.culled;
+        return {};
+    }
+    const Rect bounds = intersection(deviceBounds(m, src.size.width, src.size.height), ctx.clipBounds());
+    if (isEmpty(bounds)) {
+        ++ctx.culled;
+        return {};
+    }
+    const int w = cairo_image_surface_get_width(im.surface), h = cairo_image_surface_get_height(im.surface);
+    const bool whole = src.origin.x == 0 && src.origin.y == 0 && src.size.width == w && src.size.height == h;
+    const bool scaled = near(m.yx, 0) && near(m.xy, 0) && !(near(std::fabs(m.xx), 1) && near(std::fabs(m.yy), 1));
+    if (!whole || !scaled || std::fabs(m.xx * m.yy) * w * h > kMaxStampPixels || ctx.isRecording()) {
+        drawImage(ctx, im, nodeToDesign);
+        return intersection(touchedBy(bounds), ctx.clipBounds());
+    }
+    ++ctx.drawn;
+
+    // The offset to a quarter pixel: whole pixels (nx, ny) and the phase (px, py) / kStampPhases.
+    const long long qx = std::llround(m.x0 * kStampPhases), qy = std::llround(m.y0 * kStampPhases);
+    const long long nx = floorDiv(qx, kStampPhases), ny = floorDiv(qy, kStampPhases);
+    const int px = int(qx - nx * kStampPhases), py = int(qy - ny * kStampPhases);
+    cairo_matrix_t phase = m;
+    phase.x0 = double(px) / kStampPhases;
+    phase.y0 = double(py) / kStampPhases;
+    const Rect box = deviceBounds(phase, w, h);
+    const int ox = int(std::floor(box.getMinX())), oy = int(std::floor(box.getMinY()));
+    const int cw = int(std::ceil(box.getMaxX())) - ox, ch = int(std::ceil(box.getMaxY())) - oy;
+
+    using Cache = SurfaceCache;
+    std::uint64_t key = 14695981039346656037ull;
+    for (double v : {m.xx, m.yy}) key = mixKey(key, std::llround(v * 1e6));
+    key = mixKey(mixKey(key, px), py);
+    cairo_surface_t* copy = nullptr;
+    if (const Cache::Entry* e = Cache::find(im.surface, Cache::Kind::Stamp, key)) {
+        copy = e->surface;
+    } else {
+        cairo_matrix_t toCopy = phase;
+        toCopy.x0 -= ox;
+        toCopy.y0 -= oy;
+        copy = Cache::keep(im.surface, Cache::Kind::Stamp, key,
+                           {Cache::filteredCopy(im.surface, CAIRO_FORMAT_ARGB32, cw, ch, toCopy), 0, 0});
+    }
+    if (!copy) {
+        drawImage(ctx, im, nodeToDesign);
+        return intersection(touchedBy(bounds), ctx.clipBounds());
+    }
+    const double x = double(nx + ox), y = double(ny + oy);
+    cairo_t* cr = ctx.cairo();
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, copy, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, im.op);
+    if (im.alpha >= 1.0f) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, im.alpha);
+    ctx.settle();
+    return intersection(Rect(float(x), float(y), float(cw), float(ch)), ctx.clipBounds());
 }
 
 }  // namespace engine

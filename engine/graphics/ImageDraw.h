@@ -35,11 +35,20 @@ struct ImageDraw {
 // the same tolerance of the filtered pixels as one nearest draw).
 // An image under a transform that cannot be shown (DrawContext::isShowable) is left out.
 void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
+// Draws a brush stamp: `image` as drawImage would, but an image drawn at an axis-aligned scale
+// (other than 1) comes from a copy scaled once per quarter pixel of offset and is composited on
+// whole pixels, pixman's unscaled path, within an eighth of a pixel of where it was asked. For a
+// small image drawn many times at one scale in many places (the spa's eraser along a stroke).
+// Returns the surface box (pixels, y down) the draw may have changed; empty when none.
+Rect drawStamp(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
 // call after changing pixels.
 void imageChanged(cairo_surface_t* image);
 // The same after changing only the pixels within `pixels` (image pixels, y down): a window frame
-// that showed the image then redraws only where those pixels show (Renderer's damage).
+// that showed the image then redraws only where those pixels show (Renderer's damage), and the
+// image's scaled copy is kept, the part of it that derives from those pixels painted again the
+// next time the copy is drawn (pixel for pixel as a copy made anew); what else drawing keeps of
+// the image goes. Pixels that miss the image change nothing.
 void imageChanged(cairo_surface_t* image, const Rect& pixels);
 // The window frame has shown the image as it is now: later changes are told from these pixels.
 void imageShown(cairo_surface_t* image);

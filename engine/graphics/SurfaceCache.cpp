@@ -1,5 +1,6 @@
 #include "engine/graphics/SurfaceCache.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -99,20 +100,94 @@ void SurfaceCache::drop(cairo_surface_t* image, Kind kind) {
     if (Derived* d = derivedOf(image, false)) d->dropKind(std::uint8_t(kind));
 }
 
+void SurfaceCache::drop(cairo_surface_t* image, Kind kind, std::uint64_t key) {
+    if (Derived* d = derivedOf(image, false)) d->drop(slot(kind, key));
+}
+
 void SurfaceCache::forget(cairo_surface_t* image) {
     if (derivedOf(image, false)) cairo_surface_set_user_data(image, &kDerivedKey, nullptr, nullptr);
+}
+
+void SurfaceCache::forgetAllBut(cairo_surface_t* image, Kind kind, std::initializer_list<std::uint64_t> keys) {
+    Derived* d = derivedOf(image, false);
+    if (!d) return;
+    for (auto it = d->entries.begin(); it != d->entries.end();) {
+        bool kept = false;
+        for (std::uint64_t key : keys) kept = kept || it->first == slot(kind, key);
+        if (kept) {
+            ++it;
+            continue;
+        }
+        d->bytes[std::uint8_t(it->first >> 56)] -= bytesOf(it->second.surface);
+        if (it->second.surface) cairo_surface_destroy(it->second.surface);
+        it = d->entries.erase(it);
+    }
+}
+
+namespace {
+
+// Paints `image` through `imageToCopy`, bilinear, replacing what `cr` covers (its clip).
+bool paintFiltered(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& imageToCopy) {
+    cairo_set_matrix(cr, &imageToCopy);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+namespace {
+
+// Paints the tiles of `copy` that meet [x0, x1) × [y0, y1) through `cr` (on `copy`), each alone.
+bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0,
+                int y0, int x1, int y1) {
+    constexpr int t = SurfaceCache::kTile;
+    const int w = cairo_image_surface_get_width(copy), h = cairo_image_surface_get_height(copy);
+    x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
+    bool ok = true;
+    for (int ty = y0 / t * t; ty < y1; ty += t)
+        for (int tx = x0 / t * t; tx < x1; tx += t) {
+            cairo_save(cr);
+            cairo_rectangle(cr, tx, ty, std::min(t, w - tx), std::min(t, h - ty));
+            cairo_clip(cr);
+            ok = paintFiltered(cr, image, imageToCopy) && ok;
+            cairo_restore(cr);
+        }
+    return ok;
+}
+
+}  // namespace
+
+cairo_surface_t* SurfaceCache::tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy) {
+    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(made);
+    const bool ok = paintTiles(cr, image, made, imageToCopy, 0, 0, width, height);
+    cairo_destroy(cr);
+    if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return nullptr;
+    }
+    cairo_surface_flush(made);
+    return made;
+}
+
+bool SurfaceCache::refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
+                            int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return true;
+    cairo_t* cr = cairo_create(copy);
+    const bool ok = paintTiles(cr, image, copy, imageToCopy, x0, y0, x1, y1);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    return ok && cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS;
 }
 
 cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
                                            const cairo_matrix_t& imageToCopy) {
     cairo_surface_t* made = cairo_image_surface_create(format, width, height);
     cairo_t* cr = cairo_create(made);
-    cairo_set_matrix(cr, &imageToCopy);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    const bool ok = paintFiltered(cr, image, imageToCopy);
     cairo_destroy(cr);
     if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);

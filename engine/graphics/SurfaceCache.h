@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include <cairo.h>
 
@@ -15,8 +16,9 @@ namespace engine {
 class SurfaceCache {
 public:
     // What a derived surface is; each kind has its own keys and its own byte budget.
-    // Pose: a turning image's visible box at one turn (image drawing's poses).
-    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3, Pose = 4 };
+    // Pose: a turning image's visible box at one turn (image drawing's poses). Stamp: a brush
+    // at one scale and one sub-pixel offset (image drawing's stamps).
+    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3, Pose = 4, Stamp = 5 };
     // A derived surface (null: known to have none) and two numbers the maker keeps with it.
     struct Entry {
         cairo_surface_t* surface = nullptr;
@@ -32,15 +34,29 @@ public:
     // Bytes of the surfaces of one kind kept for `image`, or of all of them.
     static std::size_t bytes(cairo_surface_t* image, Kind kind);
     static std::size_t bytes(cairo_surface_t* image);
-    // Drops the surfaces of one kind kept for `image`.
+    // Drops the surfaces of one kind kept for `image`, or the one entry under (kind, key).
     static void drop(cairo_surface_t* image, Kind kind);
+    static void drop(cairo_surface_t* image, Kind kind, std::uint64_t key);
     // Drops everything derived from `image`: call after changing its pixels.
     static void forget(cairo_surface_t* image);
+    // Drops everything derived from `image` but the entries of `kind` under `keys`.
+    static void forgetAllBut(cairo_surface_t* image, Kind kind, std::initializer_list<std::uint64_t> keys);
 
     // A new width × height surface of `format` holding `image` painted bilinearly through
     // `imageToCopy` (image pixels to copy pixels); null when cairo cannot make it.
     static cairo_surface_t* filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
                                          const cairo_matrix_t& imageToCopy);
+    // The same copy made tile by tile (kTile × kTile copy pixels, each painted through a clip of
+    // its own), so that a part of it can be painted again alone to the same pixels (refilter):
+    // cairo fits its fixed-point transform to the middle of what it paints, so a box painted
+    // alone comes out as the whole copy's pixels only to within a level.
+    static cairo_surface_t* tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy);
+    // Paints again the tiles of `copy` (made by tiledCopy through the same matrix) that meet the
+    // copy's pixel box [x0, x1) × [y0, y1), after `image` changed under them: they come out as a
+    // tiled copy made now would have them. False when cairo cannot draw it.
+    static bool refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
+                         int x1, int y1);
+    static constexpr int kTile = 64;
 
     static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
     // Poses: 25 frame-sized boxes for the rays, alpha only (0.4 MB each at 486 × 864, 0.56 MB at

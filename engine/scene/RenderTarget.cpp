@@ -88,13 +88,30 @@ void RenderTarget::draw(Node* node) {
     cairo_surface_flush(texture_->surface());
 }
 
-void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
+void RenderTarget::stamp(Sprite* brush) {
+    if (!brush) return;
+    ++draws_;
+    AffineTransform toImage;
+    if (!brush->isVisible() || !spaceOf(brush, toImage)) return;
+    std::unique_ptr<DrawContext> own;
+    DrawContext* ctx = session_.get();
+    if (!ctx) ctx = (own = std::make_unique<DrawContext>(texture_->surface())).get();
+    const Rect box = brush->getTexture() ? drawStamp(*ctx, imageDrawOf(*brush, brush->getOpacity()),
+                                                     toImage * brush->getNodeToParentTransform())
+                                         : Rect();
+    ctx->settle();
+    keepSurfaceOf(*ctx);
+    imageChanged(texture_->surface(), box);
+    if (own) cairo_surface_flush(texture_->surface());
+}
+
+bool RenderTarget::spaceOf(const Node* node, AffineTransform& toImage) const {
     // Node space of the drawn node's parent → image pixels: world space for a target outside the
     // tree, else our parent's space. From a node below our parent the transforms up to it compose
     // exactly; from anywhere else the way goes through world space.
     const Node* from = node->getParent();
     const AffineTransform fromToWorld = from ? from->getNodeToWorldTransform() : AffineTransform::identity();
-    AffineTransform toImage = fromToWorld;
+    toImage = fromToWorld;
     if (const Node* space = parent_) {
         const Node* n = from;
         toImage = AffineTransform::identity();
@@ -102,10 +119,16 @@ void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
         if (n != space) {
             const AffineTransform spaceToWorld = space->getNodeToWorldTransform();
             // A collapsed parent has no space to draw in.
-            if (double(spaceToWorld.a) * spaceToWorld.d - double(spaceToWorld.b) * spaceToWorld.c == 0) return;
+            if (double(spaceToWorld.a) * spaceToWorld.d - double(spaceToWorld.b) * spaceToWorld.c == 0) return false;
             toImage = spaceToWorld.inverted() * fromToWorld;
         }
     }
+    return true;
+}
+
+void RenderTarget::drawInto(DrawContext& ctx, Node* node) {
+    AffineTransform toImage;
+    if (!spaceOf(node, toImage)) return;
     node->visit(ctx, toImage);
     ctx.settle();
     keepSurfaceOf(ctx);

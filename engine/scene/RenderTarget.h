@@ -39,7 +39,12 @@ public:
     // Draws `node`'s subtree as it appears on screen, in the space described above.
     void draw(Node* node);
     using Node::draw;
-    // How many times a node was drawn into it: the cost of a brush stroke, stamp by stamp.
+    // Draws `brush`'s own image (not its children) where draw(brush) would, as one stamp of a
+    // stroke: a brush drawn at an axis-aligned scale comes from copies of its image scaled once
+    // (drawStamp: within an eighth of a pixel of draw's place, at copy speed), and only the box it
+    // covers counts as changed, so the image's scaled copy on screen is painted again there alone.
+    void stamp(Sprite* brush);
+    // How many times a node was drawn (or stamped) into it: the cost of a stroke, stamp by stamp.
     std::uint64_t drawCount() const { return draws_; }
     // Writes the image as a PNG (with alpha, or flattened onto black) into the writable folder
     // after the next frame's draw, then traces "file". False when the name is empty.
@@ -60,6 +65,8 @@ public:
 protected:
     RenderTarget(int w, int h, const RefPtr<Texture>& texture);
     void drawInto(DrawContext& ctx, Node* node);
+    // Node space of `node`'s parent → image pixels (see above); false when there is none.
+    bool spaceOf(const Node* node, AffineTransform& toImage) const;
     // Takes over the copy of the image a failed draw left the context with.
     void keepSurfaceOf(const DrawContext& ctx);
     int width_, height_;

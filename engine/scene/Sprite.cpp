@@ -59,10 +59,10 @@ void drawFace(DrawContext& ctx, const Sprite* face, std::uint8_t opacity, const 
     if (face) drawSprite(ctx, *face, nodeToDesign, opacity);
 }
 
-void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign, std::uint8_t opacity) {
-    const Texture* tex = sprite.getTexture();
-    if (!tex) return;
+ImageDraw imageDrawOf(const Sprite& sprite, std::uint8_t opacity) {
     ImageDraw im;
+    const Texture* tex = sprite.getTexture();
+    if (!tex) return im;
     im.surface = tex->surface();
     im.source = sprite.getTextureRect();
     im.size = sprite.getContentSize();
@@ -70,7 +70,12 @@ void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& n
     im.flipY = sprite.isFlippedY();
     im.alpha = opacity / 255.0f;
     im.op = operatorFor(sprite.getBlendFunc());
-    drawImage(ctx, im, nodeToDesign);
+    return im;
+}
+
+void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign, std::uint8_t opacity) {
+    if (!sprite.getTexture()) return;
+    drawImage(ctx, imageDrawOf(sprite, opacity), nodeToDesign);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphics/BlendFunc.h"
+#include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -46,6 +47,8 @@ protected:
     BlendFunc blend_ = BlendFunc::NORMAL;
 };
 
+// What `sprite` composites of its image at `opacity` (no surface when it has none).
+ImageDraw imageDrawOf(const Sprite& sprite, std::uint8_t opacity);
 // Draws `sprite`'s image as it would draw itself under `nodeToDesign`, at `opacity` (its own when
 // not given).
 void drawSprite(DrawContext& ctx, const Sprite& sprite, const AffineTransform& nodeToDesign);

@@ -92,7 +92,8 @@ bool clipSegment(Vec2 s, Vec2 e, const Rect& box, double& from, double& to) {
 // move, so the mask under the snapshot shows along the stroke. A move of one unit or less
 // stamps nothing. Only the stamps that can reach the snapshot are drawn: the path is first cut
 // to where a stamp still overlaps the snapshot, so a move of any length (a far point from a
-// script) costs at most about the snapshot's diagonal in stamps.
+// script) costs at most about the snapshot's diagonal in stamps. Each stamp comes from the
+// brush scaled once, and changes the snapshot (and its copy at the window's scale) only under it.
 void SpaView::stroke(Touch* touch, Vec2 brushOffset) {
     if (!Face_Snapshot) return;
     const Vec2 a = convertToNodeSpace(touch->getLocation());
@@ -115,7 +116,7 @@ void SpaView::stroke(Touch* touch, Vec2 brushOffset) {
             for (double i = first; i <= last && i < d; ++i) {
                 const float t = float(i) / d;
                 Rub_Brush->setPosition(a + (b - a) * t + brushOffset);
-                Face_Snapshot->draw(Rub_Brush);
+                Face_Snapshot->stamp(Rub_Brush);
             }
         }
     }

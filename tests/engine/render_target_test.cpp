@@ -1,10 +1,12 @@
-// Render targets: the eraser stamp, the space they draw in (world space outside the tree, their
+// Render targets: the eraser stamp (drawn, and from the brush scaled once), the space they draw in (world space outside the tree, their
 // parent's space inside it, lined up under a squeezed layer), the deferred PNG save.
 #include "RenderFixture.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/ImageDraw.h"
 #include "engine/runner/Dump.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/RenderTarget.h"
@@ -62,6 +64,113 @@ TEST_F(TargetRender, AnEraseStampClearsAlphaUnderTheBrushOnly) {
     frame();
     EXPECT_TRUE(near(framePixel(250, 400), {255, 0, 0, 255}));
     EXPECT_TRUE(near(framePixel(250, 430), {0, 0, 255, 255}));
+}
+
+// Stamps come from the brush scaled once (a copy per quarter pixel of offset, composited on
+// whole pixels): against the brush drawn at every stamp (filtered at its exact place), a soft
+// brush along a stroke at fractional places leaves the same alpha within a few levels, mirrored
+// or not; a brush that is turned or at its own size is drawn as any sprite, to the same pixels.
+TEST_F(TargetRender, AStampLeavesWhatTheBrushDrawnThereWould) {
+    writePng("soft.png", 24, 24, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(12, 12, 0, 12, 12, 12);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
+    struct Case {
+        const char* what;
+        float sx, sy, rotation;
+        int maxLevels;  // largest difference of alpha allowed
+    } cases[] = {{"three times", 3, 3, 0, 8}, {"mirrored, uneven", -2.5f, 3.2f, 0, 8}, {"turned", 3, 3, 30, 0},
+                 {"its own size", 1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        RefPtr<RenderTarget> drawn = windowTarget(), stamped = windowTarget();
+        scene->addChild(drawn);
+        scene->addChild(stamped);
+        RefPtr<Sprite> brush = Sprite::create("soft.png");
+        brush->setBlendFunc(BlendFunc::ERASE);
+        brush->setScale(c.sx, c.sy);
+        brush->setRotation(c.rotation);
+        for (RenderTarget* t : {drawn.get(), stamped.get()}) {
+            t->clear(0, 0, 1, 1);
+            t->begin();
+            for (int i = 0; i < 120; ++i) {
+                brush->setPosition(200.37f + 1.13f * float(i), 300.81f + 0.71f * float(i));
+                if (t == drawn.get()) t->draw(brush.get());
+                else t->stamp(brush.get());
+            }
+            t->end();
+        }
+        EXPECT_EQ(stamped->drawCount(), 120u);
+        int worst = 0, erased = 0;
+        double sum = 0;
+        for (int y = 250; y < 420; ++y)
+            for (int x = 150; x < 380; ++x) {
+                const int a = drawn->readPixel(x, y).a, b = stamped->readPixel(x, y).a;
+                worst = std::max(worst, std::abs(a - b));
+                sum += std::abs(a - b);
+                erased += a < 128;
+            }
+        EXPECT_LE(worst, c.maxLevels) << c.what;
+        EXPECT_LT(sum / (170.0 * 230.0), 0.5) << c.what;
+        EXPECT_GT(erased, 2000) << c.what << ": the stroke erased its path";
+        EXPECT_EQ(stamped->readPixel(600, 800).a, 255) << c.what;
+        scene->removeChild(drawn.get());
+        scene->removeChild(stamped.get());
+    }
+}
+
+// The target on screen at the window's scale shows from its copy, which a stamp brings up to date
+// only in the tiles under it. A square brush (every row of its box erased) swept a pixel at a
+// time across a tile's edge, and the window frame after each stamp against the frame from a copy
+// made anew: the same, row for row.
+TEST_F(TargetRender, AfterAStampTheWindowShowsTheTargetAsACopyMadeAnewWould) {
+    writeSolidPng("square.png", 10, 10, 0, 0, 0);
+    RefPtr<RenderTarget> t = windowTarget();
+    scene->addChild(t);
+    t->clear(0.2f, 0.6f, 1, 1);
+    RefPtr<Sprite> brush = Sprite::create("square.png");
+    brush->setBlendFunc(BlendFunc::ERASE);
+    brush->setScale(3);
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 486, 864);
+    Renderer::instance().setWindowTarget(window);
+    auto redraw = [&] {
+        Renderer::instance().redrawWindowFrame();
+        Renderer::instance().renderFrame(true);
+        cairo_surface_flush(window);
+        std::vector<std::uint32_t> rows(size_t(486) * 864);
+        for (int y = 0; y < 864; ++y)
+            std::memcpy(&rows[size_t(y) * 486], cairo_image_surface_get_data(window) + y * cairo_image_surface_get_stride(window),
+                        486 * 4);
+        return rows;
+    };
+    auto firstDifferingRow = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        for (int y = 0; y < 864; ++y)
+            for (int x = 0; x < 486; ++x)
+                if ((a[size_t(y) * 486 + x] & 0xFFFFFF) != (b[size_t(y) * 486 + x] & 0xFFFFFF)) return y;
+        return -1;
+    };
+    // The first stamp, then two frames: the copy at the window's scale is made.
+    brush->setPosition(100, 100);
+    t->stamp(brush.get());
+    redraw();
+    redraw();
+    // Window rows 128 (a tile's edge) lie at image row 151.7, design y 872.3: the brush's 30 rows
+    // cross it with their bottom edge, then with their top edge.
+    for (float y = 850.4f; y < 896; y += 1) {
+        const std::vector<std::uint32_t> prior = redraw();
+        brush->setPosition(300 + (y - 850) * 3, y);
+        t->stamp(brush.get());
+        const std::vector<std::uint32_t> banded = redraw();
+        ASSERT_NE(firstDifferingRow(prior, banded), -1) << "the stamp at y " << y << " shows";
+        imageChanged(t->getTexture()->surface());
+        redraw();  // drawn filtered; the copy is made at the next frame
+        EXPECT_EQ(firstDifferingRow(banded, redraw()), -1) << "the stamp at y " << y;
+    }
+    Renderer::instance().setWindowTarget(nullptr);
+    cairo_surface_destroy(window);
 }
 
 TEST_F(TargetRender, DrawsANodeWithItsWorldTransformAndVisibility) {
