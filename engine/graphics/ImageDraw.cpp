@@ -686,7 +686,6 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     ctx.settle();
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Stamps
 //
