@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -147,6 +148,7 @@ double memcpyMs(size_t bytes) {
 struct Samples {
     std::vector<double> frame, memcpy, covered, coveredMemcpy, shot;
     int undrawn = 0;
+    int limited = 0;  // frames drawn only where they changed (damage)
 };
 
 // The window's pixels, which the renderer draws into as it does into the window surface.
@@ -154,6 +156,9 @@ struct WindowPixels {
     explicit WindowPixels(WindowSize size)
         : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.w, size.h)), w(size.w), h(size.h) {
         Renderer::instance().setWindowTarget(surface);
+        // CORVALIS_WHOLE_FRAMES=1 draws every window frame whole, as before damage drawing.
+        const char* whole = std::getenv("CORVALIS_WHOLE_FRAMES");
+        Renderer::instance().setDamageDrawing(!(whole && *whole && *whole != '0'));
     }
     ~WindowPixels() {
         if (Renderer::instance().windowTarget() == surface) Renderer::instance().setWindowTarget(nullptr);
@@ -179,7 +184,7 @@ void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
     const float sx = float(win.w) / kShotFrame.width, sy = float(win.h) / kShotFrame.height;
     Renderer::instance().windowTargetDrawnOver(pixelBoxOf(
         {ads.origin.x * sx, ads.origin.y * sy, ads.size.width * sx, ads.size.height * sy}, 1, {0, 0, win.w, win.h}));
-    Renderer::instance().takeWindowDamage();
+    if (!Renderer::instance().takeWindowDamage().whole) ++s.limited;
     s.frame.push_back(msSince(t0));
     if (Renderer::instance().windowFrameVersion() == drawnBefore) ++s.undrawn;
 
@@ -208,6 +213,7 @@ void report(benchmark::State& state, const Samples& s) {
     // A still frame is left as it was (and costs little); a screen never drawn measures nothing.
     if (s.undrawn == int(s.frame.size())) state.SkipWithError("no frame was drawn");
     state.counters["undrawn"] = s.undrawn;
+    state.counters["in_part"] = s.limited;
     const double f50 = percentile(s.frame, 0.5), m50 = percentile(s.memcpy, 0.5);
     state.counters["window_med"] = f50;
     state.counters["window_p99"] = percentile(s.frame, 0.99);

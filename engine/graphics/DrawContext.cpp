@@ -77,28 +77,21 @@ void DrawContext::limitTo(const std::vector<PixelBox>& boxes) {
         limitBounds_.x0 = std::min(limitBounds_.x0, b.x0), limitBounds_.y0 = std::min(limitBounds_.y0, b.y0);
         limitBounds_.x1 = std::max(limitBounds_.x1, b.x1), limitBounds_.y1 = std::max(limitBounds_.y1, b.y1);
     }
-    applyLimit();
 }
 
-void DrawContext::applyLimit() {
-    if (!limited_) return;
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    cairo_new_path(cr_);
-    for (const PixelBox& b : limits_) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-    cairo_restore(cr_);  // the path stays; the matrix it was made under does not matter to the clip
-    cairo_clip(cr_);
+bool DrawContext::reaches(const Rect& box, const PixelBox& limit) {
+    // A filtered image reaches about a pixel past its box.
+    const float x0 = box.getMinX() - 2, y0 = box.getMinY() - 2, x1 = box.getMaxX() + 2, y1 = box.getMaxY() + 2;
+    return x1 > float(limit.x0) && x0 < float(limit.x1) && y1 > float(limit.y0) && y0 < float(limit.y1);
 }
 
 bool DrawContext::mayTouch(const Rect& box) const {
     if (isEmpty(intersection(box, clip_))) return false;
     if (!limited_) return true;
-    // A filtered image reaches about a pixel past its box.
-    const float x0 = box.getMinX() - 2, y0 = box.getMinY() - 2, x1 = box.getMaxX() + 2, y1 = box.getMaxY() + 2;
-    auto overlaps = [&](const PixelBox& b) { return x1 > float(b.x0) && x0 < float(b.x1) && y1 > float(b.y0) && y0 < float(b.y1); };
-    if (!overlaps(limitBounds_)) return false;
+    if (inLimit_) return reaches(box, current_);
+    if (!reaches(box, limitBounds_)) return false;
     for (const PixelBox& b : limits_)
-        if (overlaps(b)) return true;
+        if (reaches(box, b)) return true;
     return false;
 }
 
@@ -113,9 +106,9 @@ PixelBox pixelBoxOf(const Rect& r, int margin, const PixelBox& limit) {
 }
 
 void DrawContext::rebuild() {
+    ++rebuilds_;
     cairo_destroy(cr_);
     cr_ = cairo_create(surface_);
-    applyLimit();
     for (const Clip& c : clips_) {
         cairo_save(cr_);
         applyClip(c);

@@ -126,13 +126,38 @@ public:
     // All the surface's pixels, as a box.
     PixelBox surfaceBox() const { return {0, 0, width_, height_}; }
 
-    // Limits drawing to `boxes` (surface pixels): a cairo clip of them under every later clip,
-    // and drawing functions leave out what lies outside them (mayTouch). Call before drawing.
+    // Limits drawing to `boxes` (surface pixels, apart from each other): drawing functions draw
+    // each thing once per box it reaches, clipped to that box alone (eachLimit), and leave out
+    // what reaches none (mayTouch). Call before drawing.
     void limitTo(const std::vector<PixelBox>& boxes);
     bool isLimited() const { return limited_; }
+    const std::vector<PixelBox>& limits() const { return limits_; }
     // False when a draw over `box` (surface pixels) can show nowhere: outside the clip, or
-    // outside every box drawing is limited to.
+    // outside every box drawing is limited to (within eachLimit: outside the box at hand).
     bool mayTouch(const Rect& box) const;
+    // Calls `draw` once, or, when limited, once for each box `box` reaches, with the cairo
+    // context clipped to that box (its state restored after).
+    template <class Draw>
+    void eachLimit(const Rect& box, Draw&& draw) {
+        if (!limited_ || inLimit_) {
+            draw();
+            return;
+        }
+        for (const PixelBox& b : limits_) {
+            if (!reaches(box, b)) continue;
+            inLimit_ = true;
+            current_ = b;
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            cairo_clip(cr_);
+            const int rebuilt = rebuilds_;
+            draw();
+            if (rebuilds_ == rebuilt) cairo_restore(cr_);  // a rebuilt context has no box clip
+            inLimit_ = false;
+        }
+    }
 
 private:
     friend void pushClip(DrawContext&, const std::function<void(cairo_t*)>&, const AffineTransform&);
@@ -145,7 +170,8 @@ private:
     };
     void pushClipPath(const std::function<void(cairo_t*)>& trace, const AffineTransform& nodeToDesign, const Rect* rect);
     void applyClip(const Clip& clip);
-    void applyLimit();
+    // True when `box` (grown by what a filtered edge reaches) overlaps `limit`.
+    static bool reaches(const Rect& box, const PixelBox& limit);
     void rebuild();
     cairo_surface_t* surface_;
     cairo_t* cr_;
@@ -158,8 +184,9 @@ private:
     std::vector<DrawnItem>* drawnList_ = nullptr;
     std::vector<std::uint64_t> clipKeys_;
     std::vector<PixelBox> limits_;
-    PixelBox limitBounds_;
-    bool limited_ = false;
+    PixelBox limitBounds_, current_;
+    bool limited_ = false, inLimit_ = false;
+    int rebuilds_ = 0;
     std::uint64_t digest_ = 14695981039346656037ull;  // FNV-1a offset basis
 };
 

@@ -379,19 +379,21 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
             drawn = unkept = made;
     }
     if (!drawn) return false;
-    cairo_t* cr = ctx.cairo();
-    cairo_identity_matrix(cr);
-    cairo_set_operator(cr, op);
-    if (colour >= 0) {
-        cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
-                              double(colour & 0xFF) / 255, alpha);
-        cairo_mask_surface(cr, drawn, x0, y0);
-    } else {
-        cairo_set_source_surface(cr, drawn, x0, y0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        if (alpha >= 1.0f) cairo_paint(cr);
-        else cairo_paint_with_alpha(cr, alpha);
-    }
+    ctx.eachLimit(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)), [&] {
+        cairo_t* cr = ctx.cairo();
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, op);
+        if (colour >= 0) {
+            cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
+                                  double(colour & 0xFF) / 255, alpha);
+            cairo_mask_surface(cr, drawn, x0, y0);
+        } else {
+            cairo_set_source_surface(cr, drawn, x0, y0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            if (alpha >= 1.0f) cairo_paint(cr);
+            else cairo_paint_with_alpha(cr, alpha);
+        }
+    });
     if (unkept) cairo_surface_destroy(unkept);
     ctx.settle();
     return true;
@@ -632,7 +634,6 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
         filter = CAIRO_FILTER_NEAREST;
     }
 
-    cairo_t* cr = ctx.cairo();
     const bool whole = src.origin.x == 0 && src.origin.y == 0 &&
                        src.size.width == cairo_image_surface_get_width(im.surface) &&
                        src.size.height == cairo_image_surface_get_height(im.surface);
@@ -669,20 +670,23 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
             filter = CAIRO_FILTER_NEAREST;
         }
     }
-    if (turning && whole && drawInBands(ctx, surface, m, filter, im.op, im.alpha))
+    if (turning && whole && !ctx.isLimited() && drawInBands(ctx, surface, m, filter, im.op, im.alpha))
         return;
-    if (!whole) cairo_save(cr);
-    cairo_set_matrix(cr, &m);
-    if (!whole) {
-        cairo_rectangle(cr, 0, 0, src.size.width, src.size.height);
-        cairo_clip(cr);
-    }
-    cairo_set_source_surface(cr, surface, -src.origin.x, -src.origin.y);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
-    cairo_set_operator(cr, im.op);
-    if (im.alpha >= 1.0f) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, im.alpha);
-    if (!whole) cairo_restore(cr);
+    ctx.eachLimit(deviceBounds(m, src.size.width, src.size.height), [&] {
+        cairo_t* cr = ctx.cairo();
+        if (!whole) cairo_save(cr);
+        cairo_set_matrix(cr, &m);
+        if (!whole) {
+            cairo_rectangle(cr, 0, 0, src.size.width, src.size.height);
+            cairo_clip(cr);
+        }
+        cairo_set_source_surface(cr, surface, -src.origin.x, -src.origin.y);
+        cairo_pattern_set_filter(cairo_get_source(cr), filter);
+        cairo_set_operator(cr, im.op);
+        if (im.alpha >= 1.0f) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, im.alpha);
+        if (!whole) cairo_restore(cr);
+    });
     ctx.settle();
 }
 

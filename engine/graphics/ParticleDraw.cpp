@@ -156,60 +156,64 @@ void drawParticles(DrawContext& ctx, cairo_surface_t* image, cairo_surface_t* ma
         if (auto* list = ctx.drawnItems()) listParticles(ctx, *list, image, mask, quads, count, op);
         return;
     }
-    cairo_t* cr = ctx.cairo();
     cairo_surface_t* source = mask ? mask : image;
     const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_set_operator(cr, op);
     const Rect clip = ctx.clipBounds();
     const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
-    for (size_t i = 0; i < count; ++i) {
-        const ParticleQuad& q = quads[i];
-        if (q.alpha <= 0) continue;
-        // Image pixels (y down) → centred, y up → design → surface.
-        const AffineTransform t{q.a, q.b, q.c, q.d, q.x, q.y};
-        cairo_matrix_t m = ctx.deviceMatrix(t * centred);
-        const Rect box = deviceBounds(m, w, h);
-        if (!DrawContext::isShowable(m) || isEmpty(intersection(box, clip)) || !ctx.mayTouch(box)) {
-            ++ctx.culled;
-            continue;
-        }
-        ++ctx.drawn;
-        if (mask) cairo_set_source_rgba(cr, q.r, q.g, q.bl, q.alpha);
-        double sx, sy, angle;
-        bool mirrored;
-        if (decompose(m, sx, sy, angle, mirrored)) {
-            const int pw = int(std::lround(sx * w)), ph = int(std::lround(sy * h));
-            int step = int(std::lround(angle / (2 * M_PI) * kAngleSteps)) % kAngleSteps;
-            if (step < 0) step += kAngleSteps;
-            cairo_surface_t* copy = pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide
-                                        ? sizedCopy(source, pw, ph, step, mirrored)
-                                        : nullptr;
-            if (copy) {
-                // Centre the copy on the particle's centre, on whole pixels.
-                double cx = w / 2, cy = h / 2;
-                cairo_matrix_transform_point(&m, &cx, &cy);
-                const double x = std::round(cx - cairo_image_surface_get_width(copy) / 2.0);
-                const double y = std::round(cy - cairo_image_surface_get_height(copy) / 2.0);
-                cairo_identity_matrix(cr);
-                if (mask) {
-                    cairo_mask_surface(cr, copy, x, y);
-                } else {
-                    cairo_set_source_surface(cr, copy, x, y);
-                    cairo_paint_with_alpha(cr, q.alpha);
-                }
+    // Limited to some boxes (a window frame drawn where it changed), the particles are drawn box
+    // by box.
+    ctx.eachLimit(clip, [&] {
+        cairo_t* cr = ctx.cairo();
+        cairo_set_operator(cr, op);
+        for (size_t i = 0; i < count; ++i) {
+            const ParticleQuad& q = quads[i];
+            if (q.alpha <= 0) continue;
+            // Image pixels (y down) → centred, y up → design → surface.
+            const AffineTransform t{q.a, q.b, q.c, q.d, q.x, q.y};
+            cairo_matrix_t m = ctx.deviceMatrix(t * centred);
+            const Rect box = deviceBounds(m, w, h);
+            if (!DrawContext::isShowable(m) || isEmpty(intersection(box, clip)) || !ctx.mayTouch(box)) {
+                ++ctx.culled;
                 continue;
             }
+            ++ctx.drawn;
+            if (mask) cairo_set_source_rgba(cr, q.r, q.g, q.bl, q.alpha);
+            double sx, sy, angle;
+            bool mirrored;
+            if (decompose(m, sx, sy, angle, mirrored)) {
+                const int pw = int(std::lround(sx * w)), ph = int(std::lround(sy * h));
+                int step = int(std::lround(angle / (2 * M_PI) * kAngleSteps)) % kAngleSteps;
+                if (step < 0) step += kAngleSteps;
+                cairo_surface_t* copy = pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide
+                                            ? sizedCopy(source, pw, ph, step, mirrored)
+                                            : nullptr;
+                if (copy) {
+                    // Centre the copy on the particle's centre, on whole pixels.
+                    double cx = w / 2, cy = h / 2;
+                    cairo_matrix_transform_point(&m, &cx, &cy);
+                    const double x = std::round(cx - cairo_image_surface_get_width(copy) / 2.0);
+                    const double y = std::round(cy - cairo_image_surface_get_height(copy) / 2.0);
+                    cairo_identity_matrix(cr);
+                    if (mask) {
+                        cairo_mask_surface(cr, copy, x, y);
+                    } else {
+                        cairo_set_source_surface(cr, copy, x, y);
+                        cairo_paint_with_alpha(cr, q.alpha);
+                    }
+                    continue;
+                }
+            }
+            cairo_set_matrix(cr, &m);
+            if (mask) {
+                cairo_mask(cr, pattern);
+            } else {
+                cairo_set_source(cr, pattern);
+                cairo_paint_with_alpha(cr, q.alpha);
+            }
         }
-        cairo_set_matrix(cr, &m);
-        if (mask) {
-            cairo_mask(cr, pattern);
-        } else {
-            cairo_set_source(cr, pattern);
-            cairo_paint_with_alpha(cr, q.alpha);
-        }
-    }
+    });
     cairo_pattern_destroy(pattern);
     ctx.settle();
 }

@@ -37,8 +37,9 @@ void copyPixels(cairo_surface_t* from, cairo_surface_t* to) {
 
 // Damage is gathered on a grid of tiles this many pixels square, then drawn as boxes of tiles.
 constexpr int kTile = 16;
-// Past this share of the frame's pixels, a frame is drawn whole.
-constexpr double kMaxDamageShare = 0.6;
+// Past this share of the frame's pixels, a frame is drawn whole: what changed then covers most
+// of what costs (bench_screens: makeup's scrolling list and bursts draw no faster in part).
+constexpr double kMaxDamageShare = 0.5;
 
 using Item = DrawContext::DrawnItem;
 
@@ -57,8 +58,8 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// At most this many boxes a frame: each is drawn in a pass of its own over the scene.
-constexpr std::size_t kMaxBoxes = 6;
+// At most this many boxes a frame: each thing drawn is clipped once per box it reaches.
+constexpr std::size_t kMaxBoxes = 16;
 
 // Boxes that overlap, touch or nearly fill their union become that union; then the pairs whose
 // union adds the fewest pixels, until there are at most kMaxBoxes.
@@ -309,40 +310,36 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
 
 cairo_surface_t* Renderer::draw(cairo_surface_t* target, bool inMotion, double veil, Scene* scene,
                                const std::vector<PixelBox>* limit, cairo_surface_t* copyToMake) {
-    if (limit) {
-        // Box by box, each clipped to itself alone (a region of several boxes is cut into bands).
-        int copies = 0;
-        for (const PixelBox& box : *limit) {
-            DrawContext ctx(target);
-            ctx.inMotion = inMotion;
-            ctx.copiesMade = copies;
-            ctx.copyToMake = copyToMake;
-            ctx.plannedCopy = true;
-            ctx.limitTo({box});
-            drawInto(ctx, veil, scene);
-            copies = ctx.copiesMade;
-            if (ctx.surface() != target) return cairo_surface_reference(ctx.surface());
-        }
-        return target;
-    }
     DrawContext ctx(target);
     ctx.inMotion = inMotion;
+    if (limit) {
+        // Each thing is drawn once per box it reaches, clipped to that box alone: a region of
+        // several boxes would be cut into bands, cutting scaled images with them.
+        ctx.limitTo(*limit);
+        ctx.copyToMake = copyToMake;
+        ctx.plannedCopy = true;
+    }
     drawInto(ctx, veil, scene);
     return ctx.surface() == target ? target : cairo_surface_reference(ctx.surface());
 }
 
 void Renderer::drawInto(DrawContext& ctx, double veil, Scene* scene) {
-    cairo_t* cr = ctx.cairo();
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    const Rect all(0, 0, float(ctx.width()), float(ctx.height()));
+    ctx.eachLimit(all, [&] {
+        cairo_t* cr = ctx.cairo();
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    });
     if (scene && veil < 1) scene->visit(ctx, designToPixels(ctx));
     if (veil > 0) {
-        cr = ctx.cairo();  // a failed draw may have given the context a new cairo state
-        cairo_identity_matrix(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_rgba(cr, 0, 0, 0, veil);
-        cairo_paint(cr);
+        ctx.eachLimit(all, [&] {
+            cairo_t* cr = ctx.cairo();  // a failed draw may have given the context a new cairo state
+            cairo_identity_matrix(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_rgba(cr, 0, 0, 0, veil);
+            cairo_paint(cr);
+        });
     }
     ctx.settle();
 }
