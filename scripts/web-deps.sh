@@ -57,7 +57,7 @@ fi
 stamp_text() {
   for p in "${packages[@]}"; do echo "$p ${versions[$p]%% *}"; done
   sha256sum "$0" | cut -d' ' -f1
-  { find "$root/web/patches" -type f -name '*.patch'; echo "$root/web/sdl2-checks.cmake"; } | sort |
+  { find "$root/web/patches" "$root/web/simd-include" -type f; echo "$root/web/sdl2-checks.cmake"; } | sort |
     xargs -r sha256sum | sed "s|$root/||"
   emcc --version 2>/dev/null | head -n 1
 }
@@ -196,8 +196,12 @@ build_freetype() {
       -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
 }
 build_pixman() {
-  autotools_build "$1" pixman pixman --disable-openmp --disable-loongson-mmi --disable-mmx --disable-sse2 \
-      --disable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-iwmmxt \
+  # Its SSE2 and SSSE3 paths, compiled to WebAssembly's 128-bit SIMD (emscripten translates the
+  # intrinsics; web/patches/pixman says they are there): without them every composite runs
+  # pixman's general C paths, twice to four times as slow.
+  SSE2_CFLAGS="-msimd128 -msse2 -I$root/web/simd-include" SSSE3_CFLAGS="-msimd128 -mssse3 -I$root/web/simd-include" \
+  autotools_build "$1" pixman pixman --disable-openmp --disable-loongson-mmi --disable-mmx --enable-sse2 \
+      --enable-ssse3 --disable-vmx --disable-arm-simd --disable-arm-neon --disable-arm-iwmmxt \
       --disable-mips-dspr2 --disable-gcc-inline-asm --disable-timers --disable-gtk --disable-libpng
 }
 build_cairo() {

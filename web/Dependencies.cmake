@@ -12,6 +12,9 @@ set(_p ${CORVALIS_WEB_PREFIX})
 # The engine throws (and catches) C++ exceptions, which emcc leaves out unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# WebAssembly's 128-bit SIMD, as pixman's SSE2 paths are built with (scripts/web-deps.sh): the
+# compiler may vectorise loops such as the present's pixel conversion.
+add_compile_options(-msimd128)
 
 add_library(web_cairo INTERFACE)
 target_include_directories(web_cairo SYSTEM INTERFACE ${_p}/include/cairo ${_p}/include/pixman-1

@@ -6,6 +6,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -108,12 +110,35 @@ void syncWritableFolder() {
     });
 }
 
+// SDL plays through the page's Web Audio context, which the browser lets run only once the
+// player has touched the page (SDL resumes it on the first touch, key or click). While the page
+// is hidden the context is suspended, so nothing plays and nothing is mixed; shown again, it runs
+// again only if it ran before.
+void pausePageSound(bool hidden) {
+    EM_ASM(
+        {
+            const ctx = Module.SDL2 && Module.SDL2.audioContext;
+            if (!ctx) return;
+            if ($0) {
+                if (ctx.state === 'running') {
+                    Module.corvalisSoundSuspended = true;
+                    ctx.suspend();
+                }
+            } else if (Module.corvalisSoundSuspended) {
+                Module.corvalisSoundSuspended = false;
+                ctx.resume();
+            }
+        },
+        hidden ? 1 : 0);
+}
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     Harness* h = currentHarness;
     if (!h) return EM_FALSE;
     // Input lands in the next frame step, as the window's does: the clock shows that step's time.
     if (e->hidden) {
         SDL_PauseAudio(1);
+        pausePageSound(true);
         if (!h->isInBackground()) {
             fingers.clear();
             h->advanceBefore(h->nextFrameTime());
@@ -128,11 +153,63 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
             h->foreground();
         }
         SDL_PauseAudio(0);
+        pausePageSound(false);
     }
     return EM_FALSE;
 }
 
+std::vector<std::uint32_t> canvasPixels;  // the canvas's RGBA bytes, kept between frames
+
 }  // namespace
+
+void presentToCanvas(const std::uint32_t* pixels, int width, int height, int pitch, const SDL_Rect* rects, int count) {
+    if (width <= 0 || height <= 0) return;
+    const std::size_t size = std::size_t(width) * std::size_t(height);
+    if (canvasPixels.size() != size) {
+        canvasPixels.assign(size, 0xFF000000u);
+        rects = nullptr;  // a new canvas: all of it
+    }
+    const SDL_Rect whole{0, 0, width, height};
+    if (!rects) {
+        rects = &whole;
+        count = 1;
+    }
+    std::uint32_t* out = canvasPixels.data();
+    for (int i = 0; i < count; ++i) {
+        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+        const int x1 = std::min(width, rects[i].x + rects[i].w), y1 = std::min(height, rects[i].y + rects[i].h);
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* row =
+                reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(pixels) + std::ptrdiff_t(y) * pitch);
+            std::uint32_t* to = out + std::size_t(y) * std::size_t(width);
+            // 0xXXRRGGBB to the bytes R, G, B, 255 (the word 0xFFBBGGRR).
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t p = row[x];
+                to[x] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+            }
+        }
+        EM_ASM(
+            {
+                const canvas = Module.canvas;
+                const c = Module.corvalisCanvas || (Module.corvalisCanvas = {});
+                if (c.canvas !== canvas) {
+                    c.canvas = canvas;
+                    c.ctx = canvas.getContext('2d', {alpha : false});
+                    c.image = null;
+                }
+                // A view of the module's memory, made again when the memory grew (its buffer is
+                // new then) or the picture moved.
+                if (!c.image || c.image.data.buffer !== HEAPU8.buffer || c.at !== $0 || c.image.width !== $1 ||
+                    c.image.height !== $2) {
+                    c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+                    c.at = $0;
+                }
+                c.ctx.putImageData(c.image, 0, 0, $3, $4, $5, $6);
+            },
+            out, width, height, x0, y0, x1 - x0, y1 - y0);
+    }
+}
 
 void runBrowserLoop(FrameLoop& loop) {
     currentLoop = &loop;

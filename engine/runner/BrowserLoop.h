@@ -4,6 +4,8 @@
 // frame step as the window's, with the headless clock, scripts and trace unchanged.
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class Harness;
@@ -33,6 +35,12 @@ void processBrowserEvents(Window& window, Harness& h);
 // folder, which lives in IndexedDB, in step), web addresses open in a new tab, the page going
 // hidden is the app going to the background (its sound paused) and coming back the foreground.
 void installBrowserPlatform(Harness& h, Window& window);
+
+// Shows a picture of cairo's layout (32-bit words 0xXXRRGGBB, `pitch` bytes a row) on the page's
+// canvas: converted once to the canvas's RGBA bytes, then put from the module's memory. Only the
+// `count` rectangles when `rects` is given (the rest of the canvas is as last shown), else all.
+struct SDL_Rect;
+void presentToCanvas(const std::uint32_t* pixels, int width, int height, int pitch, const SDL_Rect* rects, int count);
 #endif
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/platform/Ads.h"
 #include "engine/runner/FrameImage.h"
 #include "engine/render/Renderer.h"
+#include "engine/runner/BrowserLoop.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/XErrors.h"
 #include "engine/scene/Director.h"
@@ -76,6 +77,11 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
     }
     SDL_SetWindowMinimumSize(w->window_, 1, 1);
     xerrors::install();
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: the frame is drawn into a surface of cairo's own layout, which the
+    // present hands to the canvas itself (SDL's would be converted again in JavaScript).
+    if (!rendererAsked) return w;
+#endif
     if (!rendererAsked) {
         SDL_Surface* s = SDL_GetWindowSurface(w->window_);
         if (s && isCairoRgb24(s)) return w;
@@ -89,8 +95,33 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
     return w;
 }
 
+SDL_Surface* Window::drawingSurface(int w, int h) {
+#ifdef __EMSCRIPTEN__
+    if (!ownSurface_ || ownSurface_->w != w || ownSurface_->h != h) {
+        if (ownSurface_) SDL_FreeSurface(ownSurface_);
+        ownSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    return ownSurface_;
+#else
+    (void)w;
+    (void)h;
+    return SDL_GetWindowSurface(window_);
+#endif
+}
+
+void Window::showSurface(const SDL_Rect* rects, int count) {
+#ifdef __EMSCRIPTEN__
+    presentToCanvas(static_cast<const std::uint32_t*>(windowSurface_->pixels), windowSurface_->w, windowSurface_->h,
+                    windowSurface_->pitch, rects, count);
+#else
+    if (rects) SDL_UpdateWindowSurfaceRects(window_, rects, count);
+    else SDL_UpdateWindowSurface(window_);
+#endif
+}
+
 Window::~Window() {
     dropCanvas();
+    if (ownSurface_) SDL_FreeSurface(ownSurface_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -280,7 +311,7 @@ void Window::dropCanvas() {
 
 bool Window::ensureCanvas(int w, int h) {
     // The window surface goes when the window is resized: asking for it again makes the new one.
-    SDL_Surface* surface = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = renderer_ ? nullptr : drawingSurface(w, h);
     if (!renderer_ && (!surface || !isCairoRgb24(surface))) {
         dropCanvas();
         return false;
@@ -441,9 +472,9 @@ void Window::draw(double now) {
             std::vector<SDL_Rect> rects;
             for (const PixelBox& b : damage.boxes) rects.push_back({frameX_ + b.x0, frameY_ + b.y0, b.x1 - b.x0, b.y1 - b.y0});
             if (!ads.empty()) rects.push_back({frameX_ + ads.x0, frameY_ + ads.y0, ads.x1 - ads.x0, ads.y1 - ads.y0});
-            if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+            if (!rects.empty()) showSurface(rects.data(), int(rects.size()));
         } else {
-            SDL_UpdateWindowSurface(window_);
+            showSurface(nullptr, 0);
         }
         ++presents_;
         return;

@@ -86,6 +86,11 @@ private:
     // The window's pixels as cairo surfaces: the whole drawable and the frame's part of it
     // (the renderer's window target); false when there is nothing to draw on.
     bool ensureCanvas(int w, int h);
+    // The surface drawn on directly, at the drawable's size: the window's own (SDL's), or in
+    // the browser one of the window's, which the present hands to the page's canvas.
+    SDL_Surface* drawingSurface(int w, int h);
+    // Hands the drawing surface to the screen: those rectangles of it, or all of it (null).
+    void showSurface(const SDL_Rect* rects, int count);
     void dropCanvas();
     void drawOverlays(cairo_t* cr, int w, int h, double now);
 
@@ -94,6 +99,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;  // null: the window surface is drawn on directly
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* windowSurface_ = nullptr;
+    SDL_Surface* ownSurface_ = nullptr;  // the browser's drawing surface
     cairo_surface_t* canvas_ = nullptr;  // the drawable: the window surface, or a surface of our own
     cairo_surface_t* frameCanvas_ = nullptr;  // the frame's rectangle of it (direct), or its own
     int canvasW_ = 0, canvasH_ = 0;

@@ -20,7 +20,10 @@ function findChromium() {
 export async function launch(view) {
   const profile = join(tmpdir(), `corvalis-web-${process.pid}-${Date.now()}`);
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--mute-audio'];
+                '--disable-component-update', '--disable-sync', '--mute-audio',
+                // Sound only after a touch, as a player's browser has it; and no name outside
+                // this machine resolves (the game's web address opens in a tab that goes nowhere).
+                '--autoplay-policy=document-user-activation-required', '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
   // Chromium refuses to start as root with its sandbox; a player's browser keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: findChromium(), headless: 'new', userDataDir: profile, args,
@@ -38,20 +41,33 @@ export async function openGame(browser, url, {onConsoleError, downloads} = {}) {
   }
   const cdp = await page.createCDPSession();
   if (downloads) await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  // The page's values read without counting as a user's gesture (puppeteer's evaluate does
+  // count, and would let the sound start before any touch).
+  const value = async (expression) => {
+    const r = await cdp.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false});
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const waitFor = async (expression, what, timeout = 30000) => {
+    for (const end = Date.now() + timeout; !(await value(expression).catch(() => false));) {
+      if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+      await sleep(20);
+    }
+  };
   await page.goto(url, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.corvalis && window.corvalis.firstFrameMs() !== null, {timeout: 60000});
-  const firstFrameMs = await page.evaluate(() => window.corvalis.firstFrameMs());
+  await waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame', 60000);
+  const firstFrameMs = await value('window.corvalis.firstFrameMs()');
 
-  const rect = await page.evaluate(() => {
+  const rect = await value(`(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
-  });
+  })()`);
   // Design points (768 x 1024, y up) to the page's pixels.
   const toPage = ([x, y]) => ({x: rect.left + x / 768 * rect.width, y: rect.top + (1 - y / 1024) * rect.height});
   const g = {
-    page, cdp, rect, firstFrameMs,
-    trace: async () => (await page.evaluate(() => window.corvalis.trace())).map((l) => JSON.parse(l)),
-    frameTime: () => page.evaluate(() => window.corvalis.frameTime()),
+    page, cdp, rect, firstFrameMs, value, waitFor,
+    trace: async () => (await value('window.corvalis.trace()')).map((l) => JSON.parse(l)),
+    frameTime: () => value('window.corvalis.frameTime()'),
     async waitForEvent(pred, what, timeout = 30000) {
       const end = Date.now() + timeout;
       for (;;) {

@@ -3,16 +3,44 @@
 // steps and around the present) on the title, level selection, the spa mid-rub, makeup and
 // dress-up, in a 768 x 1024 page (the frame of the native benchmarks).
 //
-// node web/test/web-measure.mjs URL [LOADS]
+// node web/test/web-measure.mjs URL [LOADS] [--profile]
+//
+// --profile also samples the page's JavaScript and WebAssembly on each screen (the DevTools
+// protocol's profiler) and prints where the main thread's time went, by function: build the page
+// with --profiling-funcs at link to see the wasm's function names.
 import {launch, openGame, sleep} from './page.mjs';
 
-const [url, loadsArg] = process.argv.slice(2);
+const profile = process.argv.includes('--profile');
+const [url, loadsArg] = process.argv.slice(2).filter((a) => a !== '--profile');
 if (!url) {
-  console.error('usage: node web-measure.mjs URL [LOADS]');
+  console.error('usage: node web-measure.mjs URL [LOADS] [--profile]');
   process.exit(2);
 }
 const loads = Number(loadsArg || 5);
 const VIEW = {width: 768, height: 1024};
+
+// Self time by function over a sampled profile: the 20 costliest, in % of the time sampled.
+function printProfile(name, p) {
+  const self = new Map();
+  const byId = new Map(p.nodes.map((n) => [n.id, n]));
+  const dt = new Map();
+  for (let i = 0; i < p.samples.length; ++i) {
+    const id = p.samples[i];
+    dt.set(id, (dt.get(id) || 0) + (p.timeDeltas[i + 1] ?? 0));
+  }
+  let total = 0;
+  for (const [id, t] of dt) {
+    const n = byId.get(id);
+    const key = n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+    self.set(key, (self.get(key) || 0) + t);
+    total += t;
+  }
+  const idle = self.get('(idle)') || 0;
+  console.log(`\n${name}: ${(total / 1000).toFixed(0)} ms sampled, ${(100 * (1 - idle / total)).toFixed(1)} % busy`);
+  for (const [k, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 20)) {
+    console.log(`  ${(100 * t / total).toFixed(1).padStart(5)} %  ${k}`);
+  }
+}
 
 const {browser, close} = await launch(VIEW);
 try {
@@ -20,6 +48,11 @@ try {
   for (let i = 0; i < loads; ++i) {
     const g = await openGame(browser, url);
     first.push(g.firstFrameMs);
+    const s = await g.page.evaluate(() => window.corvalis.startup());
+    const f = (name) => s.files[name] ? `${s.files[name].start.toFixed(0)}-${s.files[name].end.toFixed(0)}` : '?';
+    console.log(`load ${i + 1}: js ${f('corvalis.js')}, ` +
+                `wasm ${f('corvalis.wasm')}, data ${f('corvalis.data')}; script ran ${s.script.toFixed(0)}, ` +
+                `runtime ready ${s.runtime.toFixed(0)}, first frame ${s.first.toFixed(0)} ms`);
     await g.page.close();
   }
   first.sort((a, b) => a - b);
@@ -31,7 +64,13 @@ try {
   // Frame costs of `seconds` of real time on the screen now showing, while `busy` plays on it.
   const measure = async (name, seconds, busy = async () => sleep(seconds * 1000)) => {
     await g.page.evaluate(() => window.corvalis.resetFrameCosts());
+    if (profile) {
+      await g.cdp.send('Profiler.enable');
+      await g.cdp.send('Profiler.setSamplingInterval', {interval: 100});
+      await g.cdp.send('Profiler.start');
+    }
     await busy();
+    if (profile) printProfile(name, (await g.cdp.send('Profiler.stop')).profile);
     const costs = await g.page.evaluate(() => window.corvalis.frameCosts());
     const [screen, c] = Object.entries(costs).sort((a, b) => b[1].frames - a[1].frames)[0];
     rows.push({name, screen, ...c});

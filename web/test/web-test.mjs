@@ -54,21 +54,21 @@ async function run() {
   const downloads = join(out, 'downloads');
   mkdirSync(downloads);
   const g = await openGame(browser, `${url}?seed=${SEED}`, {onConsoleError: (t) => consoleErrors.push(t), downloads});
-  const {page, rect, firstFrameMs, trace, frameTime, waitForEvent, waitForScene, waitForGameTime, touch, tap, drag} = g;
+  const {page, rect, firstFrameMs, value, waitFor, trace, frameTime, waitForEvent, waitForScene, waitForGameTime, touch, tap, drag} = g;
   say(`first frame ${firstFrameMs.toFixed(0)} ms after opening the page`);
 
   // The canvas at one frame: the page's frames stop while it is read.
   const shots = [];
   let spa;
   const shoot = async (name) => {
-    await page.evaluate(() => window.corvalis.pause(true));
+    await value('window.corvalis.pause(true)');
     await sleep(50);
     const t = await frameTime();
     // The page as the compositor shows it, cut to the canvas (an element screenshot would
     // resize the page, which clears the canvas).
     await page.screenshot({path: join(out, `web-${name}.png`), captureBeyondViewport: false,
                            clip: {x: rect.left, y: rect.top, width: rect.width, height: rect.height}});
-    await page.evaluate(() => window.corvalis.pause(false));
+    await value('window.corvalis.pause(false)');
     shots.push({name, t});
     say(`shot ${name} at game time ${t.toFixed(3)}`);
   };
@@ -83,6 +83,21 @@ async function run() {
     throw e;
   }
   await compare();
+  await reload();
+  if (consoleErrors.length) fail('the console shows errors:\n  ' + consoleErrors.join('\n  '));
+  else say('console: no error');
+
+  // The writable folder lives in IndexedDB: the share's picture is there again after a reload.
+  async function reload() {
+    const file = join(downloads, 'ScreenShot.png');
+    if (!existsSync(file)) return;
+    await page.reload({waitUntil: 'load'});
+    await waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame after a reload', 60000);
+    const saved = await value("window.corvalis.fileBase64('/writable/ScreenShot.png')");
+    if (saved === null) fail('after a reload the writable folder has no ScreenShot.png');
+    else if (!Buffer.from(saved, 'base64').equals(readFileSync(file))) fail('after a reload ScreenShot.png is not the picture shared');
+    else say('reload: the writable folder still holds the shared ScreenShot.png');
+  }
 
   async function play() {
     // The title shows, its button grown in.
@@ -91,7 +106,10 @@ async function run() {
     await shoot('title');
 
     // The page hidden behind another tab is the app in the background (the frame loop stops,
-    // the music pauses), and shown again the foreground.
+    // the music pauses), and shown again the foreground. No sound before the first touch (the
+    // browsers' autoplay rule), hidden or not.
+    const soundState = () => value('window.corvalis.soundState()');
+    if ((await soundState()) === 'running') fail('the sound runs before the first touch');
     const other = await browser.newPage();
     await other.bringToFront();
     await waitForEvent((e) => e.ev === 'music' && e.op === 'pause', 'the music paused while hidden');
@@ -99,6 +117,26 @@ async function run() {
     await waitForEvent((e) => e.ev === 'music' && e.op === 'resume', 'the music resumed when shown');
     await other.close();
     if (!(await trace()).some((e) => e.ev === 'animation' && e.running === false)) fail('hiding the page did not stop the game');
+    if ((await soundState()) === 'running') fail('the sound runs before the first touch (after the page was shown)');
+
+    // The first touch, on "more games": the sound starts, and the game's web address opens in a
+    // new tab, which hides the page: the sound is suspended until it shows again.
+    const newTab = browser.waitForTarget((t) => t.url().startsWith('https://play.google.com/'), {timeout: 15000});
+    await tap([45, 967]);
+    await waitFor("window.corvalis.soundState() === 'running'", 'the sound', 5000)
+        .then(() => say('sound: running after the first touch'), () => fail('the sound did not start on the first touch'));
+    const tab = await newTab.catch(() => null);
+    if (!tab) fail('the web address opened no new tab');
+    else say(`web address: a new tab at ${tab.url()}`);
+    await waitForEvent((e) => e.ev === 'url', 'the web address in the trace');
+    const tabPage = tab && (await tab.page());
+    if (tabPage) await tabPage.bringToFront();
+    await waitFor("document.hidden && window.corvalis.soundState() === 'suspended'", 'the sound suspended', 5000)
+        .then(() => say('sound: suspended while the page is hidden'), () => fail('the sound was not suspended while the page was hidden'));
+    await page.bringToFront();
+    if (tabPage) await tabPage.close();
+    await waitFor("!document.hidden && window.corvalis.soundState() === 'running'", 'the sound running again', 5000)
+        .then(() => say('sound: running again when the page shows'), () => fail('the sound did not run again when the page showed'));
 
     // A touch on Play leads through the ad-loading screen to level selection.
     await tap([371, 113]);
@@ -249,9 +287,6 @@ async function run() {
     else say(line);
   }
   writeFileSync(join(out, 'summary.json'), JSON.stringify(summary, null, 1) + '\n');
-
-  if (consoleErrors.length) fail('the console shows errors:\n  ' + consoleErrors.join('\n  '));
-  else say('console: no error');
   }
 }
 
