@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#endif
+
 namespace engine {
 
 class Harness;
@@ -39,7 +43,6 @@ void installBrowserPlatform(Harness& h, Window& window);
 // Shows a picture of cairo's layout (32-bit words 0xXXRRGGBB, `pitch` bytes a row) on the page's
 // canvas: converted once to the canvas's RGBA bytes, then put from the module's memory. Only the
 // `count` rectangles when `rects` is given (the rest of the canvas is as last shown), else all.
-struct SDL_Rect;
 void presentToCanvas(const std::uint32_t* pixels, int width, int height, int pitch, const SDL_Rect* rects, int count);
 #endif
 
