@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #ifdef CORVALIS_HAVE_LIBDEFLATE
@@ -48,38 +51,47 @@ bool writeChunk(const ByteSink& sink, const char type[4], const unsigned char* d
 }
 
 // The rows as one zlib stream, at the compressor's fastest level: libdeflate where the build has
-// it (on the game's frames 1.5 times zlib's speed, and smaller), else zlib. Empty when out of memory.
-std::vector<unsigned char> compressRows(const std::vector<unsigned char>& rows) {
-    std::vector<unsigned char> out;
+// it (on the game's frames 1.5 times zlib's speed, and smaller), else zlib. Null when out of
+// memory. The buffer is left uninitialised: only the pages the stream fills take memory.
+struct Packed {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+Packed compressRows(const unsigned char* rows, std::size_t length) {
+    Packed out;
 #ifdef CORVALIS_HAVE_LIBDEFLATE
     libdeflate_compressor* c = libdeflate_alloc_compressor(1);
     if (!c) return out;
-    out.resize(libdeflate_zlib_compress_bound(c, rows.size()));
-    out.resize(libdeflate_zlib_compress(c, rows.data(), rows.size(), out.data(), out.size()));
+    const std::size_t bound = libdeflate_zlib_compress_bound(c, length);
+    out.data.reset(new (std::nothrow) unsigned char[bound]);
+    if (out.data) out.size = libdeflate_zlib_compress(c, rows, length, out.data.get(), bound);
     libdeflate_free_compressor(c);
 #else
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return out;
-    out.resize(deflateBound(&z, uLong(rows.size())));
-    z.next_in = const_cast<Bytef*>(rows.data());
-    z.avail_in = uInt(rows.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    const int rc = deflate(&z, Z_FINISH);
-    out.resize(rc == Z_STREAM_END ? z.total_out : 0);
+    const std::size_t bound = deflateBound(&z, uLong(length));
+    out.data.reset(new (std::nothrow) unsigned char[bound]);
+    if (out.data) {
+        z.next_in = const_cast<Bytef*>(rows);
+        z.avail_in = uInt(length);
+        z.next_out = out.data.get();
+        z.avail_out = uInt(bound);
+        if (deflate(&z, Z_FINISH) == Z_STREAM_END) out.size = z.total_out;
+    }
     deflateEnd(&z);
 #endif
+    if (out.size == 0) out.data.reset();
     return out;
 }
 
 }  // namespace
 
-bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error) {
+bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error, bool consume) {
     cairo_surface_flush(image);
     const cairo_format_t format = cairo_image_surface_get_format(image);
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
     if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || !data || w <= 0 || h <= 0) {
         if (error) *error = "not an image that can be written";
         return false;
@@ -98,14 +110,27 @@ bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error)
     const std::size_t rowBytes = 1 + std::size_t(w) * channels;
     // Rows as PNG wants them: R, G, B (, A), unpremultiplied, each behind its filter byte (none:
     // on the game's frames libdeflate's fastest level is both quicker and smaller unfiltered than
-    // after the sub or up filter).
-    std::vector<unsigned char> rows(rowBytes * std::size_t(h));
+    // after the sub or up filter). In an image given up to the writer (`consume`) the rows
+    // without alpha take the place of its pixels: row y starts at or before pixel row y and
+    // takes 3 bytes where a pixel took 4, so no byte is written before it is read.
+    std::unique_ptr<unsigned char[]> own;
+    unsigned char* rows = data;
+    if (!consume || alpha) {
+        own.reset(new (std::nothrow) unsigned char[rowBytes * std::size_t(h)]);
+        rows = own.get();
+    }
+    if (!rows) {
+        if (error) *error = "out of memory";
+        return false;
+    }
     for (int y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
-        unsigned char* out = rows.data() + rowBytes * std::size_t(y);
+        const unsigned char* in = data + std::size_t(y) * std::size_t(stride);
+        unsigned char* out = rows + rowBytes * std::size_t(y);
+        std::uint32_t p;
+        std::memcpy(&p, in, 4);  // before the filter byte, which may take its first byte's place
         *out++ = 0;
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = in[x];
+            if (x > 0) std::memcpy(&p, in + 4 * std::size_t(x), 4);
             unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
             if (alpha) {
                 const unsigned a = p >> 24;
@@ -128,8 +153,9 @@ bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error)
             }
         }
     }
-    const std::vector<unsigned char> packed = compressRows(rows);
-    if (packed.empty()) {
+    if (consume) cairo_surface_mark_dirty(image);
+    const Packed packed = compressRows(rows, rowBytes * std::size_t(h));
+    if (!packed.data) {
         if (error) *error = "out of memory";
         return false;
     }
@@ -141,8 +167,8 @@ bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error)
     bool ok = sink(kSignature, 8) && writeChunk(sink, "IHDR", header.data(), header.size());
     // The pixel data in chunks of at most 1 MiB, as decoders expect of a large image.
     constexpr std::size_t kChunk = std::size_t(1) << 20;
-    for (std::size_t at = 0; ok && at < packed.size(); at += kChunk)
-        ok = writeChunk(sink, "IDAT", packed.data() + at, std::min(kChunk, packed.size() - at));
+    for (std::size_t at = 0; ok && at < packed.size; at += kChunk)
+        ok = writeChunk(sink, "IDAT", packed.data.get() + at, std::min(kChunk, packed.size - at));
     ok = ok && writeChunk(sink, "IEND", nullptr, 0);
     if (!ok && error) *error = "the file could not be written";
     return ok;

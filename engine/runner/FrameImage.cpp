@@ -132,7 +132,7 @@ bool writeFramePng(const std::string& path, Size frame, double now, std::string*
         cairo_surface_destroy(surface);
         return false;
     }
-    bool ok = writePngFast(surface, file, error);
+    bool ok = writePngFast(surface, file, error, true);  // the frame goes after
     if (std::fclose(file) != 0 && ok) {
         ok = false;
         if (error) *error = std::strerror(errno);

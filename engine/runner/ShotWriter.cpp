@@ -31,7 +31,7 @@ constexpr int kMaxWorkers = 3;
 
 }  // namespace
 
-bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error) {
+bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error, bool consume) {
     int failedWith = 0;
     const bool ok = encodePng(
         image,
@@ -40,7 +40,7 @@ bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error) {
             failedWith = errno ? errno : EIO;
             return false;
         },
-        error);
+        error, consume);
     if (failedWith || std::fflush(file) != 0 || std::ferror(file)) {
         if (error) *error = std::strerror(failedWith ? failedWith : errno ? errno : EIO);
         return false;
@@ -98,7 +98,8 @@ void ShotWriter::work() {
         lock.unlock();
 
         std::string why;
-        bool ok = writePngFast(job.image, job.file, &why);
+        // The frame is the job's alone unless the same one went to another file too.
+        bool ok = writePngFast(job.image, job.file, &why, cairo_surface_get_reference_count(job.image) == 1);
         if (std::fclose(job.file) != 0 && ok) {
             ok = false;
             why = std::strerror(errno);

@@ -18,8 +18,9 @@
 namespace engine {
 
 // Writes an RGB24 or ARGB32 image surface to `file` as PNG (encodePng, PngWrite.h): the same
-// pixels as cairo's writer, many times faster. False, with why, when it cannot.
-bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error);
+// pixels as cairo's writer, many times faster. False, with why, when it cannot. With `consume`
+// the image's pixels may be spoilt (encodePng).
+bool writePngFast(cairo_surface_t* image, std::FILE* file, std::string* error, bool consume = false);
 
 class ShotWriter {
 public:

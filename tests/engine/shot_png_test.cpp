@@ -50,32 +50,36 @@ cairo_surface_t* imageFor(const ShotCase& c) {
     return s;
 }
 
+// Given up to the writer (a shot's frame, which goes after), an image without alpha holds the rows
+// in place of its pixels: the file is the same.
 TEST_P(ShotPng, ReadsBackAsCairosWriterWouldHaveKeptIt) {
     const ShotCase c = GetParam();
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string fast = (dir / ("corvalis-shot-fast-" + std::to_string(::getpid()) + ".png")).string();
     const std::string plain = (dir / ("corvalis-shot-cairo-" + std::to_string(::getpid()) + ".png")).string();
     cairo_surface_t* image = imageFor(c);
-    std::FILE* f = std::fopen(fast.c_str(), "wb");
-    ASSERT_TRUE(f);
-    std::string why;
-    EXPECT_TRUE(engine::writePngFast(image, f, &why)) << why;
-    std::fclose(f);
     ASSERT_EQ(cairo_surface_write_to_png(image, plain.c_str()), CAIRO_STATUS_SUCCESS);
-
-    cairo_surface_t* got = cairo_image_surface_create_from_png(fast.c_str());
     cairo_surface_t* want = cairo_image_surface_create_from_png(plain.c_str());
-    ASSERT_EQ(cairo_surface_status(got), CAIRO_STATUS_SUCCESS);
-    ASSERT_EQ(cairo_image_surface_get_format(got), cairo_image_surface_get_format(want));
-    ASSERT_EQ(cairo_image_surface_get_width(got), c.width);
-    ASSERT_EQ(cairo_image_surface_get_height(got), c.height);
-    for (int y = 0; y < c.height; ++y)
-        ASSERT_EQ(std::memcmp(cairo_image_surface_get_data(got) + y * cairo_image_surface_get_stride(got),
-                              cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want),
-                              std::size_t(c.width) * 4),
-                  0)
-            << "row " << y;
-    cairo_surface_destroy(got);
+    for (bool consume : {false, true}) {
+        SCOPED_TRACE(consume ? "given up to the writer" : "kept");
+        std::FILE* f = std::fopen(fast.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::string why;
+        EXPECT_TRUE(engine::writePngFast(image, f, &why, consume)) << why;
+        std::fclose(f);
+        cairo_surface_t* got = cairo_image_surface_create_from_png(fast.c_str());
+        ASSERT_EQ(cairo_surface_status(got), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_format(got), cairo_image_surface_get_format(want));
+        ASSERT_EQ(cairo_image_surface_get_width(got), c.width);
+        ASSERT_EQ(cairo_image_surface_get_height(got), c.height);
+        for (int y = 0; y < c.height; ++y)
+            ASSERT_EQ(std::memcmp(cairo_image_surface_get_data(got) + y * cairo_image_surface_get_stride(got),
+                                  cairo_image_surface_get_data(want) + y * cairo_image_surface_get_stride(want),
+                                  std::size_t(c.width) * 4),
+                      0)
+                << "row " << y;
+        cairo_surface_destroy(got);
+    }
     cairo_surface_destroy(want);
     cairo_surface_destroy(image);
     std::filesystem::remove(fast);
@@ -86,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Images, ShotPng,
                          ::testing::Values(ShotCase{"opaque", CAIRO_FORMAT_RGB24, 97, 61},
                                            ShotCase{"alpha", CAIRO_FORMAT_ARGB32, 97, 61},
                                            ShotCase{"one_pixel", CAIRO_FORMAT_ARGB32, 1, 1},
+                                           ShotCase{"one_column", CAIRO_FORMAT_RGB24, 1, 9},
                                            // Alpha opaque all over: written without it, as cairo does.
                                            ShotCase{"opaque_with_alpha", CAIRO_FORMAT_ARGB32, 50, 40},
                                            // Noise past 1 MiB compressed: several pixel-data chunks.
