@@ -162,15 +162,10 @@ bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, cons
 
 cairo_surface_t* SurfaceCache::tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy) {
     cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(made);
-    const bool ok = paintTiles(cr, image, made, imageToCopy, 0, 0, width, height);
-    cairo_destroy(cr);
-    if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(made);
-        return nullptr;
-    }
-    cairo_surface_flush(made);
-    return made;
+    if (cairo_surface_status(made) == CAIRO_STATUS_SUCCESS && refilter(image, made, imageToCopy, 0, 0, width, height))
+        return made;
+    cairo_surface_destroy(made);
+    return nullptr;
 }
 
 bool SurfaceCache::refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
