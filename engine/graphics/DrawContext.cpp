@@ -30,10 +30,26 @@ cairo_matrix_t DrawContext::deviceMatrix(const AffineTransform& t) const {
     return m;
 }
 
-void DrawContext::mix(const void* data, std::size_t bytes) {
+std::uint64_t DrawContext::hashBytes(std::uint64_t h, const void* data, std::size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) digest_ = (digest_ ^ p[i]) * 1099511628211ull;
+    auto step = [&h](std::uint64_t v) {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        step(v);
+    }
+    if (bytes > 0) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, bytes);
+        step(v ^ (std::uint64_t(bytes) << 56));
+    }
+    return h;
 }
+
+void DrawContext::mix(const void* data, std::size_t bytes) { digest_ = hashBytes(digest_, data, bytes); }
 
 bool DrawContext::isShowable(const cairo_matrix_t& m) {
     const double det = m.xx * m.yy - m.xy * m.yx;
@@ -135,10 +151,7 @@ void DrawContext::pushClipPath(const std::function<void(cairo_t*)>& trace, const
     const bool collapsed = !isShowable(clip.matrix) || (rect && !(rect->size.width > 0 && rect->size.height > 0));
     // The clip's key: the key of the clips it goes under, mixed with what this one is.
     std::uint64_t key = clipKey() ^ 0x9e3779b97f4a7c15ull;
-    auto mixKey = [&key](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) key = (key ^ p[i]) * 1099511628211ull;
-    };
+    auto mixKey = [&key](const void* data, std::size_t bytes) { key = hashBytes(key, data, bytes); };
     if (collapsed) {
         if (recording_) {
             mixValue(collapsed);

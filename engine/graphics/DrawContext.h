@@ -81,6 +81,8 @@ public:
     void setRecording(bool on) { recording_ = on; }
     bool isRecording() const { return recording_; }
     void mix(const void* data, std::size_t bytes);
+    // `h` mixed with `bytes` of `data`, eight at a time (the digest's and the listed keys' hash).
+    static std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t bytes);
     template <class T>
     void mixValue(const T& v) { mix(&v, sizeof v); }
     std::uint64_t digest() const { return digest_; }

@@ -94,13 +94,8 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::uint64_t mixBytes(std::uint64_t h, const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
 template <class T>
-std::uint64_t mixIn(std::uint64_t h, const T& v) { return mixBytes(h, &v, sizeof v); }
+std::uint64_t mixIn(std::uint64_t h, const T& v) { return DrawContext::hashBytes(h, &v, sizeof v); }
 
 // Operators that leave pixels outside what they draw alone (cairo's bounded ones).
 bool isBounded(cairo_operator_t op) {
@@ -573,13 +568,15 @@ void listDrawn(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, cons
         }
     }
     DrawContext::DrawnItem item;
-    std::uint64_t key = mixIn(14695981039346656037ull, ctx.clipKey());
-    for (float v : {src.origin.x, src.origin.y, src.size.width, src.size.height, im.size.width, im.size.height, im.alpha})
-        key = mixIn(key, v);
-    key = mixIn(key, m);
-    key = mixIn(key, std::uint8_t(im.flipX | im.flipY << 1 | copied << 2));
-    key = mixIn(key, im.op);
-    key = mixIn(key, filter);
+    struct {
+        std::uint64_t clip;
+        float src[7];
+        std::int32_t op, filter, flags;
+        cairo_matrix_t m;
+    } what{ctx.clipKey(),
+           {src.origin.x, src.origin.y, src.size.width, src.size.height, im.size.width, im.size.height, im.alpha},
+           std::int32_t(im.op), std::int32_t(filter), std::int32_t(im.flipX | im.flipY << 1 | copied << 2), m};
+    const std::uint64_t key = DrawContext::hashBytes(14695981039346656037ull, &what, sizeof what);
     item.key = key;
     item.image = im.surface;
     item.stamp = imageStamp(im.surface);

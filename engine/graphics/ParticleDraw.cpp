@@ -62,47 +62,51 @@ bool decompose(const cairo_matrix_t& m, double& sx, double& sy, double& angle, b
     return std::fabs(xy - s * sy) < 1e-3 * sy && std::fabs(yy - c * sy) < 1e-3 * sy;
 }
 
-// Lists each particle that shows (DrawContext::listDrawn): its key and box (three pixels round:
-// its copy is placed on whole pixels with a pixel of margin, or it is drawn filtered).
+// Lists the particles that show (DrawContext::listDrawn) as one item: their key, and the box
+// round them all (three pixels round each: its copy is placed on whole pixels with a pixel of
+// margin, or it is drawn filtered). One item per emitter keeps the list short; they mostly all
+// move from frame to frame anyway.
 void listParticles(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, cairo_surface_t* image,
                    cairo_surface_t* mask, const ParticleQuad* quads, size_t count, cairo_operator_t op) {
     const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const AffineTransform centred{1, 0, 0, -1, float(-w / 2), float(h / 2)};
     const PixelBox clip = pixelBoxOf(ctx.clipBounds(), 0, ctx.surfaceBox());
-    const std::uint64_t stamp = imageStamp(image);
+    DrawContext::DrawnItem item;
+    item.image = image;
+    item.stamp = imageStamp(image);
+    struct {
+        std::uint64_t clip;
+        std::int32_t masked, op;
+    } what{ctx.clipKey(), mask != nullptr, std::int32_t(op)};
+    std::uint64_t key = DrawContext::hashBytes(0x5851f42d4c957f2dull, &what, sizeof what);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool any = false;
     for (size_t i = 0; i < count; ++i) {
         const ParticleQuad& q = quads[i];
         if (q.alpha <= 0) continue;
         const cairo_matrix_t m = ctx.deviceMatrix(AffineTransform{q.a, q.b, q.c, q.d, q.x, q.y} * centred);
         const Rect box = deviceBounds(m, w, h);
         if (!DrawContext::isShowable(m) || isEmpty(intersection(box, ctx.clipBounds()))) continue;
-        std::uint64_t key = 14695981039346656037ull ^ 0x5851f42d4c957f2dull;
-        auto mix = [&key](const void* data, std::size_t bytes) {
-            const auto* p = static_cast<const unsigned char*>(data);
-            for (std::size_t k = 0; k < bytes; ++k) key = (key ^ p[k]) * 1099511628211ull;
-        };
-        const std::uint64_t clipKey = ctx.clipKey();
-        mix(&clipKey, sizeof clipKey);
-        const bool masked = mask != nullptr;
-        mix(&masked, sizeof masked);
-        mix(&op, sizeof op);
-        for (float v : {q.x, q.y, q.a, q.b, q.c, q.d, q.r, q.g, q.bl, q.alpha}) mix(&v, sizeof v);
-        DrawContext::DrawnItem item;
-        item.key = key;
-        item.image = image;
-        item.stamp = stamp;
+        key = DrawContext::hashBytes(key, &q, sizeof q);
+        any = true;
+        x0 = std::min(x0, box.getMinX()), y0 = std::min(y0, box.getMinY());
+        x1 = std::max(x1, box.getMaxX()), y1 = std::max(y1, box.getMaxY());
         // Drawn from a copy on whole pixels unless it shears or is too large for one.
         double sx, sy, angle;
         bool mirrored;
-        if (decompose(m, sx, sy, angle, mirrored)) {
-            const long pw = std::lround(sx * w), ph = std::lround(sy * h);
-            item.wholeOnly = !(pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide);
-        } else {
-            item.wholeOnly = true;
+        if (!item.wholeOnly) {
+            if (decompose(m, sx, sy, angle, mirrored)) {
+                const long pw = std::lround(sx * w), ph = std::lround(sy * h);
+                item.wholeOnly = !(pw >= 1 && ph >= 1 && pw <= kMaxSizedSide && ph <= kMaxSizedSide);
+            } else {
+                item.wholeOnly = true;
+            }
         }
-        item.box = op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_ADD ? pixelBoxOf(box, 3, clip) : clip;
-        list.push_back(item);
     }
+    if (!any) return;
+    item.key = key;
+    item.box = op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_ADD ? pixelBoxOf({x0, y0, x1 - x0, y1 - y0}, 3, clip) : clip;
+    list.push_back(item);
 }
 
 }  // namespace

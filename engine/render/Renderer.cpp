@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "engine/base/Geometry.h"
 #include "engine/graphics/DrawContext.h"
@@ -104,15 +103,26 @@ Renderer::Damage Renderer::takeWindowDamage() {
     return d;
 }
 
-bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& boxes) const {
+bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& boxes) {
     const int w = cairo_image_surface_get_width(windowTarget_), h = cairo_image_surface_get_height(windowTarget_);
     const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
-    std::vector<unsigned char> tiles(std::size_t(tw) * std::size_t(th), 0);
+    std::vector<unsigned char>& tiles = tiles_;
+    tiles.assign(std::size_t(tw) * std::size_t(th), 0);
+    // Tiles marked so far; past the share, the frame is drawn whole and the rest need not be
+    // worked out.
+    long long marked = 0;
+    const long long most = (long long)(kMaxDamageShare * double(tw) * double(th));
+    auto tooMuch = [&] { return marked > most; };
     auto mark = [&](const PixelBox& b) {
         if (b.empty()) return;
         const int x0 = std::max(0, b.x0 / kTile), x1 = std::min(tw, (b.x1 + kTile - 1) / kTile);
         const int y0 = std::max(0, b.y0 / kTile), y1 = std::min(th, (b.y1 + kTile - 1) / kTile);
-        for (int y = y0; y < y1; ++y) std::memset(&tiles[std::size_t(y) * tw + x0], 1, std::size_t(std::max(0, x1 - x0)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                unsigned char& t = tiles[std::size_t(y) * tw + x];
+                marked += !t;
+                t = 1;
+            }
     };
     for (const PixelBox& b : drawnOver_) mark(b);
 
@@ -133,28 +143,29 @@ bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& b
     }
     const std::size_t oldEnd = before.size() - tail, newEnd = items.size() - tail;
     if (head < oldEnd || head < newEnd) {
-        std::unordered_map<std::uint64_t, std::vector<std::size_t>> at;
-        for (std::size_t i = oldEnd; i-- > head;) at[matchKey(before[i])].push_back(i);  // nearest last
+        // The old items between, by key and then place.
+        std::vector<std::pair<std::uint64_t, std::size_t>>& at = byKey_;
+        at.clear();
+        for (std::size_t i = head; i < oldEnd; ++i) at.emplace_back(matchKey(before[i]), i);
+        std::sort(at.begin(), at.end());
         std::size_t next = head;  // the first old item not yet matched or passed
-        for (std::size_t j = head; j < newEnd; ++j) {
+        for (std::size_t j = head; j < newEnd && !tooMuch(); ++j) {
             const Item& now = items[j];
             bool matched = false;
-            if (auto found = at.find(matchKey(now)); found != at.end()) {
-                std::vector<std::size_t>& places = found->second;
-                while (!places.empty() && places.back() < next) places.pop_back();
-                if (!places.empty() && sameDraw(before[places.back()], now)) {
-                    const std::size_t i = places.back();
-                    places.pop_back();
-                    for (; next < i; ++next) mark(before[next].box);
-                    next = i + 1;
-                    mark(now.changed);
-                    matched = true;
-                }
+            // The first old item of the same key at or after `next`.
+            auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(matchKey(now), next));
+            if (found != at.end() && found->first == matchKey(now) && sameDraw(before[found->second], now)) {
+                const std::size_t i = found->second;
+                for (; next < i; ++next) mark(before[next].box);
+                next = i + 1;
+                mark(now.changed);
+                matched = true;
             }
             if (!matched) mark(now.box);
         }
         for (; next < oldEnd; ++next) mark(before[next].box);
     }
+    if (tooMuch()) return false;
 
     // Rows of tiles into boxes; a box goes on down while the rows below have the same run.
     boxes.clear();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <cairo.h>
@@ -94,7 +95,7 @@ private:
     void drawInto(DrawContext& ctx, double veil, Scene* scene);
     // The boxes of the window target to draw again for `items` after lastItems_ (and what the
     // window drew over); false to draw it whole.
-    bool damageOf(const std::vector<DrawContext::DrawnItem>& items, std::vector<PixelBox>& boxes) const;
+    bool damageOf(const std::vector<DrawContext::DrawnItem>& items, std::vector<PixelBox>& boxes);
     cairo_surface_t* frame_ = nullptr;
     cairo_surface_t* windowTarget_ = nullptr;
     std::uint64_t version_ = 0, windowVersion_ = 0;
@@ -104,6 +105,8 @@ private:
     std::vector<DrawContext::DrawnItem> lastItems_;  // of the window target's last frame
     bool haveItems_ = false;
     std::vector<PixelBox> drawnOver_;
+    std::vector<unsigned char> tiles_;                        // damageOf's, kept for their memory
+    std::vector<std::pair<std::uint64_t, std::size_t>> byKey_;
     Damage damage_;
 };
 
