@@ -56,15 +56,16 @@ struct Play {
     int frames;
 };
 
-struct Run {
+struct PlayRun {
     std::vector<std::uint64_t> hashes;
     cairo_surface_t* kept = nullptr;  // the frame at `keepAt`
     int limited = 0;                  // frames drawn only in part
+    std::vector<bool> inPart;         // by frame
 };
 
 // Plays `play` with every frame drawn into a window-sized target, with or without damage.
-Run run(const Play& play, bool damage, int keepAt = -1) {
-    Run r;
+PlayRun run(const Play& play, bool damage, int keepAt = -1) {
+    PlayRun r;
     std::unique_ptr<Harness> h = testsupport::startGame();
     EXPECT_TRUE(play.setUp(*h)) << testsupport::screenRunning(*h);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
@@ -76,6 +77,7 @@ Run run(const Play& play, bool damage, int keepAt = -1) {
         h->stepFrames(1);
         const Renderer::Damage d = Renderer::instance().takeWindowDamage();
         if (!d.whole) ++r.limited;
+        r.inPart.push_back(!d.whole);
         r.hashes.push_back(hashOf(target));
         if (i == keepAt) {
             r.kept = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
@@ -94,22 +96,24 @@ Run run(const Play& play, bool damage, int keepAt = -1) {
     return r;
 }
 
-// Both runs frame by frame; at the first frame that differs, where.
-void expectSameFrames(const std::string& what, const Play& play, int minLimited) {
-    const Run whole = run(play, false), damaged = run(play, true);
-    ASSERT_EQ(whole.hashes.size(), damaged.hashes.size()) << what;
+// Both runs frame by frame; at the first frame that differs, where. Returns the run in part.
+PlayRun expectSameFrames(const std::string& what, const Play& play, int minLimited) {
+    PlayRun whole = run(play, false), damaged = run(play, true);
+    EXPECT_EQ(whole.hashes.size(), damaged.hashes.size()) << what;
+    if (whole.hashes.size() != damaged.hashes.size()) return damaged;
     EXPECT_GE(damaged.limited, minLimited) << what << ": too few frames drawn only where they changed";
     EXPECT_EQ(whole.limited, 0) << what;
     for (std::size_t i = 0; i < whole.hashes.size(); ++i)
         if (whole.hashes[i] != damaged.hashes[i]) {
-            const Run a = run(play, false, int(i)), b = run(play, true, int(i));
+            const PlayRun a = run(play, false, int(i)), b = run(play, true, int(i));
             ADD_FAILURE() << what << ": frame " << i << " of " << whole.hashes.size()
                           << " drawn only where it changed is not the frame drawn whole: "
                           << differences(a.kept, b.kept);
             cairo_surface_destroy(a.kept);
             cairo_surface_destroy(b.kept);
-            return;
+            return damaged;
         }
+    return damaged;
 }
 
 bool toLevel(Harness& h, int level, const std::string& scene) {
@@ -166,9 +170,8 @@ TEST(WindowDamage, DressUpListScrolling) {
 
 TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
     // The emitters at rest, then the soap picked up and rubbed along the cheeks, erasing the
-    // face snapshot under it, then let go. (While the snapshot changes every frame it is drawn
-    // filtered from the image, not from a copy, and that redraws the frame whole.)
-    expectSameFrames("spa",
+    // face snapshot under it, then let go.
+    const PlayRun r = expectSameFrames("spa",
                      {[](Harness& h) { return toLevel(h, 1, "SpaView"); },
                       [](Harness& h, int i) {
                           if (i == 30)
@@ -181,6 +184,11 @@ TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
                       },
                       150},
                      15);
+    // While it rubs, the snapshot's copy is painted again where the stamps went, and the frame
+    // drawn again there alone.
+    int rubbing = 0;
+    for (int i = 31; i < 110 && i < int(r.inPart.size()); ++i) rubbing += r.inPart[i];
+    EXPECT_GE(rubbing, 20) << "frames of the rub drawn in part";
 }
 
 }  // namespace
