@@ -44,20 +44,28 @@ function printProfile(name, p) {
 
 const {browser, close} = await launch(VIEW);
 try {
-  const first = [];
+  const first = [], steps = [];
   for (let i = 0; i < loads; ++i) {
     const g = await openGame(browser, url);
     first.push(g.firstFrameMs);
     const s = await g.page.evaluate(() => window.corvalis.startup());
     const f = (name) => s.files[name] ? `${s.files[name].start.toFixed(0)}-${s.files[name].end.toFixed(0)}` : '?';
-    console.log(`load ${i + 1}: js ${f('corvalis.js')}, ` +
-                `wasm ${f('corvalis.wasm')}, data ${f('corvalis.data')}; script ran ${s.script.toFixed(0)}, ` +
-                `runtime ready ${s.runtime.toFixed(0)}, first frame ${s.first.toFixed(0)} ms`);
+    const at = (k) => (s[k] === undefined ? '?' : s[k].toFixed(0));
+    console.log(`load ${i + 1}: js ${f('corvalis.js')}, wasm ${f('corvalis.wasm')} (compiled ${at('compiled')}), ` +
+                `data ${f('corvalis.data')}; script evaluated ${at('evaluated')}, wasm instantiated ` +
+                `${at('instantiated')}, runtime ready ${at('runtime')}, first frame ${at('first')} ms`);
+    steps.push(s);
     await g.page.close();
   }
   first.sort((a, b) => a - b);
   console.log(`first frame after opening the page, ms (${loads} loads): min ${first[0].toFixed(0)}, ` +
               `median ${first[first.length >> 1].toFixed(0)}, max ${first[first.length - 1].toFixed(0)}`);
+  // The median of each step, from the page's opening.
+  const median = (k) => { const v = steps.map((s) => s[k]).filter((x) => x !== undefined).sort((a, b) => a - b); return v.length ? v[v.length >> 1].toFixed(0) : '?'; };
+  const fileEnd = (n) => { const v = steps.map((s) => s.files[n]?.end).filter((x) => x !== undefined).sort((a, b) => a - b); return v.length ? v[v.length >> 1].toFixed(0) : '?'; };
+  console.log(`medians: js in ${fileEnd('corvalis.js')}, wasm in ${fileEnd('corvalis.wasm')}, compiled ${median('compiled')}, ` +
+              `data in ${fileEnd('corvalis.data')}, script evaluated ${median('evaluated')}, instantiated ${median('instantiated')}, ` +
+              `runtime ready ${median('runtime')}, first frame ${median('first')} ms`);
 
   const g = await openGame(browser, url);
   const rows = [];
