@@ -134,9 +134,8 @@ TEST_F(Textures, PixelDataFoundShortWhenDrawnShowsThePlaceholderAtItsSize) {
 
 // Every way of damaging a small PNG (cut short at each length, one bit flipped in each byte): a
 // file the decoder refuses is refused at load (the placeholder and "unreadable image", or "image
-// too large" for a header grown past the cap, at once) or,
-// when only its deflate data is at fault, once drawn; a file the decoder reads is never refused
-// and decodes to the same pixels.
+// too large" for a header grown past the cap, at once) or, when only its deflate data is at
+// fault, once drawn; a file the decoder reads is never refused and decodes to the same pixels.
 TEST_F(Textures, DamagedFilesAreRefusedAsTheDecoderWould) {
     writePng("good.png", 12, 9, [](cairo_t* cr) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 12, 9);
