@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,6 +56,14 @@ struct WindowSize {
 constexpr WindowSize kWindows[] = {{486, 864}, {648, 864}};
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// CPU time of this thread in ms: on a shared machine, what a frame cost without the time the
+// core was taken away.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -146,7 +155,7 @@ double memcpyMs(size_t bytes) {
 }
 
 struct Samples {
-    std::vector<double> frame, memcpy, covered, coveredMemcpy, shot;
+    std::vector<double> frame, cpu, memcpy, covered, coveredMemcpy, shot;
     int undrawn = 0;
     int limited = 0;  // frames drawn only where they changed (damage)
 };
@@ -173,6 +182,7 @@ struct WindowPixels {
 void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
     const std::uint64_t drawnBefore = Renderer::instance().windowFrameVersion();
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
     h.stepFrames(1);  // the step, then the draw (the window's render hook draws every frame)
     cairo_t* cr = cairo_create(win.surface);
     cairo_scale(cr, win.w / kShotFrame.width, win.h / kShotFrame.height);
@@ -186,6 +196,7 @@ void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
         {ads.origin.x * sx, ads.origin.y * sy, ads.size.width * sx, ads.size.height * sy}, 1, {0, 0, win.w, win.h}));
     if (!Renderer::instance().takeWindowDamage().whole) ++s.limited;
     s.frame.push_back(msSince(t0));
+    s.cpu.push_back(threadCpuMs() - cpu0);
     if (Renderer::instance().windowFrameVersion() == drawnBefore) ++s.undrawn;
 
     s.memcpy.push_back(memcpyMs(size_t(win.w) * size_t(win.h) * 4));
@@ -217,6 +228,8 @@ void report(benchmark::State& state, const Samples& s) {
     const double f50 = percentile(s.frame, 0.5), m50 = percentile(s.memcpy, 0.5);
     state.counters["window_med"] = f50;
     state.counters["window_p99"] = percentile(s.frame, 0.99);
+    state.counters["cpu_med"] = percentile(s.cpu, 0.5);
+    state.counters["cpu_x_memcpy"] = m50 > 0 ? percentile(s.cpu, 0.5) / m50 : 0;
     state.counters["memcpy_med"] = m50;
     state.counters["x_memcpy"] = m50 > 0 ? f50 / m50 : 0;
     state.counters["screens"] = percentile(s.covered, 0.5) / (768.0 * 1024 * 4);
@@ -421,6 +434,8 @@ void BM_Fade(benchmark::State& state) {
                 for (const Json& e : h->traceSince(mark, "scene")) built = built || e.value("phase", "") == "enter";
                 if (built) continue;
                 s.frame.push_back(one.frame[0]);
+                s.cpu.push_back(one.cpu[0]);
+                s.limited += one.limited;
                 s.memcpy.push_back(one.memcpy[0]);
                 s.covered.push_back(one.covered[0]);
                 s.coveredMemcpy.push_back(one.coveredMemcpy[0]);
