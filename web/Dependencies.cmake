@@ -38,11 +38,6 @@ target_include_directories(web_zlib SYSTEM INTERFACE ${_p}/include)
 target_link_libraries(web_zlib INTERFACE ${_p}/lib/libz.a)
 add_library(ZLIB::ZLIB ALIAS web_zlib)
 
-add_library(web_png INTERFACE)
-target_include_directories(web_png SYSTEM INTERFACE ${_p}/include/libpng16 ${_p}/include)
-target_link_libraries(web_png INTERFACE ${_p}/lib/libpng16.a ${_p}/lib/libz.a)
-add_library(PNG::PNG ALIAS web_png)
-
 # nlohmann-json is headers only: Debian's copy, alone in a folder of its own (the rest of
 # /usr/include is the machine's, not the browser's).
 find_path(CORVALIS_NLOHMANN_DIR nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
