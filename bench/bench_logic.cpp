@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/action/Action.h"
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/ScrollList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

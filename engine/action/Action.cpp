@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressBar.h"
 
 namespace engine {
 

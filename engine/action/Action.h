@@ -11,28 +11,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/ActionManager.h"
 
 namespace engine {
 
 class Node;
-
-// Slack for sums of frame times: 60 steps of 1/60 s complete a 1.0 s action.
-inline constexpr double kTimeEpsilon = 1e-6;
-
-class Action : public RefCounted {
-public:
-    virtual void startWithTarget(Node* target) { target_ = target; }
-    virtual void step(float dt) = 0;
-    virtual bool isDone() const = 0;
-    virtual void stop() {}
-    Node* getTarget() const { return target_; }
-    int getTag() const { return tag_; }
-    void setTag(int t) { tag_ = t; }
-
-protected:
-    Node* target_ = nullptr;
-    int tag_ = -1;
-};
 
 class FiniteTimeAction : public Action {
 public:
@@ -151,13 +134,7 @@ private:
     std::uint8_t from_ = 255, to_;
 };
 
-// Anything with a percentage that progress actions drive (the progress bar).
-class PercentageTarget {
-public:
-    virtual ~PercentageTarget() = default;
-    virtual void setPercentage(float percent) = 0;
-    virtual float getPercentage() const = 0;
-};
+class PercentageTarget;
 
 class ProgressFromTo : public ActionInterval {
 public:

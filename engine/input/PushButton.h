@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/scene/Sprite.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Action.h"
-#include "engine/action/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/graphics/DrawContext.h"
 
 namespace engine {

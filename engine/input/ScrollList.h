@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

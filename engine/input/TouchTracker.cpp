@@ -1,6 +1,6 @@
 #include "engine/input/TouchTracker.h"
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/ScrollList.h"
 #include "engine/scene/Node.h"
 

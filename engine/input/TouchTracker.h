@@ -11,8 +11,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Trace.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/base/NumberText.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"

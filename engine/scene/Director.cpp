@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/action/ActionManager.h"
-#include "engine/action/Scheduler.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/base/Trace.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/RenderingView.h"

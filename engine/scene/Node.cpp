@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/action/Action.h"
-#include "engine/action/ActionManager.h"
-#include "engine/action/Scheduler.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/action/Action.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"

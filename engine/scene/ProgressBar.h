@@ -4,11 +4,18 @@
 // turning clockwise from twelve o'clock around the mid-point. Progress actions drive it.
 #pragma once
 
-#include "engine/action/Action.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
+
+// Anything with a percentage that progress actions drive (the progress bar).
+class PercentageTarget {
+public:
+    virtual ~PercentageTarget() = default;
+    virtual void setPercentage(float percent) = 0;
+    virtual float getPercentage() const = 0;
+};
 
 class ProgressBar : public Node, public PercentageTarget {
 public:

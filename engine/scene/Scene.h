@@ -2,7 +2,7 @@
 // corner (its anchor only pivots scale and rotation) and which can hear the keyboard.
 #pragma once
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 // ButtonPulse.h.
 #pragma once
 
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace skeleton {

@@ -1,5 +1,6 @@
 #include "game/screens/loading_add.h"
 
+#include "engine/action/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"

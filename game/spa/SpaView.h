@@ -12,7 +12,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // tool needs at pick-up comes from the tool table (SpaTools.h).
 #include "engine/action/Action.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"
 #include "game/app/DesignScale.h"

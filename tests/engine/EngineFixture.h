@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/action/ActionManager.h"
-#include "engine/action/Scheduler.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/graphics/Texture.h"

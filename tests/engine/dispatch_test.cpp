@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "EngineFixture.h"
 
 using namespace engine;

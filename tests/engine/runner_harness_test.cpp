@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "engine/base/GameManifest.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/Touch.h"
 #include "engine/runner/GameHooks.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Monkey.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Runner.h"

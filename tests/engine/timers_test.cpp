@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/action/Action.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 using namespace engine;
 using enginetest::EngineFixture;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/base/Trace.h"
 #include "engine/input/Menu.h"
 #include "engine/input/PushButton.h"

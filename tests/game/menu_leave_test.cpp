@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MakeupTestSupport.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/scene/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace gametest;

@@ -1,12 +1,11 @@
 # Reads every include line of engine/ and game/ under SOURCE_DIR and fails, naming file and line,
-# on one that runs against the layers: an include goes to its own folder, to a folder of its own
-# tier (where the tier is one: scene, action and input), or down, never up and never sideways to a
-# peer. docs/ENGINE.md and docs/GAME.md describe the same order.
+# on one that runs against the layers: an include goes to its own folder or down, never up and
+# never sideways to a peer. docs/ENGINE.md and docs/GAME.md describe the same order.
 #
 #   cmake -DSOURCE_DIR=<root> -P check_layers.cmake
 #
-# engine/, bottom to top; folders on one line with "|" are peers, with "+" one tier.
-set(engine_tiers "base" "platform" "graphics|audio" "scene+action+input" "render" "runner")
+# engine/, bottom to top; folders on one line with "|" are peers.
+set(engine_tiers "base" "platform" "graphics|audio" "scene" "action" "input" "render" "runner")
 # game/, bottom to top; "." is a file right in game/ (main, the registration). The whole game
 # lies above the engine, and only game/'s own files reach the runner.
 set(game_tiers "bridge" "app" "pages" "overlay" "thumbs" "spa|makeup|dressup" "screens" ".")
@@ -17,19 +16,13 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "check_layers: give -DSOURCE_DIR=<the project's root>")
 endif()
 
-# rank_<part>_<folder>: the tier's place from the bottom; kind_<part>_<folder>: "peer" or "tier".
+# rank_<part>_<folder>: the tier's place from the bottom.
 foreach(part engine game)
   set(rank 0)
   foreach(tier IN LISTS ${part}_tiers)
-    if(tier MATCHES "\\+")
-      set(kind tier)
-    else()
-      set(kind peer)
-    endif()
-    string(REGEX REPLACE "[|+]" ";" folders "${tier}")
+    string(REPLACE "|" ";" folders "${tier}")
     foreach(folder IN LISTS folders)
       set(rank_${part}_${folder} ${rank})
-      set(kind_${part}_${folder} ${kind})
     endforeach()
     math(EXPR rank "${rank} + 1")
   endforeach()
@@ -72,7 +65,7 @@ function(verdict from to out_var)
       set(why "${tpart}/${tfolder} is in no tier of the layer order")
     elseif(trank GREATER frank)
       set(why "${ffolder} lies below ${tfolder} in ${fpart}/'s order")
-    elseif(trank EQUAL frank AND kind_${fpart}_${ffolder} STREQUAL "peer")
+    elseif(trank EQUAL frank)
       set(why "${ffolder} and ${tfolder} are peers in ${fpart}/'s order and do not include each other")
     endif()
   endif()

@@ -19,8 +19,8 @@ source(engine/platform/Ads.cpp "#include \"engine/platform/Ads.h\"" "" "#include
 source(engine/platform/Ads.h "#pragma once")
 source(engine/graphics/Font.cpp "#include \"engine/audio/AudioEngine.h\"")
 source(engine/audio/AudioEngine.h "#pragma once")
-source(engine/scene/Node.cpp "#include \"engine/input/Touch.h\"" "#include \"engine/action/Action.h\"")
-source(engine/input/Touch.h "#include \"engine/scene/Node.h\"" "#include \"engine/render/Renderer.h\"")
+source(engine/scene/Node.cpp "#include \"engine/scene/Touch.h\"" "#include \"engine/action/Action.h\"")
+source(engine/input/PushButton.h "#include \"engine/scene/Node.h\"" "#include \"engine/action/Action.h\"" "#include \"engine/render/Renderer.h\"")
 source(engine/render/Renderer.h "#include \"game/app/Globals.h\"")
 source(game/app/Globals.cpp "#include \"game/bridge/BridgeClass.h\"" "#include <string>" "#include \"game/screens/Main_Screen.h\"")
 source(game/spa/SpaView.cpp "#include \"game/makeup/MackUpView.h\"" "#include \"engine/runner/Harness.h\"" "#include \"Local.h\"")
@@ -37,7 +37,8 @@ endif()
 set(expected
     "engine/platform/Ads.cpp:4: includes engine/scene/Director.h: platform lies below scene"
     "engine/graphics/Font.cpp:1: includes engine/audio/AudioEngine.h: graphics and audio are peers"
-    "engine/input/Touch.h:2: includes engine/render/Renderer.h: input lies below render"
+    "engine/scene/Node.cpp:2: includes engine/action/Action.h: scene lies below action"
+    "engine/input/PushButton.h:3: includes engine/render/Renderer.h: input lies below render"
     "engine/render/Renderer.h:1: includes game/app/Globals.h: the engine never includes the game"
     "game/app/Globals.cpp:3: includes game/screens/Main_Screen.h: app lies below screens"
     "game/spa/SpaView.cpp:1: includes game/makeup/MackUpView.h: spa and makeup are peers"
@@ -51,7 +52,7 @@ foreach(line IN LISTS expected)
   endif()
 endforeach()
 
-# Nothing else: the includes that follow the layers (own folder, down, one tier, the game's root
+# Nothing else: the includes that follow the layers (own folder, down, the game's root
 # reaching the runner and the screens, the bridge from app) go unnamed.
 string(REGEX MATCHALL "\n  [^\n]+:[0-9]+: includes" named "${said}")
 list(LENGTH named count)

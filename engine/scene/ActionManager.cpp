@@ -1,9 +1,8 @@
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "engine/action/Action.h"
-#include "engine/action/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/input/Touch.h"
+#include "engine/scene/Touch.h"
 
 namespace engine {
 
