@@ -4,6 +4,7 @@
 
 #include "engine/base/NumberText.h"
 #include "engine/runner/Script.h"
+#include "engine/runner/Version.h"
 
 namespace engine {
 
@@ -42,13 +43,13 @@ bool nonEmpty(const std::string& value, std::string& into, std::string& expected
 const Option kOptions[] = {
     {"--help", "-h", nullptr, nullptr, 0, false, "print this and exit",
      [](const std::string&, RunOptions& o, std::string&) { return o.help = true; }},
-    {"--version", nullptr, nullptr, nullptr, 0, false,
+    {"--version", "-V", nullptr, nullptr, 0, false,
      "print the version (and the git commit it was built from) and exit",
      [](const std::string&, RunOptions& o, std::string&) { return o.version = true; }},
     {"--headless", nullptr, nullptr, nullptr, 1, false, "no window, even with a display",
      [](const std::string&, RunOptions& o, std::string&) { return o.headless = true; }},
     {"--frame", nullptr, "WxH", "a size WxH", 1, false,
-     "device frame in pixels (default 1080x1920 headless, 1440x1920 in\nthe window: the design's 3:4 shape)",
+     "device frame in pixels (default 1080x1920 headless, 1440x1920 in the window: the design's 3:4 shape)",
      [](const std::string& v, RunOptions& o, std::string& expected) {
          expected = "a size WxH in pixels, e.g. 1080x1920, each side 1 to 16384, at most 7680x4320 pixels in all";
          return o.frameGiven = parseFrameSize(v, o.frame);
@@ -72,8 +73,8 @@ const Option kOptions[] = {
          return o.networkGiven = parseOnOff(v, o.network);
      }},
     {"--ads", nullptr, "simulated|none", "simulated or none", 2, false,
-     "ads: the simulated stand-in with its banner and test ads (default\nheadless) or none, a desktop without an ad "
-     "network (default in the\nwindow): no banner, no full-screen ad, rewards granted at once",
+     "ads: the simulated stand-in with its banner and test ads (default headless) or none, a desktop without an ad "
+     "network (default in the window): no banner, no full-screen ad, rewards granted at once",
      [](const std::string& v, RunOptions& o, std::string& expected) {
          AdsMode mode;
          expected = "simulated or none";
@@ -98,9 +99,10 @@ const Option kOptions[] = {
          return true;
      }},
     {"--script", nullptr, "FILE", "a FILE", 2, false,
-     "commands to run: one 'T VERB ARGS' a line, # comments\n"
-     "tap X Y | down/move/up X Y [id N] | drag X1 Y1 X2 Y2 D | back |\n"
-     "background | foreground | network on|off | shot FILE | dump FILE | quit |\n"
+     "commands to run, one 'T VERB ARGS' a line (# starts a comment):\n"
+     "tap X Y | down/move/up X Y [id N] | back |\n"
+     "drag X1 Y1 X2 Y2 D | background | foreground |\n"
+     "network on|off | shot FILE | dump FILE | quit |\n"
      "answer yes|no (the window's dialog, as Enter or N would)\n"
      "(times up to 86400 s; the lines of one time act on the same frame)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.script, expected, "a file name"); }},
@@ -109,8 +111,8 @@ const Option kOptions[] = {
          return nonEmpty(v, o.trace, expected, "a file name or -");
      }},
     {"--record", nullptr, "FILE", "a FILE", 4, false,
-     "write the session's input as a script that --script replays exactly\n"
-     "(its header gives the seed, frame and network unless the command\nline does)",
+     "write the session's input as a script that --script replays exactly (its header gives the seed, "
+     "frame and network unless the command line does)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.record, expected, "a file name"); }},
     {"--speed", nullptr, "F", "a factor F", 4, false,
      "the window's game clock runs F times real time, 0.25 to 4 (default 1)",
@@ -119,8 +121,8 @@ const Option kOptions[] = {
          return parseFiniteNumber(v, o.speed) && o.speed >= 0.25 && o.speed <= 4;
      }},
     {"--until", nullptr, "T", "a time T", 3, false,
-     "stop at game time T, at most 86400 (default: 1 s after the script's\n"
-     "last line; 60 s headless without a script; the window without a\nscript runs until it is closed)",
+     "stop at game time T, at most 86400 (default: 1 s after the script's last line; 60 s headless "
+     "without a script; the window without a script runs until it is closed)",
      [](const std::string& v, RunOptions& o, std::string& expected) {
          double t = 0;
          expected = "seconds of game time, 0 to 86400";
@@ -129,15 +131,15 @@ const Option kOptions[] = {
          return true;
      }},
     {"--assets", nullptr, "DIR", "a folder DIR", 3, false,
-     "asset folder (default <exe dir>/../assets, then\n<exe dir>/../share/corvalis/assets)",
+     "asset folder (default <exe dir>/../assets, then <exe dir>/../share/corvalis/assets)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.assets, expected, "a folder"); }},
     {"--writable", nullptr, "DIR", "a folder DIR", 3, false,
-     "writable folder for captures (default $XDG_DATA_HOME/corvalis or\n"
-     "~/.local/share/corvalis, else a new folder in the temporary folder,\nremoved at exit)",
+     "writable folder for captures (default $XDG_DATA_HOME/corvalis or ~/.local/share/corvalis, else a "
+     "new folder in the temporary folder, removed at exit)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.writable, expected, "a folder"); }},
     {"--host", nullptr, "builtin|jvm", "builtin or jvm", 4, false,
-     "who answers the host calls: the built-in desktop host (default) or\n"
-     "the Java host class in a Java virtual machine (needs a JDK build)",
+     "who answers the host calls: the built-in desktop host (default) or the Java host class in a Java "
+     "virtual machine (needs a JDK build)",
      [](const std::string& v, RunOptions& o, std::string& expected) {
          expected = "builtin or jvm";
          if (v == "builtin") o.host = HostKind::Builtin;
@@ -153,49 +155,123 @@ const Option* findOption(const std::string& name) {
     return nullptr;
 }
 
-// "--frame WxH", as the synopsis and --help show an option.
+// --help fits a terminal of 80 columns: no line is longer than this.
+constexpr std::size_t kHelpWidth = 79;
+
+// "--frame WxH", as the synopsis shows an option.
 std::string shown(const Option& o) { return std::string(o.name) + (o.value ? std::string(" ") + o.value : ""); }
 
-// The synopsis lines, after "usage: corvalis ".
-std::string synopsis() {
-    constexpr const char* kIndent = "                ";  // under the first option of the first line
-    std::string out;
-    for (int line = 1; line <= 4; ++line) {
-        out += line == 1 ? "usage: corvalis " : kIndent;
-        bool first = true;
-        for (const Option& o : kOptions) {
-            if (o.usageLine != line) continue;
-            out += (first ? "[" : " [") + shown(o) + "]" + (o.repeats ? "..." : "");
-            first = false;
+// Greedy fill of `words` into lines of at most kHelpWidth: the first after `first`, the others
+// after `indent`. A word longer than a line keeps a line of its own.
+std::string fill(const std::vector<std::string>& words, const std::string& first, const std::string& indent) {
+    std::string out = first, line = first;
+    bool empty = true;  // nothing on this line yet but its lead
+    for (const std::string& w : words) {
+        if (!empty && line.size() + 1 + w.size() > kHelpWidth) {
+            out += "\n" + indent;
+            line = indent;
+            empty = true;
         }
-        out += "\n";
-    }
-    return out + monkeySynopsisText() + "       corvalis --help | --version\n";
-}
-
-// An option's lines in --help: the name and value in a column of 25 (or two spaces after a
-// longer one), the description beside it, its further lines under the first.
-std::string helpLines(const Option& o) {
-    constexpr std::size_t kColumn = 25;
-    const std::string head = shown(o);
-    std::string out = "  " + head + (head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : "  ");
-    for (const char* c = o.help; *c; ++c) {
-        out += *c;
-        if (*c == '\n') out += std::string(2 + kColumn, ' ');
+        out += (empty ? "" : " ") + w;
+        line += (empty ? "" : " ") + w;
+        empty = false;
     }
     return out + "\n";
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty()) out.push_back(w);
+    return out;
+}
+
+// The synopsis: each option in brackets, the lines filled to the width, an option never split.
+std::string synopsis() {
+    std::vector<std::string> items;
+    for (int line = 1; line <= 4; ++line)
+        for (const Option& o : kOptions)
+            if (o.usageLine == line) items.push_back("[" + shown(o) + "]" + (o.repeats ? "..." : ""));
+    // The monkey's group, split before each of its brackets so that it wraps between options.
+    std::string monkey;
+    for (const std::string& w : words(monkeySynopsisText())) {
+        if (w[0] == '[' && !monkey.empty()) {
+            items.push_back(monkey);
+            monkey.clear();
+        }
+        monkey += (monkey.empty() ? "" : " ") + w;
+    }
+    if (!monkey.empty()) items.push_back(monkey);
+    return fill(items, "usage: corvalis ", std::string(16, ' ')) + "       corvalis --help | --version\n";
+}
+
+// One row of --help: the option (and its other spelling) in a column of 25, or two spaces after
+// a longer one, its description filled beside it and under it. A line break in the description
+// starts a new line there.
+constexpr std::size_t kColumn = 25;
+std::string helpRow(const std::string& head, const std::string& text) {
+    const std::string indent(2 + kColumn, ' ');
+    std::string out, lead = "  " + head + (head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : "  ");
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', from);
+        out += fill(words(text.substr(from, nl == std::string::npos ? std::string::npos : nl - from)), lead, indent);
+        if (nl == std::string::npos) break;
+        from = nl + 1;
+        lead = indent;
+    }
+    return out;
+}
+
+// The monkey's rows, as its own text gives them ("  --name VALUE   text", further lines indented),
+// filled again like the others.
+std::string monkeyRows() {
+    std::string out, head, text;
+    auto flush = [&] {
+        if (!head.empty()) out += helpRow(head, text);
+        head.clear();
+        text.clear();
+    };
+    const std::string all = monkeyUsageText();
+    std::size_t from = 0;
+    while (from < all.size()) {
+        std::size_t nl = all.find('\n', from);
+        if (nl == std::string::npos) nl = all.size();
+        const std::string line = all.substr(from, nl - from);
+        from = nl + 1;
+        if (line.rfind("  --", 0) == 0) {
+            flush();
+            const std::size_t gap = line.find("  ", 2);
+            head = line.substr(2, gap == std::string::npos ? std::string::npos : gap - 2);
+            text = gap == std::string::npos ? "" : line.substr(gap);
+        } else {
+            text += " " + line;
+        }
+    }
+    flush();
+    return out;
 }
 
 }  // namespace
 
 std::string usageText() {
-    std::string text = synopsis() +
-                       "\n"
-                       "Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per game second,\n"
-                       "as fast as the machine allows) when there is no display or --headless is given.\n"
+    std::string text = synopsis() + "\n" +
+                       fill(words("Plays Corvalis in a window, or headless on a virtual clock (60 frame steps per "
+                                  "game second, as fast as the machine allows) when there is no display or "
+                                  "--headless is given."),
+                            "", "") +
                        "\n";
-    for (const Option& o : kOptions) text += helpLines(o);
-    return text + monkeyUsageText();
+    for (const Option& o : kOptions)
+        text += helpRow(shown(o) + (o.alias ? std::string(", ") + o.alias : ""), o.help);
+    return text + monkeyRows() + "\nReport problems to " CORVALIS_BUG_ADDRESS ".\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {

@@ -306,7 +306,7 @@ std::optional<int> prepare(Program& p, int argc, char** argv) {
 
     if (!o.script.empty()) {
         p.script = loadScript(o.script);
-        if (!p.script.ok()) return failWith(p.script.error);
+        if (!p.script.ok()) return failWith("corvalis: " + p.script.error);
         // A recording replays in the session it was made in, unless the command line says otherwise.
         const ScriptHeader& header = p.script.header;
         if (!o.seed && header.seed) o.seed = header.seed;
@@ -452,7 +452,7 @@ int playGame(Program& p, NativeStartEntry entry) {
 #endif
     if (o.monkey.count) {
         const MonkeyReport report = runMonkey(harness, o.monkey, p.session.seed, o.network, o.until.value_or(-1));
-        if (!report.ok) std::fprintf(stderr, "%s\n", report.failure.c_str());
+        if (!report.ok) std::fprintf(stderr, "corvalis: %s\n", report.failure.c_str());
         std::printf("%s\n", report.summary.c_str());
         if (!report.ok) status = 1;
     } else if (window) {

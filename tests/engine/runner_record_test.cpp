@@ -220,7 +220,7 @@ TEST_F(RunnerRecord, ABadRecordingOrRecordOptionGivesOneLineAndStatusTwo) {
         if (!c.text.empty()) {
             const std::string file = write("bad.script", c.text);
             args.insert(args.end(), {"--script", file, "--trace", path("never.jsonl")});
-            if (expected.rfind("FILE", 0) == 0) expected.replace(0, 4, file);
+            if (expected.rfind("FILE", 0) == 0) expected.replace(0, 4, "corvalis: " + file);
         }
         EXPECT_EQ(run(args), 2) << expected;
         EXPECT_EQ(err.rfind(expected, 0), 0u) << "got: " << err;

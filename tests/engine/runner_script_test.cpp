@@ -173,7 +173,7 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         std::vector<std::string> args;
         std::string expected;
     } cases[] = {
-        {{"--headless", "--script", badScript, "--trace", trace}, badScript + ":4: unknown verb 'tpa'"},
+        {{"--headless", "--script", badScript, "--trace", trace}, "corvalis: " + badScript + ":4: unknown verb 'tpa'"},
         {{"--headless", "--bogus"}, "corvalis: unknown option '--bogus' (see --help)"},
         {{"--headless", "--frame", "1080by1920"}, "corvalis: --frame: bad value '1080by1920' (expected a size WxH"},
         {{"--headless", "--frame", "0x1920"}, "corvalis: --frame: bad value '0x1920'"},
@@ -182,7 +182,7 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--frame", "16384x16384"},
          "corvalis: --frame: bad value '16384x16384' (expected a size WxH in pixels, e.g. 1080x1920, each side 1 to "
          "16384, at most 7680x4320 pixels in all)\n"},
-        {{"--headless", "--script", farScript}, farScript + ":2: Y1 -2e5 in drag X1 Y1 X2 Y2 D is beyond the range"},
+        {{"--headless", "--script", farScript}, "corvalis: " + farScript + ":2: Y1 -2e5 in drag X1 Y1 X2 Y2 D is beyond the range"},
         {{"--headless", "--frame"}, "corvalis: --frame needs a size WxH"},
         {{"--headless", "--seed", "-3"}, "corvalis: --seed: bad value '-3'"},
         {{"--headless", "--network", "maybe"}, "corvalis: --network: bad value 'maybe' (expected on or off)"},
@@ -190,10 +190,11 @@ TEST(RunnerCommandLine, BadInputExitsWithStatusTwoAndOneLineBeforeAnythingRuns) 
         {{"--headless", "--until", "1e300"}, "corvalis: --until: bad value '1e300' (expected seconds of game time, 0 to 86400)"},
         {{"--headless", "--until=86401"}, "corvalis: --until: bad value '86401'"},
         {{"--headless", "--script", std::filesystem::temp_directory_path().string()},
-         std::filesystem::temp_directory_path().string() + ": cannot read the script (it is a folder)"},
+         "corvalis: " + std::filesystem::temp_directory_path().string() + ": cannot read the script (it is a folder)"},
         {{"--headless", "--window-scale", "0"}, "corvalis: --window-scale: bad value '0'"},
         {{"--headless", "--headless=yes"}, "corvalis: --headless takes no value"},
-        {{"--headless", "--script", tempPath("missing.script")}, tempPath("missing.script") + ": cannot read the script"},
+        {{"--headless", "--script", tempPath("missing.script")},
+         "corvalis: " + tempPath("missing.script") + ": cannot read the script (No such file or directory)"},
         {{"--headless", "--assets", tempPath("no-such-assets")},
          "corvalis: --assets " + tempPath("no-such-assets") + ": the asset folder does not exist"},
         {{"--headless", "--assets", badScript}, "corvalis: --assets " + badScript + ": the asset folder is not a folder"},

@@ -1,5 +1,6 @@
 # `corvalis --help` exits 0 and gives every option exactly one line of its own ("  --name ..."), and
-# those options are the ones the README's synopsis of the program lists, no more and no fewer.
+# those options are the ones the README's synopsis of the program lists, no more and no fewer; no
+# line is wider than 79 columns, and the last says where to report problems.
 cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
 include(${CMAKE_CURRENT_LIST_DIR}/help_options.cmake)
 
@@ -20,5 +21,15 @@ expect_same_options("${help_options}" "${readme_options}" "the README's synopsis
 list(LENGTH help_options n)
 if(n LESS 10)
   message(FATAL_ERROR "--help lists only ${n} options: ${help_options}")
+endif()
+execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help)
+# (a list of the lines would not do: CMake's lists keep the brackets of the synopsis together)
+string(REPEAT "[^\n]" 80 eighty)  # CMake's regular expressions have no {80}
+string(REGEX MATCH "[^\n]*${eighty}[^\n]*" wide "${help}")
+if(wide)
+  message(FATAL_ERROR "--help has a line wider than 79 columns: '${wide}'")
+endif()
+if(NOT help MATCHES "\nReport problems to [^\n]+@[^\n]+\\.\n$")
+  message(FATAL_ERROR "--help does not end with a line saying where to report problems")
 endif()
 message(STATUS "--help and the README agree on ${n} options")

@@ -1,5 +1,5 @@
 # `corvalis --version` exits 0 and prints one line: "corvalis VERSION", with "(git COMMIT)" when the
-# program was built from a git checkout, COMMIT being a commit of that checkout.
+# program was built from a git checkout, COMMIT being a commit of that checkout; `-V` prints the same.
 
 execute_process(COMMAND ${PROGRAM} --version RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
@@ -10,6 +10,10 @@ if(NOT out MATCHES "^corvalis ${version_re}( \\(git ([0-9a-f]+)(-dirty)?\\))?\n$
   message(FATAL_ERROR "--version printed '${out}', expected 'corvalis ${VERSION} (git COMMIT)'")
 endif()
 set(commit "${CMAKE_MATCH_2}")
+execute_process(COMMAND ${PROGRAM} -V RESULT_VARIABLE status OUTPUT_VARIABLE short ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT short STREQUAL out)
+  message(FATAL_ERROR "-V exited with ${status} and printed '${short}' ${err}, not what --version printed")
+endif()
 
 find_package(Git QUIET)
 if(GIT_FOUND)
