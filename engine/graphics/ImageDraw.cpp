@@ -669,7 +669,13 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     }
     if (turning && whole && !ctx.isLimited() && drawInBands(ctx, surface, m, filter, im.op, im.alpha))
         return;
-    ctx.eachLimit(deviceBounds(m, src.size.width, src.size.height), [&] {
+    // The pixels drawn, in the surface drawn from: a scaled copy is larger or smaller than its
+    // image, so its box is its own size under its own matrix (the image's size there would miss
+    // the boxes a copy larger than its image reaches).
+    const Rect drawnBox = surface == im.surface ? deviceBounds(m, src.size.width, src.size.height)
+                                                : deviceBounds(m, cairo_image_surface_get_width(surface),
+                                                               cairo_image_surface_get_height(surface));
+    ctx.eachLimit(drawnBox, [&] {
         cairo_t* cr = ctx.cairo();
         if (!whole) cairo_save(cr);
         cairo_set_matrix(cr, &m);

@@ -37,6 +37,18 @@ struct Derived {
         }
         bytes[kind] = 0;
     }
+    // The kind's surfaces only, for room: the numbers kept beside them stay.
+    void dropSurfaces(std::uint8_t kind) {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (std::uint8_t(it->first >> 56) != kind || !it->second.surface) {
+                ++it;
+                continue;
+            }
+            cairo_surface_destroy(it->second.surface);
+            it = entries.erase(it);
+        }
+        bytes[kind] = 0;
+    }
     ~Derived() {
         for (auto& [at, e] : entries)
             if (e.surface) cairo_surface_destroy(e.surface);
@@ -57,7 +69,12 @@ Derived* derivedOf(cairo_surface_t* image, bool make) {
     return d;
 }
 
+std::size_t frameBytesNow = 0;
+
 }  // namespace
+
+void SurfaceCache::setFrameBytes(std::size_t bytes) { frameBytesNow = bytes; }
+std::size_t SurfaceCache::frameBytes() { return frameBytesNow; }
 
 const SurfaceCache::Entry* SurfaceCache::find(cairo_surface_t* image, Kind kind, std::uint64_t key) {
     Derived* d = derivedOf(image, false);
@@ -75,7 +92,8 @@ cairo_surface_t* SurfaceCache::keep(cairo_surface_t* image, Kind kind, std::uint
     const std::uint64_t at = slot(kind, key);
     d->drop(at);
     const std::size_t bytes = bytesOf(entry.surface);
-    if (d->bytes[std::uint8_t(kind)] + bytes > budgetOf(kind)) d->dropKind(std::uint8_t(kind));
+    // An entry without a surface (a number kept with the image) never pushes surfaces out.
+    if (bytes > 0 && d->bytes[std::uint8_t(kind)] + bytes > budgetOf(kind)) d->dropSurfaces(std::uint8_t(kind));
     d->entries[at] = entry;
     d->bytes[std::uint8_t(kind)] += bytes;
     return entry.surface;

@@ -5,6 +5,7 @@
 // together when its pixels change (a render target drawn into).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -58,11 +59,18 @@ public:
                          int x1, int y1);
     static constexpr int kTile = 64;
 
-    static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;  // per image and kind
+    // Per image and kind: at least kBudgetBytes, and three frames' bytes (setFrameBytes) on a
+    // large window, so that a copy of a full-window image at the window's scale is always kept
+    // (over the budget it would be dropped and made again every frame).
+    static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;
+    static void setFrameBytes(std::size_t bytes);
+    static std::size_t frameBytes();
     // Poses: 25 frame-sized boxes for the rays, alpha only (0.4 MB each at 486 × 864, 0.56 MB at
     // 648 × 864, 0.8 MB at 768 × 1024); four times that for an image of several colours.
     static constexpr std::size_t kPoseBudgetBytes = std::size_t(96) << 20;
-    static std::size_t budgetOf(Kind kind) { return kind == Kind::Pose ? kPoseBudgetBytes : kBudgetBytes; }
+    static std::size_t budgetOf(Kind kind) {
+        return kind == Kind::Pose ? kPoseBudgetBytes : std::max(kBudgetBytes, 3 * frameBytes());
+    }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/ImageDraw.h"
 #include "engine/graphics/SaveQueue.h"
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -229,6 +230,10 @@ Renderer& Renderer::instance() {
 void Renderer::setWindowTarget(cairo_surface_t* target) {
     if (target == windowTarget_) return;
     windowTarget_ = target;
+    // Copies of full-window images are kept at any window size (their budget grows with it).
+    SurfaceCache::setFrameBytes(target ? std::size_t(cairo_image_surface_get_stride(target)) *
+                                             std::size_t(cairo_image_surface_get_height(target))
+                                       : 0);
     haveDigest_ = false;
     haveItems_ = false;
     drawnOver_.clear();
@@ -381,6 +386,7 @@ void Renderer::reset() {
     if (frame_) cairo_surface_destroy(frame_);
     frame_ = nullptr;
     windowTarget_ = nullptr;
+    SurfaceCache::setFrameBytes(0);
     haveDigest_ = false;
     haveItems_ = false;
     lastItems_.clear();

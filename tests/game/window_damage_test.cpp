@@ -2,7 +2,8 @@
 // exactly what drawing every frame whole shows. The same play is run twice through the headless
 // clock, once with damage drawing and once without, into a window-sized target drawn every frame,
 // and the two runs' frames are compared pixel for pixel: scrolling lists with their bursts, the
-// overlay's fan, particles, the spa's rub into its face snapshot, the fades and the rays.
+// overlay's fan, particles, the spa's rub into its face snapshot, the fades and the rays; at the
+// default window's size and at two large ones.
 #include "GameTestSupport.h"
 
 #include <cstring>
@@ -17,7 +18,15 @@ namespace {
 using engine::Harness;
 using engine::Renderer;
 
-constexpr int kW = 486, kH = 864;  // the default window of a 1080 × 1920 frame
+// The window's sizes: the default window of a 1080 × 1920 frame, every frame of each play; a
+// maximised window on a 1440-line screen and a 1920-line one, from a little before what each
+// play shows (their scaled copies are larger than their images there, past 768 × 1024 pixels).
+struct WindowSize {
+    int w, h;
+    bool everyFrame;
+};
+const WindowSize kSizes[] = {{486, 864, true}, {1080, 1440, false}, {1440, 1920, false}};
+void PrintTo(const WindowSize& s, std::ostream* out) { *out << s.w << " x " << s.h; }
 
 std::uint64_t hashOf(cairo_surface_t* s) {
     cairo_surface_flush(s);
@@ -54,6 +63,7 @@ struct Play {
     std::function<bool(Harness&)> setUp;    // to the screen, drawing nothing
     std::function<void(Harness&, int)> drive;  // input before frame i
     int frames;
+    int drawnFrom = 0;  // at the large sizes, frames before this one are stepped without drawing
 };
 
 struct PlayRun {
@@ -63,18 +73,24 @@ struct PlayRun {
     std::vector<bool> inPart;         // by frame
 };
 
-// Plays `play` with every frame drawn into a window-sized target, with or without damage.
-PlayRun run(const Play& play, bool damage, int keepAt = -1) {
+// Plays `play` with its frames drawn into a target of the window's size, with or without damage.
+PlayRun run(const Play& play, const WindowSize& size, bool damage, int keepAt = -1) {
     PlayRun r;
     std::unique_ptr<Harness> h = testsupport::startGame();
     EXPECT_TRUE(play.setUp(*h)) << testsupport::screenRunning(*h);
+    const int kW = size.w, kH = size.h;
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
     Renderer::instance().setWindowTarget(target);
     Renderer::instance().setDamageDrawing(damage);
-    h->setRenderEveryFrame(true);
+    const int from = size.everyFrame ? 0 : play.drawnFrom;
     for (int i = 0; i < play.frames; ++i) {
         if (play.drive) play.drive(*h, i);
+        h->setRenderEveryFrame(i >= from);
         h->stepFrames(1);
+        if (i < from) {
+            r.inPart.push_back(false);
+            continue;
+        }
         const Renderer::Damage d = Renderer::instance().takeWindowDamage();
         if (!d.whole) ++r.limited;
         r.inPart.push_back(!d.whole);
@@ -97,16 +113,21 @@ PlayRun run(const Play& play, bool damage, int keepAt = -1) {
 }
 
 // Both runs frame by frame; at the first frame that differs, where. Returns the run in part.
-PlayRun expectSameFrames(const std::string& what, const Play& play, int minLimited) {
-    PlayRun whole = run(play, false), damaged = run(play, true);
-    EXPECT_EQ(whole.hashes.size(), damaged.hashes.size()) << what;
+// `minLimited`: frames drawn in part at the default size; at the large ones, a tenth of those
+// drawn (particles and pulsing buttons reach over more of a larger frame's tiles).
+PlayRun expectSameFrames(const std::string& what, const WindowSize& size, const Play& play, int minLimited) {
+    PlayRun whole = run(play, size, false), damaged = run(play, size, true);
+    const std::string at = what + " at " + std::to_string(size.w) + " x " + std::to_string(size.h);
+    EXPECT_EQ(whole.hashes.size(), damaged.hashes.size()) << at;
     if (whole.hashes.size() != damaged.hashes.size()) return damaged;
-    EXPECT_GE(damaged.limited, minLimited) << what << ": too few frames drawn only where they changed";
-    EXPECT_EQ(whole.limited, 0) << what;
+    EXPECT_GE(damaged.limited, size.everyFrame ? minLimited : int(damaged.hashes.size()) / 10)
+        << at << ": too few frames drawn only where they changed";
+    EXPECT_EQ(whole.limited, 0) << at;
+    const int from = size.everyFrame ? 0 : play.drawnFrom;
     for (std::size_t i = 0; i < whole.hashes.size(); ++i)
         if (whole.hashes[i] != damaged.hashes[i]) {
-            const PlayRun a = run(play, false, int(i)), b = run(play, true, int(i));
-            ADD_FAILURE() << what << ": frame " << i << " of " << whole.hashes.size()
+            const PlayRun a = run(play, size, false, from + int(i)), b = run(play, size, true, from + int(i));
+            ADD_FAILURE() << at << ": frame " << from + int(i) << " of " << play.frames
                           << " drawn only where it changed is not the frame drawn whole: "
                           << differences(a.kept, b.kept);
             cairo_surface_destroy(a.kept);
@@ -133,45 +154,47 @@ void scrollAndTap(Harness& h, int i, int list) {
         if (const auto t = testsupport::boxOnScreen(h, "Thumb_Btn[" + std::to_string(list) + "][1]")) h.tap(t->centre());
 }
 
-TEST(WindowDamage, TitleFanAndFadesDrawnInPartAreTheFramesDrawnWhole) {
+class WindowDamage : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(WindowDamage, TitleFanAndFadesDrawnInPartAreTheFramesDrawnWhole) {
     // The title's buttons pulsing, then Play: the fade, the loading screen, the fade to level
     // selection and its rays turning (drawn whole: a turning image is not compared).
-    expectSameFrames("title and fades",
+    expectSameFrames("title and fades", GetParam(),
                      {[](Harness& h) { h.advanceTo(1.5); return true; },
                       [](Harness& h, int i) {
                           if (i == 90) testsupport::tapOn(h, "Play_Btn");
                       },
-                      150},
+                      150, 80},
                      60);
 }
 
-TEST(WindowDamage, MakeupListsScrollingWithBurstsAndTheFan) {
-    expectSameFrames("makeup",
+TEST_P(WindowDamage, MakeupListsScrollingWithBurstsAndTheFan) {
+    expectSameFrames("makeup", GetParam(),
                      {[](Harness& h) { return toLevel(h, 2, "MackUpView"); },
                       [](Harness& h, int i) {
                           scrollAndTap(h, i, 0);
                           if (i == 130 || i == 200) testsupport::tapOn(h, "Setting_Btn");  // the fan out, and back
                       },
-                      260},
+                      260, 150},
                      150);
 }
 
-TEST(WindowDamage, DressUpListScrolling) {
-    expectSameFrames("dress-up",
+TEST_P(WindowDamage, DressUpListScrolling) {
+    expectSameFrames("dress-up", GetParam(),
                      {[](Harness& h) {
                           if (!toLevel(h, 3, "DressUpView")) return false;
                           testsupport::tapOn(h, "Panal_Tool[1]");
                           h.advance(0.5);
                           return true;
                       },
-                      [](Harness& h, int i) { scrollAndTap(h, i, 1); }, 160},
+                      [](Harness& h, int i) { scrollAndTap(h, i, 1); }, 160, 100},
                      80);
 }
 
-TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
+TEST_P(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
     // The emitters at rest, then the soap picked up and rubbed along the cheeks, erasing the
     // face snapshot under it, then let go.
-    const PlayRun r = expectSameFrames("spa",
+    const PlayRun r = expectSameFrames("spa", GetParam(),
                      {[](Harness& h) { return toLevel(h, 1, "SpaView"); },
                       [](Harness& h, int i) {
                           if (i == 30)
@@ -182,7 +205,7 @@ TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
                           }
                           if (i == 110) h.up({300, 560}, 0);
                       },
-                      150},
+                      150, 40},
                      15);
     // While it rubs, the snapshot's copy is painted again where the stamps went, and the frame
     // drawn again there alone.
@@ -190,6 +213,10 @@ TEST(WindowDamage, SpaAtRestAndTheSoapRubbingTheFaceSnapshot) {
     for (int i = 31; i < 110 && i < int(r.inPart.size()); ++i) rubbing += r.inPart[i];
     EXPECT_GE(rubbing, 20) << "frames of the rub drawn in part";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowDamage, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 }  // namespace
 }  // namespace gametest
