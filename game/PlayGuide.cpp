@@ -81,7 +81,7 @@ Vec2 fingerFor(const spa::SpaTool& tool, Vec2 target) {
 
 class SpaGuide {
 public:
-    SpaGuide(SpaView* v, std::uint32_t pick) : v_(v), pick_(pick) {}
+    explicit SpaGuide(SpaView* v) : v_(v) {}
 
     GuideGesture next() {
         // A held state whose lift was lost while input was off (after the shower or steam
@@ -280,7 +280,6 @@ private:
     }
 
     SpaView* v_;
-    std::uint32_t pick_;
 };
 
 // ---- Makeup and dress-up
@@ -355,7 +354,7 @@ GuideGesture Play_Guide(std::uint32_t pick) {
             g_spa = SpaVisit{};
             g_spa.view = v;
         }
-        return SpaGuide(v, pick).next();
+        return SpaGuide(v).next();
     }
     if (auto* v = running<MackUpView>()) return makeupStep(v, pick);
     if (auto* v = running<DressUpView>()) return dressUpStep(v, pick);

@@ -286,12 +286,6 @@ RefPtr<Texture> Texture::createBlank(int width, int height, const std::string& n
     return RefPtr<Texture>(new Texture(s, name, false));
 }
 
-namespace {
-cairo_status_t writeChunk(void* closure, const unsigned char* data, unsigned int length) {
-    return (*static_cast<const ByteSink*>(closure))(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
-}  // namespace
-
 bool Texture::savePng(const std::string& path, bool withAlpha, std::string* why) const {
     cairo_surface_t* pixels = surface();
     cairo_surface_flush(pixels);

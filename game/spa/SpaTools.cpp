@@ -14,6 +14,10 @@ using V = SpaView;
 // the first ones' in-hand sprites, which those rows draw. Icons stand at design points of their
 // page; `slot` numbers the sprites of each page, and the in-hand sprites of the layer, in the
 // order they are added, which decides how those of one drawing order overlap.
+// Each row names only what its tool has; every member left out keeps its default from SpaTool.
+// gcc warns of each one left out of a designated initializer all the same (clang does not).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 const SpaTool kTools[kToolCount] = {
     // Page 0: soap, towel, shower.
     {.id = 1, .name = "soap", .page = 0, .work = Work::Rub,
@@ -141,6 +145,7 @@ const SpaTool kTools[kToolCount] = {
      .pickUpAt = {0, 30}, .dragAt = {0, 30},
      .heldSound = "Spray.mp3", .emitter = &V::Spray_Particle, .doneAfter = 5.0f, .timer = "Sprey_Done"},
 };
+#pragma GCC diagnostic pop
 
 }  // namespace
 

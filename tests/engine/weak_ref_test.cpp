@@ -60,7 +60,8 @@ TEST_F(WeakRefs, FollowReassignmentAndClearing) {
     WeakRef<Node> again = b.get();
     b.reset();
     EXPECT_EQ(again.get(), nullptr);
-    again = again;  // self-assignment keeps it sound
+    WeakRef<Node>& self = again;
+    again = self;  // self-assignment keeps it sound
     EXPECT_EQ(again.get(), nullptr);
 }
 

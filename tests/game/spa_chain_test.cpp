@@ -107,7 +107,6 @@ TEST_F(SpaPlayTest, TheStrokeErasesTheSnapshotUnderItAndNowhereElse) {
 TEST_F(SpaPlayTest, AFarMoveErasesUpToTheEdgeAndStampsOnlyWhatTheSnapshotHolds) {
     press("Panel_Soap");
     h->stepFrames(1);
-    const Vec2 brush{0, 50};
     const Vec2 from{384, 560};
     struct Far {
         Vec2 to;
