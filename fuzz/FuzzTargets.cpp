@@ -10,6 +10,7 @@
 #include <string>
 #include <algorithm>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/MixerBackend.h"
 #include "engine/base/Log.h"

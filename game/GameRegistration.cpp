@@ -1,5 +1,7 @@
 #include "game/GameRegistration.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/runner/GameHooks.h"
 #include "game/PlayGuide.h"
 #include "game/app/Globals.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/MixerBackend.h"
 #include "engine/base/Log.h"

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Trace.h"
 

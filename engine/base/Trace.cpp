@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,10 @@ Trace& Trace::instance() {
     static Trace* trace = new Trace();
     return *trace;
 }
+
+void Trace::emit(const std::string& ev) { emit(ev, nullptr); }
+
+void Trace::clear() { events_.clear(); }
 
 void Trace::emit(const std::string& ev, Json fields) {
     Json event = Json::object();

@@ -1,5 +1,7 @@
 // The trace: one JSON object per engine event ("ev") stamped with the game clock ("t").
 // The runner writes it as JSON lines; tests read the recorded events back.
+// Only the JSON type's name is declared here (most units that include this never build an event
+// by hand); a unit that builds or reads events includes <nlohmann/json.hpp> itself.
 #pragma once
 
 #include <cstdio>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -18,7 +20,8 @@ public:
     static Trace& instance();
 
     // Records an event. `fields` must be a JSON object (or null for no fields).
-    void emit(const std::string& ev, Json fields = nullptr);
+    void emit(const std::string& ev);
+    void emit(const std::string& ev, Json fields);
 
     // Where lines go: a file the trace does not own (stdout, an opened file) or nowhere.
     void setOutput(std::FILE* out) {
@@ -31,7 +34,7 @@ public:
     // Events are also kept in memory while recording is on (tests, the dump).
     void setRecording(bool on) { recording_ = on; }
     const std::vector<Json>& events() const { return events_; }
-    void clear() { events_.clear(); }
+    void clear();
 
     // Formats one event as its trace line (without newline): {"t":1.234,"ev":...,...}.
     static std::string formatLine(const Json& event);

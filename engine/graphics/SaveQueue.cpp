@@ -1,5 +1,7 @@
 #include "engine/graphics/SaveQueue.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 

@@ -1,5 +1,7 @@
 #include "engine/input/Menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Trace.h"
 
 

@@ -1,5 +1,7 @@
 #include "engine/platform/RenderingView.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Trace.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/runner/GameHooks.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

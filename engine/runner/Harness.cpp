@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"

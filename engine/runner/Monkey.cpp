@@ -12,6 +12,7 @@
 #include <random>
 #include <unordered_set>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/NumberText.h"
 #include "engine/scene/EventDispatcher.h"

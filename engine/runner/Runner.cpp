@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

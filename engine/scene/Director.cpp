@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"

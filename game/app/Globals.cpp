@@ -3,6 +3,7 @@
 #include <optional>
 #include <typeinfo>
 #include <variant>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

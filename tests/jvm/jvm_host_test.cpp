@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JvmHost.h"

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Trace.h"
 #include "engine/runner/Harness.h"
