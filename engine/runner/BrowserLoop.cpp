@@ -29,6 +29,7 @@ namespace {
 
 FrameLoop* currentLoop = nullptr;
 Harness* currentHarness = nullptr;
+Window* currentWindow = nullptr;
 bool hiddenInBackground = false;  // the page's hiding sent the game to the background
 
 // What each frame cost, per screen: the frame steps (input, actions, timers and the game's
@@ -147,6 +148,8 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
         }
         syncWritableFolder();
     } else {
+        // A page shown again may have lost its canvas's pixels: all of the frame is shown again.
+        if (currentWindow) currentWindow->contentsLost();
         if (hiddenInBackground) {
             hiddenInBackground = false;
             h->advanceBefore(h->nextFrameTime());
@@ -254,6 +257,7 @@ void processBrowserEvents(Window& w, Harness& h) {
 
 void installBrowserPlatform(Harness& h, Window& w) {
     currentHarness = &h;
+    currentWindow = &w;
     h.setShareHandler([&w](const std::string& path) {
         std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
         const bool offered = EM_ASM_INT(

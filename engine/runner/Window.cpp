@@ -181,7 +181,11 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
                     break;
+                // The window system may have lost what the window showed: all of it is drawn
+                // and shown again.
                 case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     exposed_ = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -196,6 +200,7 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN:
                     minimised_ = false;
+                    exposed_ = true;
                     if (backgroundByMinimise_) {
                         backgroundByMinimise_ = false;
                         h.foreground();
@@ -429,10 +434,11 @@ void Window::draw(double now) {
     const AdsPlugin& ads = AdsPlugin::instance();
     const Shown showing{renderer.windowFrameVersion(), dw, dh, ads.isBannerVisible() ? ads.getBannerHeight() : -1,
                         dialogSerial_, ads.fullScreenPlacement(now)};
-    if (!exposed_ && showing == shown_) return;
-    const bool onlyExposed = showing == shown_;
-    if (frameCanvas_ && !onlyExposed &&
-        (canvasFresh_ || (!renderer_ && renderer.windowFrameVersion() == framePresented_))) {
+    if (!exposed_ && !canvasFresh_ && showing == shown_) return;
+    // The window's pixels may be gone (exposed, shown again, resized, on another screen) or the
+    // canvas is new: the whole frame is drawn and shown, not only what changed in it.
+    const bool lost = exposed_ || canvasFresh_;
+    if (frameCanvas_ && (lost || (!renderer_ && renderer.windowFrameVersion() == framePresented_))) {
         // A new canvas has no frame yet; and drawn on directly, the frame's pixels lie under the
         // ads and dialog drawn over them last time: when those changed and the frame did not,
         // it is drawn again.
@@ -452,7 +458,7 @@ void Window::draw(double now) {
         // The frame is already in the window's pixels: the bars and overlays go over it, and
         // SDL hands the surface to the screen.
         PixelBox ads;
-        if (!onlyExposed) {
+        {
             cairo_t* cr = cairo_create(canvas_);
             drawOverlays(cr, dw, dh, now);
             cairo_destroy(cr);
@@ -467,7 +473,7 @@ void Window::draw(double now) {
                 renderer.windowTargetDrawnOver(dialogs_.empty() ? ads : PixelBox{0, 0, frameW_, frameH_});
             }
         }
-        if (!onlyExposed && !damage.whole && overlaysAsBefore && frameCanvas_ && dialogs_.empty()) {
+        if (!lost && !damage.whole && overlaysAsBefore && frameCanvas_ && dialogs_.empty()) {
             // Only the frame's damaged boxes and the ads over them changed on screen.
             std::vector<SDL_Rect> rects;
             for (const PixelBox& b : damage.boxes) rects.push_back({frameX_ + b.x0, frameY_ + b.y0, b.x1 - b.x0, b.y1 - b.y0});

@@ -47,6 +47,8 @@ public:
     bool isQuitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     bool isMinimised() const { return minimised_; }
+    // What the window shows may be gone (a page shown again): the next draw draws and shows all.
+    void contentsLost() { exposed_ = true; }
 
     // A dialog over the game: OK only, or Yes/No with `onYes` run on yes.
     void showMessage(const std::string& title, const std::string& text);

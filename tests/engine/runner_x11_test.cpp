@@ -20,6 +20,7 @@
 #include "engine/runner/Harness.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/VirtualX.h"
 
 // Last: Xlib's macros (None, Bool, ...) would clash with the engine's names.
 #include <SDL_syswm.h>
@@ -37,59 +38,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-// Xvfb on a free display it picks itself (-displayfd), stopped when this goes.
-class VirtualX {
-public:
-    VirtualX() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        // -terminate: it ends when its last client goes, so a test that dies does not leave it.
-        const char* argv[] = {"Xvfb",     "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                              "-terminate", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
-            ::close(fds[0]);
-            return;
-        }
-        // Xvfb writes the number and then a newline in a second write, and ends itself when that
-        // one fails: the pipe is read up to the newline before it is closed.
-        std::string line;
-        while (line.find('\n') == std::string::npos && line.size() < 16) {
-            pollfd p{fds[0], POLLIN, 0};
-            char buf[16];
-            if (::poll(&p, 1, 20000) != 1) break;
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            line.append(buf, std::size_t(n));
-        }
-        ::close(fds[0]);
-        const std::size_t end = line.find('\n');
-        if (end != std::string::npos && end > 0 && line.find_first_not_of("0123456789") == end)
-            display_ = ":" + line.substr(0, end);
-    }
-    ~VirtualX() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 int errorsMentioning(const Harness& h, const std::string& what) {
     int n = 0;
     for (const auto& e : h.trace())
@@ -103,7 +51,7 @@ TEST(WindowOnX, AnXErrorIsLoggedOnceAndTheWindowPresentsAgain) {
 #ifndef CORVALIS_HAVE_X11
     GTEST_SKIP() << "built without Xlib";
 #else
-    VirtualX x;
+    testsupport::VirtualX x;
     if (x.display().empty()) GTEST_SKIP() << "no Xvfb to run a window on";
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
