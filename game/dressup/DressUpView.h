@@ -5,8 +5,8 @@
 // thumbnails ask for an ad first; using all four categories finishes the last level with the
 // completion panel and the falling stars.
 //
-// The categories and the character stack are data (DressUpCategories.h); the lists are the shared
-// ones (game/thumbs/), built as makeup's.
+// The categories and the character stack are data (DressUpCategories.h), played by the shared
+// category activity (game/thumbs/CategoryActivity.h), as makeup's.
 #pragma once
 
 #include "engine/input/PushButton.h"
@@ -20,54 +20,35 @@ public:
     static engine::RefPtr<engine::Scene> createScene();
     // The layer after its set-up, or null when the layer cannot be initialised.
     static engine::RefPtr<DressUpView> create();
+    bool init() override;
 
+    // Category switching on touch began; moves and ends only store the point.
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A thumbnail's touch event; the tap that uses the last category calls Level_Done.
     virtual void onButtonClick(engine::Node* sender, engine::PushButton::TouchEventType type);
-
-    bool init() override;
-    // The back key is heard from two seconds on and does nothing here: the overlay's own
-    // listener leaves the level.
-    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
-
-    // Around the overlay's screen capture.
-    void Hide_Tool();
-    void Show_Tool();
-    void Scale_Full();
-    void Scale_View();
-
     // The completion panel and the falling stars, once all four categories were used.
     void Level_Done();
-    void CallAds();
 
-    void Tap_Sound();
-    void appriciation();
-    void Touch_Enable();
-    void Touch_Disable();
-    void KeyBackOn();
-    void viewScale();
+    // Around the overlay's screen capture (dress-up hides its panels, icons and lists).
+    void Hide_Tool(), Show_Tool(), Scale_Full(), Scale_View();
+    // The scene skeleton's operations and the ad request, each calling its shared function
+    // (CATEGORY_ACTIVITY_SKELETON). The back key is heard from two seconds on and does nothing
+    // here: the overlay's own listener leaves the level.
+    void Tap_Sound(), appriciation(), Touch_Enable(), Touch_Disable(), KeyBackOn(), viewScale(), CallAds();
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     int Tool_No = 0;
     int Tool_Used[4] = {};
     engine::Sprite* Bg_Sprite = nullptr;
     engine::Layer* Char_Layer = nullptr;
-    engine::Sprite* Char_Body = nullptr;
-    engine::Sprite* Eye_White = nullptr;
-    engine::Sprite* Eye_Brow = nullptr;
-    engine::Sprite* Eyeball_Use = nullptr;
-    engine::Sprite* Eyelash_Use = nullptr;
-    engine::Sprite* Eyeshadow_Use = nullptr;
-    engine::Sprite* Blash_Use = nullptr;
-    engine::Sprite* Lips_Use = nullptr;
-    engine::Sprite* Earing_Use = nullptr;
-    engine::Sprite* Naclash_Use = nullptr;
-    engine::Sprite* Hair_Use = nullptr;
-    engine::Sprite* Tika_Use = nullptr;
-    engine::Sprite* Nath_Use = nullptr;
-    engine::Sprite* Dress_Use = nullptr;
-    engine::Sprite* Shose_Use = nullptr;
-    engine::Sprite* Breslate_Use = nullptr;
+    // The character's images: the body, the eye white and the eyebrows, then the item images (the
+    // makeup chosen before; in dress-up the clothes and jewellery too), one per category.
+    engine::Sprite *Char_Body = nullptr, *Eye_White = nullptr, *Eye_Brow = nullptr;
+    engine::Sprite *Eyeball_Use = nullptr, *Eyelash_Use = nullptr, *Eyeshadow_Use = nullptr, *Blash_Use = nullptr,
+                   *Lips_Use = nullptr, *Earing_Use = nullptr, *Naclash_Use = nullptr, *Hair_Use = nullptr, *Tika_Use = nullptr,
+                   *Nath_Use = nullptr, *Dress_Use = nullptr, *Shose_Use = nullptr, *Breslate_Use = nullptr;
     engine::Sprite* Left_Panel = nullptr;
     engine::Vec2 Tool_Pos[15];
     engine::Sprite* Panal_Tool[4] = {};
@@ -82,14 +63,6 @@ protected:
     DressUpView() = default;
 
 private:
-    // Set-up, in its order.
-    void buildCharacter();
+    // The icons' backdrop and the four icons at their homes, the first one jumping.
     void buildIcons();
-    void buildLists();
-    // A touch in the layer's own space, into Touch_Pos.
-    void storeTouch(engine::Touch* touch);
-    // Category `c` becomes the selected one.
-    void selectCategory(int c);
-    // The item bursts of category `c` on the two effect layers.
-    void itemBursts(int c);
 };

@@ -5,8 +5,9 @@
 // first; a tool of the page on screen selects its category; using all ten categories finishes
 // the level with the completion panel and the falling stars.
 //
-// The categories are data (MackUpCategories.h); the lists are the shared ones (game/thumbs/), the
-// pages and arrows the shared tool pages (game/pages/).
+// The categories are data (MackUpCategories.h) played by the shared category activity
+// (game/thumbs/CategoryActivity.h: lists, selection, items, completion); the pages and arrows are
+// the shared tool pages (game/pages/).
 #pragma once
 
 #include "engine/input/PushButton.h"
@@ -31,12 +32,6 @@ public:
     // listener leaves the level.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
-    // Around the overlay's screen capture.
-    void Hide_Tool();
-    void Show_Tool();
-    void Scale_Full();
-    void Scale_View();
-
     // Pages of the tool panel: the tools of page `Layer_No` at 255, the rest at 250; the turns
     // after `Layer_No` moved by one.
     void Selected_Layar_Manage();
@@ -44,33 +39,24 @@ public:
     void Previous_Layer();
     // Opens the completion panel once every category has been used.
     void Done_View();
-    void CallAds();
 
-    void Tap_Sound();
-    void appriciation();
-    void Touch_Enable();
-    void Touch_Disable();
-    void KeyBackOn();
-    void viewScale();
+    // Around the overlay's screen capture (makeup hides its panel, pages, arrows and lists).
+    void Hide_Tool(), Show_Tool(), Scale_Full(), Scale_View();
+    // The scene skeleton's operations and the ad request, each calling its shared function
+    // (CATEGORY_ACTIVITY_SKELETON).
+    void Tap_Sound(), appriciation(), Touch_Enable(), Touch_Disable(), KeyBackOn(), viewScale(), CallAds();
 
     engine::Sprite* Bg_Sprite = nullptr;
     int Layer_No = 0;
     int Tool_No = 0;
     int Tool_Used[10] = {};
     engine::Layer* Char_Layer = nullptr;
-    engine::Sprite* Char_Body = nullptr;
-    engine::Sprite* Eye_White = nullptr;
-    engine::Sprite* Eye_Brow = nullptr;
-    engine::Sprite* Eyeball_Use = nullptr;
-    engine::Sprite* Eyelash_Use = nullptr;
-    engine::Sprite* Eyeshadow_Use = nullptr;
-    engine::Sprite* Blash_Use = nullptr;
-    engine::Sprite* Lips_Use = nullptr;
-    engine::Sprite* Earing_Use = nullptr;
-    engine::Sprite* Neclash_Use = nullptr;
-    engine::Sprite* Hair_Use = nullptr;
-    engine::Sprite* Tika_Use = nullptr;
-    engine::Sprite* Nuth_Use = nullptr;
+    // The character's images: the body, the eye white and the eyebrows, then the item images (the
+    // makeup chosen before; in dress-up the clothes and jewellery too), one per category.
+    engine::Sprite *Char_Body = nullptr, *Eye_White = nullptr, *Eye_Brow = nullptr;
+    engine::Sprite *Eyeball_Use = nullptr, *Eyelash_Use = nullptr, *Eyeshadow_Use = nullptr, *Blash_Use = nullptr,
+                   *Lips_Use = nullptr, *Earing_Use = nullptr, *Neclash_Use = nullptr, *Hair_Use = nullptr,
+                   *Tika_Use = nullptr, *Nuth_Use = nullptr;
     engine::Sprite* Penal_Bg = nullptr;
     engine::Sprite* Next_Arrow = nullptr;
     engine::Sprite* Pre_Arrow = nullptr;
@@ -88,16 +74,8 @@ protected:
     MackUpView() = default;
 
 private:
-    // Set-up, in its order.
-    void buildCharacter();
+    // The tool panel: its backdrop, the arrows, the pages and the tools on them.
     void buildToolPanel();
-    void buildLists();
-    // A touch in the layer's own space, into Touch_Pos.
-    void storeTouch(engine::Touch* touch);
     // One accepted arrow press: `step` +1 next, −1 previous.
     void turnPage(engine::Sprite* arrow, int step);
-    // Category `c` becomes the selected one.
-    void selectCategory(int c);
-    // The item bursts of category `c` on the two effect layers.
-    void itemBursts(int c);
 };

@@ -6,51 +6,25 @@
 #include "game/app/Globals.h"
 #include "game/app/NodeHelpers.h"
 #include "game/app/SceneSkeleton.h"
-#include "game/app/Sounds.h"
 #include "game/makeup/MackUpCategories.h"
 #include "game/makeup/MackUpView.h"
-#include "game/overlay/ActivityOverlay.h"
-#include "game/overlay/Hand_Indication.h"
-#include "game/overlay/setting_panel.h"
 #include "game/pages/PageArrows.h"
 #include "game/pages/PageStrip.h"
+#include "game/thumbs/CategoryActivity.h"
 
 using namespace engine;
 using namespace makeup;
-
-RefPtr<Scene> MackUpView::createScene() { return skeleton::createSceneWith(RefPtr<MackUpView>(new MackUpView())); }
-
-RefPtr<MackUpView> MackUpView::create() { return skeleton::createLayerWith(RefPtr<MackUpView>(new MackUpView())); }
 
 bool MackUpView::init() {
     if (!Layer::init()) return false;
     setName("MackUpView");
 
-    // The overlay's buttons go in a column at the left.
-    MackUpSetting = addOverlayPanel(this, 1, callsOf(this));
-    if (!MackUpSetting || !addEffectLayers(this, MV_Indication, 2, "MV_Indication")) return false;
-
-    Bg_Sprite = nodes::addMemberSprite(this, "Bg_Sprite", "MV_bg.png", DesignScale::point(384, 512));
-    buildCharacter();
-    buildToolPanel();
-    buildLists();
-
-    thumbs::showList(Thumb_Scroll[Tool_No], true);
+    if (!thumbs::buildActivity(this, kScenery, MackUpSetting, MV_Indication, kCategoryTable, kCharacterStack,
+                               [this] { buildToolPanel(); }))
+        return false;
     Selected_Layar_Manage();
     skeleton::finishSetUp(this);
     return true;
-}
-
-void MackUpView::buildCharacter() {
-    RefPtr<Layer> layer = Layer::create();
-    layer->setName("Char_Layer");
-    Char_Layer = addChild(layer);
-    for (const StackImage& s : kCharacterStack) {
-        const std::string image =
-            s.image ? std::string(s.image)
-                    : thumbs::itemImage(kCategoryTable[s.category].itemPattern, *kCategoryTable[s.category].global);
-        this->*s.member = nodes::addMemberSprite(Char_Layer, s.memberName, image, DesignScale::point(s.at.x, s.at.y));
-    }
 }
 
 void MackUpView::buildToolPanel() {
@@ -76,15 +50,10 @@ void MackUpView::buildToolPanel() {
         for (int c = 0; c < kCategories; ++c) {
             const Category& cat = kCategoryTable[c];
             if (cat.page != p) continue;
-            Panal_Tool[c] = nodes::addMemberSprite(Tool_Layer[p], "Panal_Tool[" + std::to_string(c) + "]", toolImage(c),
+            Panal_Tool[c] = nodes::addMemberSprite(Tool_Layer[p], "Panal_Tool[" + std::to_string(c) + "]", cat.toolImage,
                                                    DesignScale::point(cat.toolAt.x, cat.toolAt.y));
         }
     thumbs::startJump(Panal_Tool[Tool_No]);
-}
-
-void MackUpView::buildLists() {
-    Side_Panel = nodes::addMemberSprite(this, "Side_Panel", "MV_Side_panel.png", DesignScale::point(685, 630));
-    thumbs::buildCategoryLists(this, kListStyle, kCategoryTable, kCategories);
 }
 
 void MackUpView::Hide_Tool() {
@@ -105,14 +74,8 @@ void MackUpView::Show_Tool() {
     Thumb_Scroll[Tool_No]->setVisible(true);
 }
 
+// The squeeze off for the capture's full height, and back on after it.
 void MackUpView::Scale_Full() { skeleton::scaleFull(this); }
 void MackUpView::Scale_View() { skeleton::scaleView(this); }
 
-void MackUpView::onKeyReleased(KeyCode, Event*) {}
-
-void MackUpView::Tap_Sound() { sounds::tapSound(); }
-void MackUpView::appriciation() { sounds::appriciation(); }
-void MackUpView::Touch_Enable() { skeleton::touchEnable(); }
-void MackUpView::Touch_Disable() { skeleton::touchDisable(); }
-void MackUpView::KeyBackOn() { skeleton::keyBackOn(this); }
-void MackUpView::viewScale() { skeleton::viewScale(this); }
+CATEGORY_ACTIVITY_SKELETON(MackUpView)

@@ -1,23 +1,18 @@
 // Makeup touches: the arrows turn the tool pages on touch began, a tool of the page on screen
 // selects its category on touch ended; and the completion check after every free thumbnail tap.
-#include "engine/action/Action.h"
 #include "game/app/DesignScale.h"
 #include "game/app/Globals.h"
-#include "game/app/SceneSkeleton.h"
 #include "game/makeup/MackUpCategories.h"
 #include "game/makeup/MackUpView.h"
-#include "game/overlay/Hand_Indication.h"
-#include "game/overlay/setting_panel.h"
 #include "game/pages/PageArrows.h"
 #include "game/pages/PageStrip.h"
+#include "game/thumbs/CategoryActivity.h"
 
 using namespace engine;
 using namespace makeup;
 
-void MackUpView::storeTouch(Touch* touch) { Touch_Pos = skeleton::touchPoint(this, touch); }
-
 bool MackUpView::onTouchBegan(Touch* touch, Event*) {
-    storeTouch(touch);
+    thumbs::storeTouch(this, touch);
     const pages::PageStrip strip = pages::toolPageStrip();
     if (pages::arrowTakesTap(strip, Next_Arrow, Touch_Pos, Layer_No, +1)) turnPage(Next_Arrow, +1);
     else if (pages::arrowTakesTap(strip, Pre_Arrow, Touch_Pos, Layer_No, -1)) turnPage(Pre_Arrow, -1);
@@ -34,10 +29,10 @@ void MackUpView::turnPage(Sprite* arrow, int step) {
     else Previous_Layer();
 }
 
-void MackUpView::onTouchMoved(Touch* touch, Event*) { storeTouch(touch); }
+void MackUpView::onTouchMoved(Touch* touch, Event*) { thumbs::storeTouch(this, touch); }
 
 void MackUpView::onTouchEnded(Touch* touch, Event*) {
-    storeTouch(touch);
+    thumbs::storeTouch(this, touch);
     // The tools lie on the page on screen; at rest in view it stands at the layer's origin, so
     // this is the touch in the page's own space.
     Touch_World = convertToWorldSpace(Tool_Layer[Layer_No]->convertToNodeSpace(Touch_Pos));
@@ -46,22 +41,15 @@ void MackUpView::onTouchEnded(Touch* touch, Event*) {
         if (i == Tool_No || Panal_Tool[i]->getOpacity() != 255) continue;
         if (!Panal_Tool[i]->getBoundingBox().containsPoint(Touch_World)) continue;
         Tap_Sound();
-        selectCategory(i);
+        // The old tool goes back to its home on its page: an interrupted jump leaves no offset.
+        const Vec2 home = kCategoryTable[Tool_No].toolAt;
+        thumbs::switchCategory(this, i, DesignScale::point(home.x, home.y));
     }
 }
 
-void MackUpView::selectCategory(int c) {
-    const Vec2 home = kCategoryTable[Tool_No].toolAt;
-    thumbs::deselect(Panal_Tool[Tool_No], Thumb_Scroll[Tool_No], DesignScale::point(home.x, home.y));
-    Tool_No = c;
-    thumbs::select(Panal_Tool[c], Thumb_Scroll[c]);
-}
-
 void MackUpView::Done_View() {
-    for (int used : Tool_Used)
-        if (used != 1) return;
-    if (setting_panel* panel = MackUpSetting.get()) panel->OpenSetting_Pannal();
-    // Never again in this visit.
+    if (!thumbs::allUsedOnce(Tool_Used)) return;
+    // Makeup latches its first flag alone: never again in this visit.
     Tool_Used[0] = 3;
-    if (Hand_Indication* effects = MV_Indication[0].get()) effects->Particle(kStarsAt, 0.1f, true);
+    thumbs::finishLevel(MackUpSetting.get(), MV_Indication[0].get());
 }
