@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +19,23 @@ namespace engine {
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// ".NAME.png.XXXXXX" as mkstemp makes it from ".NAME.png.XXXXXX".
+bool isOurTemporaryName(std::string_view name) {
+    constexpr std::string_view png = ".png.";
+    if (name.size() < 1 + 1 + png.size() + 6 || name.front() != '.') return false;
+    if (name.substr(name.size() - 6 - png.size(), png.size()) != png) return false;
+    for (char c : name.substr(name.size() - 6))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -45,8 +66,10 @@ bool replaceFile(const std::string& path, const std::function<bool(const ByteSin
         ::unlink(tempPath.c_str());
         return fail(reason(error));
     };
-    // Readable as a capture written by fopen would be (mkstemp makes it the owner's alone).
-    ::fchmod(fd, 0644);
+    // Locked while it is written, so that another run opening the folder leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    // The mode fopen would give it (mkstemp makes it the owner's alone).
+    ::fchmod(fd, mode_t(fileModeFromUmask()));
 
     int writeError = 0;
     const ByteSink sink = [fd, &writeError](const unsigned char* data, std::size_t length) {
@@ -75,7 +98,44 @@ bool replaceFile(const std::string& path, const std::function<bool(const ByteSin
         ::unlink(tempPath.c_str());
         return fail(reason(error));
     }
+    // The new name is on the disk too, not only the file's bytes.
+    syncFolder(folder);
     return true;
+}
+
+int removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isOurTemporaryName(entry->d_name)) continue;
+        const std::string path = prefix + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        // A file someone still writes holds its lock; a killed run's lock went with it.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+unsigned fileModeFromUmask() {
+    // Read from /proc: umask() itself sets the mask while it reads it, and shots are written on
+    // other threads meanwhile.
+    static const unsigned mode = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("Umask:", 0) == 0) return 0666u & ~unsigned(std::strtoul(line.c_str() + 6, nullptr, 8));
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return 0666u & ~unsigned(mask);
+    }();
+    return mode;
 }
 
 }  // namespace engine

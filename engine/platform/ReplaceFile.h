@@ -3,7 +3,11 @@
 // other program holds open), are flushed to the disk, and only then is the new file renamed over
 // the target. A link standing at the target's name is replaced by the rename, and what it pointed
 // to is never touched; a folder standing there is left as it is and the write fails. A failed
-// write leaves no temporary file behind and the target as it was.
+// write leaves no temporary file behind and the target as it was. The new file has the mode the
+// umask gives, and its name in the folder is flushed to the disk after the rename.
+//
+// The temporary file is ".NAME.XXXXXX" beside the target, locked while it is written; one left
+// by a run that was killed is removed by removeStaleTemporaries when the folder is next opened.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +21,12 @@ namespace engine {
 // (the system's words: "No space left on device", "Is a directory", "File name too long").
 using ByteSink = std::function<bool(const unsigned char* data, std::size_t length)>;
 bool replaceFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& write, std::string* why);
+
+// Removes from `folder` the temporary files of replaceFile that no one is writing any more (the
+// PNG files' ".NAME.png.XXXXXX" of a run killed before its rename); how many it removed.
+int removeStaleTemporaries(const std::string& folder);
+
+// The mode a new file gets from the process's umask: 0666 without the umask's bits.
+unsigned fileModeFromUmask();
 
 }  // namespace engine
