@@ -40,8 +40,11 @@ void Trace::emit(const std::string& ev, Json fields) {
 }
 
 std::string Trace::formatLine(const Json& event) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%.3f", event.value("t", 0.0));
+    // Whole milliseconds written out by hand: "%.3f" would follow the locale's decimal point.
+    const long long ms = std::llround(event.value("t", 0.0) * 1000.0);
+    const unsigned long long whole = ms < 0 ? 0ULL - (unsigned long long)ms : (unsigned long long)ms;
+    char t[40];
+    std::snprintf(t, sizeof t, "%s%llu.%03llu", ms < 0 ? "-" : "", whole / 1000, whole % 1000);
     std::string line = std::string("{\"t\":") + t;
     for (auto& [k, v] : event.items()) {
         if (k == "t") continue;

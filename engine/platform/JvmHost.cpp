@@ -20,7 +20,7 @@ std::vector<std::string> libjvmCandidates(const char* javaHome, const std::strin
     return out;
 }
 
-void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why) {
+void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why, std::string* loaded) {
     std::string looked = javaHomeSet ? "" : "$JAVA_HOME (not set)";
     for (const std::string& path : candidates) {
         struct stat st {};
@@ -28,6 +28,7 @@ void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, s
         if (::stat(path.c_str(), &st) != 0) {
             problem = "no such file";
         } else if (void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+            if (loaded) *loaded = path;
             return lib;
         } else {
             const char* e = dlerror();
@@ -47,7 +48,12 @@ void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, s
 
 #include <jni.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -60,6 +66,34 @@ constexpr const char* kTag = "JvmHost";
 using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
 
 JavaVM* g_vm = nullptr;
+// The machine is starting: an exit now is a host that cannot start (status 2).
+bool g_starting = false;
+
+// The machine's own messages ("Error occurred during initialization of VM", …) go to standard
+// error, where the program's lines are, never into standard output (a trace may be there).
+jint JNICALL jvmMessage(FILE*, const char* format, va_list args) { return std::vfprintf(stderr, format, args); }
+
+// The machine ends the process (its start-up failed, or the host class called System.exit):
+// one line of ours says why, the program's buffered output goes out, and the process ends here,
+// with no other thread running exit handlers under the game.
+void JNICALL jvmExit(jint code) {
+    if (g_starting)
+        std::fprintf(stderr, "corvalis: --host jvm: the Java virtual machine exited during its start-up (status %d)\n",
+                     int(code));
+    else
+        std::fprintf(stderr, "corvalis: --host jvm: the Java host ended the program (System.exit(%d)); the run stops here\n",
+                     int(code));
+    std::fflush(nullptr);
+    ::_exit(g_starting ? 2 : code == 0 ? 1 : int(code));
+}
+
+// The machine gives up (a heap too small to start with, a fatal error).
+void JNICALL jvmAbort() {
+    std::fprintf(stderr, "corvalis: --host jvm: the Java virtual machine gave up%s\n",
+                 g_starting ? " during its start-up (see its message above)" : "; the run stops here");
+    std::fflush(nullptr);
+    ::_exit(2);
+}
 
 // The newest back end's handlers, for the calls back from Java.
 struct Callbacks {
@@ -325,11 +359,22 @@ bool startJvm(const std::string& classPath, std::string* why) {
     static std::string failure;
     std::call_once(once, [&] {
         const char* home = std::getenv("JAVA_HOME");
-        void* lib = loadLibjvm(libjvmCandidates(home, CORVALIS_LIBJVM), home && *home, &failure);
-        if (!lib) return;
+        const bool homeSet = home && *home;
+        std::string path;
+        // A JAVA_HOME that is set is the machine asked for: no other is taken in its place.
+        void* lib = homeSet ? loadLibjvm({std::string(home) + "/lib/server/libjvm.so"}, true, &failure, &path)
+                            : loadLibjvm(libjvmCandidates(home, CORVALIS_LIBJVM), false, &failure, &path);
+        if (!lib) {
+            if (homeSet) {
+                const size_t from = failure.find("looked for"), to = failure.find("; install");
+                failure = "JAVA_HOME=" + std::string(home) + " holds no usable Java virtual machine (" +
+                          failure.substr(from, to == std::string::npos ? to : to - from) + "); fix JAVA_HOME or unset it";
+            }
+            return;
+        }
         auto create = reinterpret_cast<CreateJavaVmFn>(dlsym(lib, "JNI_CreateJavaVM"));
         if (!create) {
-            failure = "libjvm has no JNI_CreateJavaVM";
+            failure = path + " is not a Java virtual machine (it has no JNI_CreateJavaVM)";
             return;
         }
         std::string cp = "-Djava.class.path=" + classPath;
@@ -338,6 +383,9 @@ bool startJvm(const std::string& classPath, std::string* why) {
             // The game owns the process's signals (Ctrl-C ends the run, not the machine).
             {const_cast<char*>("-Xrs"), nullptr},
             {const_cast<char*>("-Djava.awt.headless=true"), nullptr},
+            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(jvmMessage)},
+            {const_cast<char*>("exit"), reinterpret_cast<void*>(jvmExit)},
+            {const_cast<char*>("abort"), reinterpret_cast<void*>(jvmAbort)},
         };
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
@@ -346,7 +394,18 @@ bool startJvm(const std::string& classPath, std::string* why) {
         args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* env = nullptr;
         JavaVM* vm = nullptr;
+        // The machine sets the process's locale from the environment as it starts; the game reads
+        // and writes numbers in the "C" locale it started in (a decimal comma would turn every
+        // trace line and particle description into something else), so it is put back.
+        const char* before = std::setlocale(LC_ALL, nullptr);
+        const std::string locale = before ? before : "C";
+        g_starting = true;
+        // Some start-up failures end the process through exit() without the exit hook.
+        static bool atExitSet = false;
+        if (!atExitSet) atExitSet = std::atexit([] { if (g_starting) jvmExit(1); }) == 0;
         const jint rc = create(&vm, reinterpret_cast<void**>(&env), &args);
+        g_starting = false;
+        std::setlocale(LC_ALL, locale.c_str());
         if (rc != JNI_OK) {
             failure = "the Java virtual machine did not start (JNI error " + std::to_string(rc) + ")";
             return;
@@ -355,6 +414,19 @@ bool startJvm(const std::string& classPath, std::string* why) {
     });
     if (!g_vm && why) *why = failure;
     return g_vm != nullptr;
+}
+
+bool jvmClassLoads(const std::string& cls, std::string* why) {
+    JNIEnv* env = threadEnv();
+    if (!env) {
+        if (why) *why = "no Java virtual machine is running";
+        return false;
+    }
+    Local<jclass> clazz(env, env->FindClass(cls.c_str()));
+    const std::string e = takeException(env);
+    if (clazz && e.empty()) return true;
+    if (why) *why = e.empty() ? "class not found" : e;
+    return false;
 }
 
 std::shared_ptr<HostBackend> makeJvmHost(JvmHostConfig config, std::string* why) {
@@ -377,6 +449,8 @@ bool startJvm(const std::string&, std::string* why) {
     if (why) *why = "this build has no Java virtual machine (no JDK was found when it was configured)";
     return false;
 }
+
+bool jvmClassLoads(const std::string&, std::string* why) { return startJvm({}, why); }
 
 std::shared_ptr<HostBackend> makeJvmHost(JvmHostConfig, std::string* why) {
     startJvm({}, why);

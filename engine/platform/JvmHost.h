@@ -34,7 +34,8 @@ inline constexpr const char* kDebianDefaultLibjvm = "/usr/lib/jvm/default-java/l
 std::vector<std::string> libjvmCandidates(const char* javaHome, const std::string& configured);
 // Loads the first of `candidates` that loads. Null when none does, and then `why` is one line that
 // names every place looked in (and $JAVA_HOME when it was not set) with what was wrong there.
-void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why);
+void* loadLibjvm(const std::vector<std::string>& candidates, bool javaHomeSet, std::string* why,
+                 std::string* loaded = nullptr);
 
 // Whether this build can run a Java virtual machine at all (it was configured with a JDK).
 bool jvmHostBuiltIn();
@@ -42,6 +43,9 @@ bool jvmHostBuiltIn();
 // Starts the process's virtual machine with `classPath` (the host jar) once; later calls return
 // the first outcome and keep its class path. On failure `why` says what went wrong.
 bool startJvm(const std::string& classPath, std::string* why);
+// The running machine finds the class `cls` ("org/corvalis/game/AppActivity") on its class path;
+// false and why (the machine's exception) when it does not: an empty or garbage jar.
+bool jvmClassLoads(const std::string& cls, std::string* why);
 
 // A back end on the started machine (null, with `why`, when none is running). It tells the host
 // class its files folder and registers the native methods; the newest back end gets the calls

@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -62,16 +63,17 @@ public:
     float number(const std::string& key, float otherwise) {
         auto it = values_.find(key);
         if (it == values_.end()) return otherwise;
-        const char* s = it->second.c_str();
-        char* end = nullptr;
-        const double d = std::strtod(s, &end);
-        while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
-        if (end == s || (end && *end) || !std::isfinite(d)) {
-            fail("key " + key + " is not a number: \"" + it->second + "\"");
+        // Surrounding white space is the XML's layout; the number itself is decimal and reads
+        // the same in every locale.
+        const std::string& raw = it->second;
+        const size_t b = raw.find_first_not_of(" \n\t\r"), e = raw.find_last_not_of(" \n\t\r");
+        double d = 0;
+        if (b == std::string::npos || !parseFiniteNumber(std::string_view(raw).substr(b, e - b + 1), d)) {
+            fail("key " + key + " is not a number: \"" + raw + "\"");
             return otherwise;
         }
         if (std::fabs(d) > FLT_MAX) {
-            fail("key " + key + " is out of range: \"" + it->second + "\"");
+            fail("key " + key + " is out of range: \"" + raw + "\"");
             return otherwise;
         }
         return float(d);
