@@ -134,9 +134,15 @@ const Option kOptions[] = {
      "asset folder (default <exe dir>/../assets, then <exe dir>/../share/corvalis/assets)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.assets, expected, "a folder"); }},
     {"--writable", nullptr, "DIR", "a folder DIR", 3, false,
-     "writable folder for captures (default $XDG_DATA_HOME/corvalis or ~/.local/share/corvalis, else a "
-     "new folder in the temporary folder, removed at exit)",
+     "writable folder for captures (the window's default $XDG_DATA_HOME/corvalis or "
+     "~/.local/share/corvalis, else a new temporary folder, kept when it holds a picture; headless runs "
+     "and the monkey default to a new temporary folder of their own, removed at exit)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.writable, expected, "a folder"); }},
+    {"--pictures", nullptr, "DIR", "a folder DIR", 3, false,
+     "keep a copy of each shared picture in DIR under a name of its own (Corvalis-DATE-TIME.png); "
+     "without it the window keeps them in the pictures folder's Corvalis/ ($XDG_PICTURES_DIR, else "
+     "~/Pictures) and headless runs keep none",
+     [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.pictures, expected, "a folder"); }},
     {"--host", nullptr, "builtin|jvm", "builtin or jvm", 4, false,
      "who answers the host calls: the built-in desktop host (default) or the Java host class in a Java "
      "virtual machine (needs a JDK build)",

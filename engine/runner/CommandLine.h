@@ -33,6 +33,7 @@ struct RunOptions {
     std::optional<double> until;
     std::string assets;
     std::string writable;
+    std::string pictures;  // --pictures: where shared pictures are kept; empty: the window's default
     std::string record;  // --record: where the session's input is written, empty for nowhere
     double speed = 1;    // --speed: the window's game clock against real time
     bool help = false;

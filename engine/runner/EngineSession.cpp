@@ -15,6 +15,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/JvmHost.h"
 #include "engine/platform/RenderingView.h"
+#include "engine/platform/ReplaceFile.h"
 #include "engine/runner/EngineReset.h"
 #include "engine/runner/GameHooks.h"
 #include "engine/runner/Paths.h"
@@ -66,6 +67,12 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
                                                executableDir() + "/../share/corvalis)");
         if (!fs::is_regular_file(jar, ec)) throw HostUnavailable("no host jar " + jar);
         if (std::string why; !startJvm(jar, &why)) throw HostUnavailable(why);
+        // A jar without the host class (empty, cut, not a jar) would leave every host call failing.
+        std::string cls = o.hostClass;
+        if (std::string why; !jvmClassLoads(cls, &why)) {
+            for (char& c : cls) c = c == '/' ? '.' : c;
+            throw HostUnavailable("the host jar " + jar + " holds no class " + cls + " (" + why + ")");
+        }
     }
     const std::string writable = o.writable.empty() ? makeTempDir() : o.writable;
     if (o.writable.empty()) tempWritable_ = writable;
@@ -80,6 +87,8 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
     FileUtils& files = FileUtils::instance();
     files.setAssetDir(o.assets.empty() ? defaultAssetDir() : o.assets);
     files.setWritablePath(writable);
+    // A capture cut short by a killed run left its temporary file; no one else removes it.
+    removeStaleTemporaries(writable);
     RenderingView::setPlatformFrameSize(o.frame);
     Trace::instance().clear();  // the set-up above is not the game's doing
     // After the clear: a missing audio device is the platform's news, and the trace keeps it.

@@ -20,11 +20,14 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/StopSignal.h"
 #include "engine/platform/Application.h"
 #include "engine/runner/BrowserLoop.h"
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/Paths.h"
+#include "engine/runner/Process.h"
+#include "engine/runner/SharedPictures.h"
 #include "engine/runner/Recorder.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Version.h"
@@ -216,11 +219,18 @@ void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>
 #endif
 }
 
-// True when SDL can show a window here (a real video driver, not a placeholder one).
+// True when SDL can show a window here: the video driver it chose is a real one, not a
+// placeholder that draws for no one (without a display SDL falls back to "offscreen").
 bool haveDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    auto placeholder = [](const char* driver) {
+        return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    };
+    if (placeholder(std::getenv("SDL_VIDEODRIVER"))) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (placeholder(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     return true;
 }
 
@@ -244,7 +254,7 @@ bool playInWindow(Harness& harness, Window& window, const Script& script, double
 std::string defaultWritableDir() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
+    else if (const char* home = std::getenv("HOME"); home && *home == '/') base = std::string(home) + "/.local/share";
     if (!base.empty()) {
         const std::string dir = base + "/corvalis";
         if (prepareWritableDir(dir).empty()) return dir;
@@ -286,7 +296,51 @@ struct Program {
     std::optional<Harness> harness;
     std::unique_ptr<Recorder> recorder;
     std::FILE* traceFile = nullptr;
+    std::string temporaryWritable;  // the window's folder when there is no home folder
+    std::error_code tempError;
 };
+
+// The run's outputs (the trace, the recording, the script's shots and dumps) never name one of
+// its inputs (the script, a file in the asset folder) nor, for a shot or dump, the trace or the
+// recording: writing there would destroy what the run reads or writes. An exit status (2) when one
+// does.
+std::optional<int> refuseOutputsNamingInputs(const Program& p) {
+    const RunOptions& o = p.o;
+    std::error_code ec;
+    auto canonical = [&ec](const std::string& path) { return fs::weakly_canonical(path, ec); };
+    auto same = [&](const std::string& a, const std::string& b) {
+        if (a.empty() || b.empty()) return false;
+        std::error_code e;
+        if (fs::exists(a, e) && fs::exists(b, e)) return fs::equivalent(a, b, e);
+        return canonical(a) == canonical(b);
+    };
+    const fs::path assets = canonical(p.assets);
+    auto inAssets = [&](const std::string& path) {
+        const fs::path rel = canonical(path).lexically_relative(assets);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    // What `path` is among the inputs (and, for a file the script writes, the other outputs).
+    auto input = [&](const std::string& path, bool fromScript) -> std::string {
+        if (same(path, o.script)) return "the script of this run";
+        if (inAssets(path)) return "in the asset folder " + p.assets;
+        if (fromScript && o.trace != "-" && same(path, o.trace)) return "the trace of this run";
+        if (fromScript && same(path, o.record)) return "the recording of this run";
+        return {};
+    };
+    if (o.trace != "-")
+        if (const std::string what = input(o.trace, false); !what.empty())
+            return failWith("corvalis: --trace " + o.trace + ": is " + what + "; write the trace to another file");
+    if (const std::string what = input(o.record, false); !what.empty() || same(o.record, o.trace))
+        return failWith("corvalis: --record " + o.record + ": is " + (what.empty() ? "the trace of this run" : what) +
+                        "; record to another file");
+    for (const ScriptCommand& c : p.script.commands) {
+        if (c.verb != ScriptCommand::Verb::Shot && c.verb != ScriptCommand::Verb::Dump) continue;
+        if (const std::string what = input(c.file, true); !what.empty())
+            return failWith(o.script + ":" + std::to_string(c.line) + ": " + verbName(c.verb) + " " + c.file + " is " +
+                            what + "; write it to another file");
+    }
+    return std::nullopt;
+}
 
 // The command line read and checked, the script loaded (its header filling in what the command
 // line leaves open), the folders checked, a display looked for. An exit status when the program
@@ -323,22 +377,36 @@ std::optional<int> prepare(Program& p, int argc, char** argv) {
     if (const std::string why = checkReadableDir(p.assets); !why.empty())
         return failWith("corvalis: --assets " + p.assets + ": the asset folder " + why);
 
-    p.writable = o.writable;
-    if (!p.writable.empty()) {
-        if (const std::string why = prepareWritableDir(p.writable); !why.empty())
-            return failWith("corvalis: --writable " + p.writable + ": the folder " + why);
-    } else {
-        // Empty without a usable home folder: the session makes a temporary one and removes it.
-        p.writable = defaultWritableDir();
-    }
+    if (const std::optional<int> exit = refuseOutputsNamingInputs(p)) return exit;
 
     // The window when there is a display to put it on. Known before the session starts: the
-    // window has its own default frame and ads.
+    // window has its own default frame and ads, and the player's folder.
     p.windowed = !o.headless && !o.monkey.count && haveDisplay();
     if (!o.headless && !o.monkey.count && !p.windowed) {
         std::fprintf(stderr, "corvalis: no display, running headless\n");
         o.headless = true;
     }
+
+    p.writable = o.writable;
+    if (!p.writable.empty()) {
+        if (const std::string why = prepareWritableDir(p.writable); !why.empty())
+            return failWith("corvalis: --writable " + p.writable + ": the folder " + why);
+    } else if (p.windowed) {
+        // The player's folder; without a usable home folder a temporary one, which the player is
+        // told of and which stays when it holds a picture the window said it saved.
+        p.writable = defaultWritableDir();
+        if (p.writable.empty()) {
+            std::string made = (fs::temp_directory_path(p.tempError) / "corvalis-XXXXXX").string();
+            if (!mkdtemp(made.data())) return failWith("corvalis: no writable folder could be made; pass --writable DIR");
+            p.writable = p.temporaryWritable = made;
+            std::fprintf(stderr,
+                         "corvalis: no usable home folder ($XDG_DATA_HOME, $HOME): pictures are saved in the "
+                         "temporary folder %s, which is kept at exit when it holds one\n",
+                         made.c_str());
+        }
+    }
+    // Headless runs and the monkey without --writable: the session's own fresh folder, removed
+    // at exit, so that a run never writes over the player's pictures.
     p.video.on = p.windowed;
     if (p.windowed && !o.frameGiven && !(p.script.header.frame)) o.frame = kWindowFrame;
     if (!o.ads) o.ads = p.windowed ? AdsMode::None : AdsMode::Simulated;
@@ -372,13 +440,6 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
     }
 
     if (!o.record.empty()) {
-        // Recording over the script being played (or the trace) would lose it.
-        std::error_code ec;
-        const fs::path record = fs::weakly_canonical(o.record, ec);
-        for (const std::string* other : {&o.script, &o.trace})
-            if (!other->empty() && *other != "-" && fs::weakly_canonical(*other, ec) == record)
-                return failWith("corvalis: --record " + o.record + ": is the " +
-                                (other == &o.script ? "script" : "trace") + " of this run; record to another file");
         ScriptHeader header;
         header.seed = ho.seed;
         header.frame = o.frame;
@@ -391,6 +452,7 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
     }
 
     if (o.trace == "-") {
+        if (standardOutputWasClosed()) return failWith("corvalis: --trace -: standard output is closed");
         p.traceFile = stdout;
     } else if (!o.trace.empty()) {
         p.traceFile = std::fopen(o.trace.c_str(), "w");
@@ -430,9 +492,21 @@ int playGame(Program& p, NativeStartEntry entry) {
         harness.setExitPromptHandler([w] {
             w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
         });
-        harness.setShareHandler([w](const std::string& path) {
+        // The desktop host keeps each shared picture in the player's pictures folder, under a name
+        // of its own, and names that file; the message names the capture itself only when it
+        // cannot.
+        const std::string pictures = o.pictures.empty() ? defaultPicturesFolder() : o.pictures;
+        const bool temporary = !p.temporaryWritable.empty();
+        harness.setShareHandler([w, pictures, temporary](const std::string& path) {
             std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
-            w->showSharedPicture(path);
+            std::string why = "there is no home folder";
+            const std::string kept = pictures.empty() ? std::string() : keepSharedPicture(path, pictures, &why);
+            if (!kept.empty()) std::fprintf(stderr, "corvalis: host: picture kept as %s\n", kept.c_str());
+            else std::fprintf(stderr, "corvalis: host: the picture could not be kept in the pictures folder: %s\n", why.c_str());
+            const fs::path shown(kept.empty() ? path : kept);
+            w->showMessage("Picture saved", std::string("The picture was saved in the ") +
+                                                (kept.empty() && temporary ? "temporary folder\n" : "folder\n") +
+                                                shown.parent_path().string() + "\nas " + shown.filename().string());
         });
         setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
         setOpenURLHandler([](const std::string& url) {
@@ -442,6 +516,14 @@ int playGame(Program& p, NativeStartEntry entry) {
 #ifdef __EMSCRIPTEN__
         installBrowserPlatform(harness, *w);
 #endif
+    } else if (!o.pictures.empty()) {
+        // Headless runs keep shared pictures only when asked to.
+        harness.setShareHandler([folder = o.pictures](const std::string& path) {
+            std::string why;
+            const std::string kept = keepSharedPicture(path, folder, &why);
+            if (!kept.empty()) std::fprintf(stderr, "corvalis: host: picture kept as %s\n", kept.c_str());
+            else std::fprintf(stderr, "corvalis: --pictures %s: the picture could not be kept: %s\n", folder.c_str(), why.c_str());
+        });
     }
 
     if (entry) harness.start(entry);
@@ -454,7 +536,15 @@ int playGame(Program& p, NativeStartEntry entry) {
     if (o.monkey.count) {
         const MonkeyReport report = runMonkey(harness, o.monkey, p.session.seed, o.network, o.until.value_or(-1));
         if (!report.ok) std::fprintf(stderr, "corvalis: %s\n", report.failure.c_str());
-        std::printf("%s\n", report.summary.c_str());
+        // The summary is the monkey's result: one that reaches no one fails the run.
+        errno = 0;
+        const bool written = !standardOutputWasClosed() && std::printf("%s\n", report.summary.c_str()) >= 0 &&
+                             std::fflush(stdout) == 0;
+        if (!written) {
+            std::fprintf(stderr, "corvalis: --monkey: the summary could not be written (%s)\n",
+                         standardOutputWasClosed() ? "standard output is closed" : std::strerror(errno ? errno : EIO));
+            status = 1;
+        }
         if (!report.ok) status = 1;
     } else if (window) {
         runWindow(run, harness, *window, {});
@@ -484,6 +574,13 @@ int playGame(Program& p, NativeStartEntry entry) {
 // The window's video let go and the trace closed: `status`, or 1 when the trace did not all go out.
 int closeOutputs(Program& p, int status) {
     p.video.quit();
+    if (!p.temporaryWritable.empty()) {
+        // Removed only when empty: a picture the window said it saved there stays.
+        std::error_code ec;
+        if (!fs::remove(p.temporaryWritable, ec) && fs::exists(p.temporaryWritable, ec))
+            std::fprintf(stderr, "corvalis: the temporary folder %s is kept: it holds the pictures saved in it\n",
+                         p.temporaryWritable.c_str());
+    }
     if (p.traceFile) {
         // A trace that did not all go out is a failed run, said so once at the end.
         int error = Trace::instance().outputError();
@@ -502,10 +599,13 @@ int closeOutputs(Program& p, int status) {
 }  // namespace
 
 int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& config) {
+    prepareProcess();
     Program p;
     if (const std::optional<int> exit = prepare(p, argc, argv)) return *exit;
     if (const std::optional<int> exit = openOutputs(p, config)) return *exit;
     const int status = playGame(p, entry);
+    if (const int signal = stopSignal())
+        std::fprintf(stderr, "corvalis: %s: the run ended as quit ends it\n", stopSignalName(signal));
     return closeOutputs(p, status);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/StopSignal.h"
 #include "engine/scene/Touch.h"
 #include "engine/scene/EventDispatcher.h"
 
@@ -84,7 +85,8 @@ public:
 
     // Asks the app to quit (the runner ends its loop).
     void end() { quitRequested_ = true; }
-    bool isQuitRequested() const { return quitRequested_; }
+    // Also true once SIGTERM, SIGHUP or SIGINT arrived (StopSignal.h): they end a run as quit does.
+    bool isQuitRequested() const { return quitRequested_ || stopSignal() != 0; }
 
     // Ends every scene and clears every manager: a fresh engine for the next test or run.
     void reset();

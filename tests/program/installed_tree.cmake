@@ -80,8 +80,8 @@ endfunction()
 
 # Runs PROGRAM from a folder of its own under SCRATCH, with a fresh home and no XDG_DATA_HOME:
 # --version names VERSION, and a headless run of 5 s reaches the title screen without an error
-# event (a missing asset is one), exit status 0, and makes the writable folder in the home's
-# ~/.local/share/corvalis.
+# event (a missing asset is one), exit status 0, and leaves the home folder untouched: a headless
+# run writes into a fresh folder of its own, never into the player's ~/.local/share/corvalis.
 function(run_installed_program program scratch version)
   file(MAKE_DIRECTORY ${scratch}/elsewhere ${scratch}/home)
   set(env ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${scratch}/home)
@@ -103,8 +103,9 @@ function(run_installed_program program scratch version)
   if(error_line)
     message(FATAL_ERROR "the installed program reported an error: ${error_line}")
   endif()
-  if(NOT IS_DIRECTORY ${scratch}/home/.local/share/corvalis)
-    message(FATAL_ERROR "the installed program made no writable folder in ~/.local/share/corvalis")
+  file(GLOB_RECURSE touched LIST_DIRECTORIES true ${scratch}/home/*)
+  if(touched)
+    message(FATAL_ERROR "the installed program's headless run wrote into the home folder: ${touched}")
   endif()
   message(STATUS "${program}: ${out}")
 endfunction()
