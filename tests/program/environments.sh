@@ -92,7 +92,7 @@ no-display)
 decimal-comma-jvm)
   # The Java host under a decimal-comma locale: the trace is the same JSON, every particle
   # description reads, the numbers of the script read as they are written.
-  locale -a 2>/dev/null | grep -qi '^de_DE.utf8$' || skip "no de_DE.UTF-8 locale (locales-all)"
+  [[ $'\n'$(locale -a 2>/dev/null)$'\n' == *$'\n'de_DE.utf8$'\n'* ]] || skip "no de_DE.UTF-8 locale (locales-all)"
   # The machine catches its own faults (and the leak checker cannot follow its threads).
   export ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:detect_leaks=0
   SDL_VIDEODRIVER=dummy "$program" --host jvm --writable w --until 1 2>/dev/null || skip "no Java host in this build"
