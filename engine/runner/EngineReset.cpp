@@ -46,6 +46,7 @@ void resetEngine() {
     RenderingView::setSurfaceAttributes(SurfaceAttributes{});
     seedSharedRandomEngine(kResetSeed);
     ParticleEmitter::resetSeeds();
+    ParticleEmitter::forgetDescriptions();
 
     trace.setRecording(true);
     trace.clear();

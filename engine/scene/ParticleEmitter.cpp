@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/FrameTime.h"
@@ -39,15 +44,55 @@ ParticleEmitter::ParticleEmitter(const ParticleConfig& config, const std::string
 
 ParticleEmitter::~ParticleEmitter() { --liveCount_; }
 
-RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
-    std::optional<ParticleConfig> config;
-    if (auto text = FileUtils::instance().getStringFromFile(plistFile)) {
-        std::string why;
-        config = ParticleConfig::parse(*text, &why);
-        if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using the built-in effect)");
-    } else {
+namespace {
+
+// Far beyond any description a tool writes (the asset pack's are under 5 KB, one with an
+// embedded texture a few hundred KB): a larger file is not read at all.
+constexpr long long kMaxDescriptionBytes = 4LL << 20;
+
+// Each description is read and parsed once per run, by file name: the game starts the same
+// effect over and over. nullopt: it could not be read or parsed (said once).
+std::map<std::string, std::optional<ParticleConfig>>& parsedDescriptions() {
+    static auto* parsed = new std::map<std::string, std::optional<ParticleConfig>>();
+    return *parsed;
+}
+
+std::optional<ParticleConfig> readDescription(const std::string& plistFile) {
+    const std::string path = FileUtils::instance().fullPathForFilename(plistFile);
+    std::error_code ec;
+    const auto bytes = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+    if (path.empty() || ec) {
         engineErrorOnce("missing particle description: " + plistFile + " (using the built-in effect)");
+        return std::nullopt;
     }
+    if ((long long)bytes > kMaxDescriptionBytes) {
+        engineErrorOnce("particle description too large: " + plistFile + " (" + std::to_string(bytes) +
+                        " bytes, at most " + std::to_string(kMaxDescriptionBytes) + "; using the built-in effect)");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::size_t(bytes), '\0');
+    // At most the size it had: a file growing meanwhile is read no further.
+    if (!in.read(text.data(), std::streamsize(text.size())) && !in.eof()) {
+        engineErrorOnce("missing particle description: " + plistFile + " (using the built-in effect)");
+        return std::nullopt;
+    }
+    text.resize(std::size_t(in.gcount()));
+    std::string why;
+    std::optional<ParticleConfig> config = ParticleConfig::parse(text, &why);
+    if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using the built-in effect)");
+    return config;
+}
+
+}  // namespace
+
+void ParticleEmitter::forgetDescriptions() { parsedDescriptions().clear(); }
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistFile) {
+    auto& parsed = parsedDescriptions();
+    auto it = parsed.find(plistFile);
+    if (it == parsed.end()) it = parsed.emplace(plistFile, readDescription(plistFile)).first;
+    const std::optional<ParticleConfig>& config = it->second;
     RefPtr<ParticleEmitter> e(new ParticleEmitter(config ? *config : ParticleConfig::fallback(), plistFile));
     e->texture_ = config ? loadParticleTexture(*config, plistFile) : defaultParticleTexture();
     return e;

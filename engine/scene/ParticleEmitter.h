@@ -37,6 +37,8 @@ public:
     // Emitters are seeded by how many were made before them: a reset engine starts the count
     // again, so a run plays the same particles whatever ran before it in the process.
     static void resetSeeds();
+    // Forgets the descriptions read so far (create reads each once per run, by file name).
+    static void forgetDescriptions();
 
     // Stops emitting; live particles finish their life.
     void stopSystem();

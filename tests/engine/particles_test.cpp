@@ -559,10 +559,12 @@ TEST_F(Particles, AnEmbeddedTextureOverTheSizeCapIsRefusedFromItsHeader) {
         Keys k = basic();
         k["textureFileName"] = name;  // not a file: only the data carries it
         k["textureImageData"] = base64(gzip(png));
-        writeFile("big.plist", plist(k));
+        // A description of its own for each (a description is read once per run).
+        const std::string description = "big-" + name + ".plist";
+        writeFile(description, plist(k));
         Trace::instance().clear();
         resetEngineErrorsOnce();
-        RefPtr<ParticleEmitter> e = ParticleEmitter::create("big.plist");
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(description);
         ASSERT_TRUE(e->getTexture()) << name;
         EXPECT_TRUE(e->getTexture()->isPlaceholder()) << name;
         EXPECT_EQ(errorsMentioning(""), 1) << name;
@@ -676,3 +678,31 @@ TEST(ParticleData, Base64AndInflateRoundTrip) {
 }
 
 }  // namespace
+
+TEST_F(Particles, EachDescriptionIsReadOncePerRunAndAnOversizedOneNotAtAll) {
+    // Read once: the file changed after the first emitter does not change the next one's effect.
+    Keys k = basic();
+    writeFile("once.plist", plist(k));
+    RefPtr<ParticleEmitter> first = ParticleEmitter::create("once.plist");
+    k["maxParticles"] = "7";
+    writeFile("once.plist", plist(k));
+    RefPtr<ParticleEmitter> again = ParticleEmitter::create("once.plist");
+    EXPECT_EQ(first->getConfig().maxParticles, 20);
+    EXPECT_EQ(again->getConfig().maxParticles, 20);
+
+    // Over the cap (a sparse file of 8 GB, and one just past 4 MiB of comment): never read, one
+    // line naming it, the built-in effect in its place.
+    for (const auto& [name, bytes] : {std::pair<std::string, std::uintmax_t>{"huge.plist", 8ULL << 30},
+                                      {"commented.plist", (4ULL << 20) + 1}}) {
+        writeFile(name, plist(basic()) + "<!--");
+        std::filesystem::resize_file(dir / name, bytes);
+        RefPtr<ParticleEmitter> e = ParticleEmitter::create(name);
+        RefPtr<ParticleEmitter> twice = ParticleEmitter::create(name);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(errorsMentioning("particle description too large: " + name), 1) << name;
+        EXPECT_LE(e->getConfig().maxParticles, 50);
+        e->setPosition(384, 512);
+        scene->addChild(e);
+    }
+    steps(3);
+}
