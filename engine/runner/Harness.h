@@ -123,6 +123,10 @@ public:
     void setShareHandler(std::function<void(const std::string& fullPath)> fn) { hooks_.setShareHandler(std::move(fn)); }
     // Draw every frame (the window) instead of only when something needs pixels (headless).
     void setRenderEveryFrame(bool on) { hooks_.setRenderEveryFrame(on); }
+    // With every frame drawn, only the frame shown: steps mark it due, drawShownFrame draws it
+    // (the window's loop, whose catch-up steps advance the game without drawing).
+    void setDrawOnlyShownFrame(bool on) { hooks_.setDrawOnlyShownFrame(on); }
+    void drawShownFrame() { hooks_.drawShownFrame(); }
     // One frame step after `dt` seconds of real time (the window's clock).
     void stepRealTime(double dt) { clock_.stepRealTime(dt); }
 

@@ -162,8 +162,10 @@ public:
         : run_(run), h_(h), window_(window), eachFrame_(std::move(eachFrame)),
           frequency_(double(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()), target_(h.now()) {
         h.setRenderEveryFrame(true);
+        h.setDrawOnlyShownFrame(true);  // steps caught up after a late frame are not drawn
         run.window = &window;  // the script's answers go to its dialog
     }
+    ~WindowLoop() override { h_.setDrawOnlyShownFrame(false); }
 
     bool advance() override {
         const Director& director = Director::instance();
@@ -187,7 +189,10 @@ public:
         return true;
     }
 
-    void present() override { window_.draw(h_.now()); }
+    void present() override {
+        h_.drawShownFrame();
+        window_.draw(h_.now());
+    }
 
     // The part of the display's refresh interval this frame has left.
     double rest() const {

@@ -21,10 +21,23 @@ void WindowHooks::install() const { Director::instance().setRenderHook([this] { 
 void WindowHooks::renderFrame() const {
     // Headless, pixels are made only when something needs them (a pending render-target save).
     Renderer& renderer = Renderer::instance();
+    if (renderEveryFrame_ && onlyShown_ && !renderer.wantsFrame()) {
+        frameDue_ = true;
+        return;
+    }
     if (renderEveryFrame_ || renderer.wantsFrame()) {
         renderer.renderFrame(renderEveryFrame_);
         renderer.afterFrame();
+        frameDue_ = false;
     }
+}
+
+void WindowHooks::drawShownFrame() const {
+    if (!frameDue_) return;
+    frameDue_ = false;
+    Renderer& renderer = Renderer::instance();
+    renderer.renderFrame(true);
+    renderer.afterFrame();
 }
 
 }  // namespace engine

@@ -14,6 +14,11 @@ public:
     void setShareHandler(std::function<void(const std::string& fullPath)> fn) { share_ = std::move(fn); }
     void setRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
     bool rendersEveryFrame() const { return renderEveryFrame_; }
+    // With every frame drawn: a frame step only marks its frame due, and drawShownFrame() draws
+    // it, once however many steps ran since (the window's loop catching up draws only the frame
+    // it shows). A step with a pending save still draws at once, its save written after.
+    void setDrawOnlyShownFrame(bool on) { onlyShown_ = on; }
+    void drawShownFrame() const;
 
     void exitPrompt() const;
     // `fullPath`: the shared image, in the writable folder; not handed over when its last capture
@@ -29,6 +34,8 @@ private:
     std::function<void()> exitPrompt_;
     std::function<void(const std::string&)> share_;
     bool renderEveryFrame_ = false;
+    bool onlyShown_ = false;
+    mutable bool frameDue_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@
 #include "engine/runner/Script.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/TouchLogLayer.h"
 #include "tests/support/WindowFixture.h"
 
@@ -184,4 +187,40 @@ TEST_F(WindowTest, TheSharedPictureOpensAMessageSayingInWhichFolderAndUnderWhatN
     pushKey(SDLK_RETURN);
     frame();
     EXPECT_FALSE(window->isDialogOpen());
+}
+
+// A frame of the window's loop that runs late catches up with several frame steps: they advance
+// the game, and only the last is drawn, the frame the window shows.
+TEST(WindowLoop, ALateFrameCatchesUpWithStepsOfWhichOnlyTheShownOneIsDrawn) {
+    testsupport::DummyVideo video;
+    ASSERT_TRUE(video.ok()) << video.error();
+    Harness harness;
+    RefPtr<Scene> scene = Scene::create();
+    // Something that moves every step, so that every step's frame differs from the last.
+    Node* moving = scene->addChild(Sprite::create("moving.png"));
+    moving->schedule("move", [moving](float) { moving->setPosition(moving->getPosition() + Vec2{1, 0}); });
+    harness.runScene(scene);
+    std::string why;
+    std::unique_ptr<Window> window = Window::open({1080, 1920}, 0.25, &why);
+    ASSERT_TRUE(window) << why;
+    int loops = 0, lateLoops = 0, overdrawn = 0;
+    long steps = 0;
+    double lastTime = harness.now();
+    std::uint64_t lastVersion = Renderer::instance().frameVersion();
+    playInWindow(harness, *window, Script{}, harness.now() + 1.0, 1.0, [&] {
+        // What the last loop stepped and drew (its first few draw their canvas whole besides).
+        const long stepped = std::lround((harness.now() - lastTime) * 60);
+        const std::uint64_t drawn = Renderer::instance().frameVersion() - lastVersion;
+        if (++loops > 4) {
+            lateLoops += stepped > 1;
+            if (drawn > 1) ++overdrawn;
+            steps += stepped;
+        }
+        lastTime = harness.now();
+        lastVersion = Renderer::instance().frameVersion();
+        if (loops % 4 == 0) SDL_Delay(45);  // this loop runs late: the next one catches up
+    });
+    EXPECT_GT(lateLoops, 2) << "loops that caught up with several steps";
+    EXPECT_GT(steps, loops - 4) << "more steps than loops";
+    EXPECT_EQ(overdrawn, 0) << "loops that drew more than the one frame they show";
 }
