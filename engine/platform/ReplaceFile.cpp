@@ -20,6 +20,8 @@ namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
+ReplaceFileCalls g_calls = systemReplaceFileCalls();
+
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -38,6 +40,14 @@ bool isOurTemporaryName(std::string_view name) {
 }
 
 }  // namespace
+
+ReplaceFileCalls systemReplaceFileCalls() { return {::write, ::fsync, ::close, ::rename}; }
+
+ReplaceFileCalls setReplaceFileCalls(const ReplaceFileCalls& calls) {
+    const ReplaceFileCalls before = g_calls;
+    g_calls = calls;
+    return before;
+}
 
 bool replaceFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& write, std::string* why) {
     auto fail = [why](const std::string& text) {
@@ -61,8 +71,9 @@ bool replaceFile(const std::string& path, const std::function<bool(const ByteSin
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(reason(errno));
     const std::string tempPath(temp.data());
+    const ReplaceFileCalls calls = g_calls;
     auto discard = [&](int error) {
-        ::close(fd);
+        calls.close(fd);
         ::unlink(tempPath.c_str());
         return fail(reason(error));
     };
@@ -72,9 +83,9 @@ bool replaceFile(const std::string& path, const std::function<bool(const ByteSin
     ::fchmod(fd, mode_t(fileModeFromUmask()));
 
     int writeError = 0;
-    const ByteSink sink = [fd, &writeError](const unsigned char* data, std::size_t length) {
+    const ByteSink sink = [fd, &writeError, &calls](const unsigned char* data, std::size_t length) {
         while (length > 0) {
-            const ssize_t n = ::write(fd, data, length);
+            const ssize_t n = calls.write(fd, data, length);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 writeError = n < 0 ? errno : ENOSPC;
@@ -86,14 +97,14 @@ bool replaceFile(const std::string& path, const std::function<bool(const ByteSin
         return true;
     };
     if (!write(sink)) return discard(writeError ? writeError : EIO);
-    if (::fsync(fd) != 0) return discard(errno);
-    if (::close(fd) != 0) {
+    if (calls.fsync(fd) != 0) return discard(errno);
+    if (calls.close(fd) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
         return fail(reason(error));
     }
     // A folder that took the name meanwhile makes the rename fail; it is left as it is.
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+    if (calls.rename(tempPath.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(tempPath.c_str());
         return fail(reason(error));

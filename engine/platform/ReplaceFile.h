@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/types.h>
+
 namespace engine {
 
 // Hands `write` a sink for the file's bytes (returning false when they could not all be
@@ -21,6 +23,18 @@ namespace engine {
 // (the system's words: "No space left on device", "Is a directory", "File name too long").
 using ByteSink = std::function<bool(const unsigned char* data, std::size_t length)>;
 bool replaceFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& write, std::string* why);
+
+// The system calls replaceFile makes once its temporary file exists, so that a test can make one
+// of them fail as a full disk, a failing device or a file system that refuses the rename would.
+struct ReplaceFileCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t length);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+ReplaceFileCalls systemReplaceFileCalls();
+// Makes replaceFile use `calls` from now on; returns the ones it used until now.
+ReplaceFileCalls setReplaceFileCalls(const ReplaceFileCalls& calls);
 
 // Removes from `folder` the temporary files of replaceFile that no one is writing any more (the
 // PNG files' ".NAME.png.XXXXXX" of a run killed before its rename); how many it removed.

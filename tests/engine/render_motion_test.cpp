@@ -106,9 +106,18 @@ TEST_F(MotionRender, ShotsAndSmallTurningImagesAreAlwaysFiltered) {
 }
 
 // An opaque image turning in the window, drawn in bands, covers every row the one-core draw of
-// the same pose covers: only pixels on its edges may differ, never a row across it.
+// the same pose covers: only pixels on its edges may differ, never a row across it. The card
+// shades from left to right, so no turn short of a whole one shows it alike: it is drawn in
+// bands, not from a pose.
 TEST_F(MotionRender, ABandedDrawLeavesNoRowOfAnOpaqueImageUndrawn) {
-    writeSolidPng("card.png", 900, 900, 1, 0.2, 0.1);
+    writePng("card.png", 900, 900, [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 900, 0);
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.2, 0.1);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.9, 0.7, 0.1);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    });
     Sprite* card = turning("card.png");
     // Each frame drawn in motion: from one angle to the next, as the window draws them.
     auto inMotion = [&](int cores, float angle) {

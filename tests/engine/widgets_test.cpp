@@ -567,6 +567,29 @@ TEST_F(ScrollWidgets, DragFlingAndBounce) {
     EXPECT_FALSE(list->isMoving());
 }
 
+// Pulled past its end, a bouncing list stays where the finger holds it, half the finger's way
+// past the end, however many moves it takes; only the lift lets it spring back.
+TEST_F(ScrollWidgets, AListPulledPastItsEndHoldsThereUntilTheLift) {
+    touch(TouchPhase::Began, {150, 600});
+    slide({150, 600}, {150, 560}, 4);  // taken over, and pulled past the top
+    const float pulled = offset();
+    ASSERT_LT(pulled, -700);
+    steps(20);
+    EXPECT_FLOAT_EQ(offset(), pulled) << "held still, the list stays pulled";
+    float last = pulled;
+    for (int i = 1; i <= 8; ++i) {
+        touch(TouchPhase::Moved, {150, 560 - 5.0f * float(i)});
+        EXPECT_NEAR(offset(), last - 2.5f, 0.01) << "move " << i << ": half of the finger's 5 points";
+        last = offset();
+        steps(3);
+        EXPECT_FLOAT_EQ(offset(), last);
+    }
+    touch(TouchPhase::Ended, {150, 520});
+    EXPECT_TRUE(list->isMoving());
+    steps(30);
+    EXPECT_FLOAT_EQ(offset(), -700);
+}
+
 TEST_F(ScrollWidgets, ScrollToBottomReachesItAtTheStatedTime) {
     for (bool attenuated : {false, true}) {
         SCOPED_TRACE(attenuated ? "attenuated" : "constant speed");

@@ -319,3 +319,26 @@ TEST_F(SpaChainTest, ThePinkMaskChainWashesTheFaceDirtAndHalfTheNose) {
     EXPECT_EQ(praises(t0), 3);
     lift();
 }
+
+// The eraser is stamped at every whole unit of a move, from the finger's new place back towards
+// its last one (that one was stamped by the move before): a move of d units stamps ceil(d) times,
+// one of a unit or less not at all, so a stroke's ends are erased as firmly as its middle.
+TEST_F(SpaPlayTest, AMoveStampsTheEraserOncePerUnitOfItsLength) {
+    press("Panel_Soap");
+    h->stepFrames(1);
+    moveFinger({384, 560});
+    const struct {
+        float length;
+        std::uint64_t stamps;
+    } moves[] = {{0.5f, 0}, {1.5f, 2}, {10.5f, 11}, {40.25f, 41}, {3.75f, 4}};
+    for (const auto& m : moves) {
+        const std::uint64_t before = v->Face_Snapshot->drawCount();
+        moveFinger(finger + Vec2{m.length * 0.6f, m.length * 0.8f});
+        EXPECT_EQ(v->Face_Snapshot->drawCount() - before, m.stamps) << "a move of " << m.length;
+    }
+    // Several moves in one frame: the stamps of each, not only of the last.
+    const std::uint64_t before = v->Face_Snapshot->drawCount();
+    for (int i = 1; i <= 3; ++i) h->move(finger + Vec2{10.5f * float(i), 0}, fingerId);
+    h->stepFrames(1);
+    EXPECT_EQ(v->Face_Snapshot->drawCount() - before, 33u);
+}

@@ -243,3 +243,32 @@ TEST_F(SpaPlayTest, PickingUpTheSoapOrThePinkMaskShowsNoMaskBeforeAnyRubbing) {
         h->advance(1.0);  // the tool flies back
     }
 }
+
+// A tool in the hand whose lift was lost while input was off: the next touch carries it on (the
+// tool follows that finger) and its lift puts the tool down, after which a tool is picked again.
+TEST_F(SpaPlayTest, AToolWhoseLiftWasLostGoesOnWithTheNextTouch) {
+    press("Panel_Soap");
+    ASSERT_TRUE(v->isToolPicked);
+    moveFinger(finger + Vec2{0, 150});
+    engine::EventDispatcher::instance().setEnabled(false);
+    lift();  // lost
+    engine::EventDispatcher::instance().setEnabled(true);
+    h->stepFrames(5);
+    ASSERT_TRUE(v->isToolPicked) << "nothing told the spa the finger went";
+
+    press(Vec2{300, 500});
+    moveFinger({310, 510});
+    const Vec2 soap = at(v->Use_Soap);
+    moveFinger({360, 590});
+    EXPECT_NEAR(at(v->Use_Soap).x - soap.x, 50, 0.01) << "the soap follows the new finger";
+    EXPECT_NEAR(at(v->Use_Soap).y - soap.y, 80, 0.01);
+    lift();
+    EXPECT_FALSE(v->isToolPicked);
+    for (int f = 0; f < 120 && !(engine::EventDispatcher::instance().isEnabled() && v->Panel_Soap->isVisible() &&
+                                  v->Panel_Soap->getNumberOfRunningActions() == 0);
+         ++f)
+        h->stepFrames(1);
+    press("Panel_Soap");
+    EXPECT_TRUE(v->isToolPicked) << "the tool is picked again after it was put down";
+    EXPECT_EQ(v->Tool_No, 1);
+}
