@@ -119,16 +119,16 @@ TEST_F(DamagePaths, ATargetDrawnIntoAboveSomethingThatMovedShowsItsChange) {
     EXPECT_GE(p.inPart, 25);
 }
 
-// A filtered image moving by parts of a pixel, scaled up to a large window: its filtered edges
-// reach a pixel past its box, and where the box ends on a tile's edge that pixel lies in the next
-// tile. Without the margin, faint trails stay behind.
+// A filtered image moving by parts of a pixel, scaled up in a large window: its filtered edges
+// reach up to two pixels past its box, and where the box ends near a tile's edge those pixels
+// lie in the next tile. Without the margin, faint trails stay behind.
 TEST_F(DamagePaths, AFilteredImageMovingByPartsOfAPixelLeavesNoTrail) {
     Sprite* chip = nullptr;
     const Played p = expectSameFrames(
         1152, 1536, [&] { chip = add(Sprite::create("chip.png")); },
         [&](int i) {
             chip->setPosition({200 + 0.37f * float(i), 300 + 0.29f * float(i)});
-            chip->setScale(1.0f + 0.003f * float(i % 7));
+            chip->setScale(2.5f + 0.003f * float(i % 7));  // 3.75 window pixels a pixel of the chip
         },
         60);
     EXPECT_GE(p.inPart, 55);

@@ -570,24 +570,30 @@ TEST_F(ScrollWidgets, DragFlingAndBounce) {
 // Pulled past its end, a bouncing list stays where the finger holds it, half the finger's way
 // past the end, however many moves it takes; only the lift lets it spring back.
 TEST_F(ScrollWidgets, AListPulledPastItsEndHoldsThereUntilTheLift) {
-    touch(TouchPhase::Began, {150, 600});
-    slide({150, 600}, {150, 560}, 4);  // taken over, and pulled past the top
-    const float pulled = offset();
-    ASSERT_LT(pulled, -700);
-    steps(20);
-    EXPECT_FLOAT_EQ(offset(), pulled) << "held still, the list stays pulled";
-    float last = pulled;
-    for (int i = 1; i <= 8; ++i) {
-        touch(TouchPhase::Moved, {150, 560 - 5.0f * float(i)});
-        EXPECT_NEAR(offset(), last - 2.5f, 0.01) << "move " << i << ": half of the finger's 5 points";
-        last = offset();
-        steps(3);
-        EXPECT_FLOAT_EQ(offset(), last);
+    for (const float way : {-1.0f, 1.0f}) {  // down past the top, up past the bottom
+        SCOPED_TRACE(way < 0 ? "past the top" : "past the bottom");
+        const float end = way < 0 ? -700 : 0;
+        if (way < 0) list->jumpToTop();
+        else list->jumpToBottom();
+        touch(TouchPhase::Began, {150, 550});
+        slide({150, 550}, {150, 550 + 40 * way}, 4);  // taken over, and pulled past the end
+        const float pulled = offset();
+        ASSERT_GT((pulled - end) * way, 0);
+        steps(20);
+        EXPECT_FLOAT_EQ(offset(), pulled) << "held still, the list stays pulled";
+        float last = pulled;
+        for (int i = 1; i <= 8; ++i) {
+            touch(TouchPhase::Moved, {150, 550 + (40 + 5.0f * float(i)) * way});
+            EXPECT_NEAR(offset(), last + 2.5f * way, 0.01) << "move " << i << ": half of the finger's 5 points";
+            last = offset();
+            steps(3);
+            EXPECT_FLOAT_EQ(offset(), last);
+        }
+        touch(TouchPhase::Ended, {150, 550 + 80 * way});
+        EXPECT_TRUE(list->isMoving());
+        steps(30);
+        EXPECT_FLOAT_EQ(offset(), end);
     }
-    touch(TouchPhase::Ended, {150, 520});
-    EXPECT_TRUE(list->isMoving());
-    steps(30);
-    EXPECT_FLOAT_EQ(offset(), -700);
 }
 
 TEST_F(ScrollWidgets, ScrollToBottomReachesItAtTheStatedTime) {
