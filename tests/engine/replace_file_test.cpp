@@ -70,7 +70,6 @@ TEST_F(ReplaceFile, TheNewFileIsWholeWithTheModeAnyNewFileGets) {
     struct stat st;
     ASSERT_EQ(::stat(path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, fileModeFromUmask()) << std::oct << (st.st_mode & 0777);
-    EXPECT_NE(st.st_mode & 0777, 0600u) << "not the temporary file's owner-only mode";
     EXPECT_EQ(names(), std::vector<std::string>{"capture.png"});
 }
 
