@@ -340,7 +340,7 @@ struct LevelVisit {
 LevelVisit g_level;
 
 GuideGesture levelStep(Level_Screen* v, std::uint32_t pick) {
-    if (g_level.view.get() != v) g_level = {v, 1 + int(pick % 3)};
+    if (g_level.view.get() != v) g_level = {v, 1 + int(pick % kLevelCount)};
     if (isWhichLevel < g_level.level) return tapOn(v->Next_Btn);
     if (isWhichLevel > g_level.level) return tapOn(v->Pre_Btn);
     return tapOn(v->Level_Card[g_level.level]);

@@ -60,7 +60,7 @@ constexpr Range kLook{0, 10};
 
 // In the order of the dump. A new global is one row here (and its declaration).
 constexpr Global kGlobals[] = {
-    {.name = "isWhichLevel", .variable = &isWhichLevel, .initial = 1, .range = Range{1, 3}},
+    {.name = "isWhichLevel", .variable = &isWhichLevel, .initial = 1, .range = Range{1, kLevelCount}},
     {.name = "isSound", .variable = &isSound, .initial = 1, .range = Range{0, 1}},
     {.name = "ScaleXY", .variable = &ScaleXY, .initial = 1, .range = Range{1, 1}},
     {.name = "AppActivityClassName", .variable = &AppActivityClassName},

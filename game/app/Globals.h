@@ -15,6 +15,10 @@
 class setting_panel;
 class Hand_Indication;
 
+// The levels, numbered 1 to kLevelCount: 1 spa, 2 makeup, 3 dress-up. Level selection has a card
+// for each and the overlay serves each (docs/GAME.md, "Add a level").
+inline constexpr int kLevelCount = 3;
+
 // Game flow and settings.
 extern int isWhichLevel;   // 1 spa, 2 makeup, 3 dress-up; also the page of level selection
 extern int isSound;        // sound switch: 1 on, 0 off

@@ -195,7 +195,7 @@ void setting_panel::replace_level() {
 
 void setting_panel::callActivity(const std::function<void()>& call) const {
     // Any other level only skips the calls: the capture, the file and the share still happen.
-    if (call && isWhichLevel >= 1 && isWhichLevel <= 3) call();
+    if (call && isWhichLevel >= 1 && isWhichLevel <= kLevelCount) call();
 }
 
 void setting_panel::enableAllButton() {

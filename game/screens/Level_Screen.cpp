@@ -19,12 +19,12 @@ using namespace engine;
 
 namespace {
 
-// The cards of levels 1 to 3: the current level's card in view at (384, 512), lower levels
+// The cards of levels 1 to kLevelCount: the current level's card in view at (384, 512), lower levels
 // waiting on the left, higher ones on the right; a page turn slides them in 0.5 s with back-in
 // easing. A dimmed arrow is at opacity 180.
 pages::PageStrip cardStrip() {
     return {.first = 1,
-            .last = 3,
+            .last = kLevelCount,
             .waitingLeft = DesignScale::point(-1152, 512),
             .inView = DesignScale::point(384, 512),
             .waitingRight = DesignScale::point(1152, 512),
@@ -39,7 +39,7 @@ ActivitySceneFactory activitySceneOverride = nullptr;
 
 void setActivitySceneFactory(ActivitySceneFactory factory) { activitySceneOverride = factory; }
 
-// The scene of the card tapped: a stand-in while a test has set one.
+// The scene of the card tapped: a stand-in while a test has set one. A new level is its case here.
 RefPtr<Scene> createActivityScene(int level) {
     if (activitySceneOverride) return activitySceneOverride(level);
     switch (level) {
@@ -65,7 +65,7 @@ bool Level_Screen::init() {
     Home_Btn = nodes::addMemberSprite(this, "Home_Btn", "Btn_Home.png", at(51, 965));
 
     const pages::PageStrip strip = cardStrip();
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= kLevelCount; ++i) {
         const std::string index = std::to_string(i);
         Level_Card[i] = nodes::addMemberSprite(this, "Level_Card[" + index + "]", "LS_Level_" + index + ".png", strip.inView);
         Level_Card[i]->setPosition(pages::restingPlace(strip, i, isWhichLevel));

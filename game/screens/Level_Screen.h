@@ -5,6 +5,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
 
 namespace engine {
 class ParticleEmitter;
@@ -31,8 +32,8 @@ public:
     engine::Sprite* Bg_Sprite = nullptr;
     engine::Sprite* Rays_Sprite = nullptr;
     engine::Sprite* Home_Btn = nullptr;
-    // Index 1 to 3 (index 0 unused), as the levels are numbered.
-    engine::Sprite* Level_Card[4] = {};
+    // Index 1 to kLevelCount (index 0 unused), as the levels are numbered.
+    engine::Sprite* Level_Card[kLevelCount + 1] = {};
     // An arrow is enabled at opacity 255 and dimmed at 180: the opacity is its only state.
     engine::Sprite* Next_Btn = nullptr;
     engine::Sprite* Pre_Btn = nullptr;
@@ -48,7 +49,7 @@ private:
     void turnPage(engine::Sprite* arrow, int step);
 };
 
-// The scene of a level's activity, or null for a level outside 1 to 3.
+// The scene of a level's activity, or null for a level outside 1 to kLevelCount.
 engine::RefPtr<engine::Scene> createActivityScene(int level);
 
 // Tests stand scenes of their own in for the activities (null gives the game's back). The game's

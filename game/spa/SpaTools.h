@@ -115,6 +115,14 @@ struct SpaTool {
     std::optional<engine::Vec2> snapTo;
     std::optional<engine::Vec2> hintAt;
     std::optional<float> snapDoneAfter;
+    // The step a snapping tool completes (EyeMask_Done, NoseMask_Done), and whether it is one of
+    // a pair that completes only once both lie on the face (`EyeMask_Count`).
+    void (SpaView::*snapDone)() = nullptr;
+    bool pair = false;
+    // A cucumber slice: the eye place it tries first (0 left, 1 right), and its drawing order once
+    // it lies on the eye.
+    int firstEye = 0;
+    int zOnFace = 0;
 };
 
 inline constexpr int kToolCount = 16;

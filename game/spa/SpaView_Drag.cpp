@@ -158,12 +158,12 @@ void SpaView::Shawer_Check() {
 // taken (Far_Point). The second slice on the eyes completes the step 3.0 s later.
 void SpaView::sliceSnap(const SpaTool& tool) {
     Sprite* slice = this->*tool.inHand.sprite;
-    const int first = tool.id == 7 ? 0 : 1;
+    const int first = tool.firstEye;
     for (int k = 0; k < 2; ++k) {
         const int p = (first + k) % 2;
         if (!slice->getBoundingBox().containsPoint(Kakumber_Pos[p])) continue;
         slice->setPosition(Kakumber_Pos[p]);
-        slice->setLocalZOrder(tool.id == 7 ? 9 : 10);
+        slice->setLocalZOrder(tool.zOnFace);
         burst(slice->getPosition());
         isToolPicked = false;
         Held_Touch = nullptr;
@@ -184,11 +184,9 @@ void SpaView::placeSnap(const SpaTool& tool) {
     Held_Touch = nullptr;
     item->setPosition(target);
     burst(target);
-    if (tool.id == 14) {  // the strip alone; the masks come in pairs
-        scheduleOnce(tool.timer, [this](float) { NoseMask_Done(); }, *tool.snapDoneAfter);
-        return;
-    }
-    if (++EyeMask_Count > 1) scheduleOnce(tool.timer, [this](float) { EyeMask_Done(); }, *tool.snapDoneAfter);
+    // The masks come in pairs: the second on the face completes them; the strip completes alone.
+    if (tool.pair && ++EyeMask_Count < 2) return;
+    scheduleOnce(tool.timer, [this, done = tool.snapDone](float) { (this->*done)(); }, *tool.snapDoneAfter);
 }
 
 // The remover pops every unpopped pimple under it. The pop that leaves none unpopped is praised,

@@ -333,6 +333,11 @@ TEST_F(SpaStepsTest, EyeMasksFinishTwoOrThreeSecondsAfterTheSecond) {
         } else {
             place("Panel_EyeMask1", v->Use_EyeMask1, leftEye, {340, 523});
         }
+        // One mask alone never finishes the step, however long it lies there.
+        const double t1 = h->now();
+        h->advance(3.5);
+        EXPECT_EQ(praises(t1), 0) << "one mask alone";
+        EXPECT_EQ(v->Dark_CircleL->getOpacity(), 255) << "one mask alone";
         const double t0 = h->now();
         if (elevenLast) {
             place("Panel_EyeMask1", v->Use_EyeMask1, leftEye, {340, 523});
