@@ -217,8 +217,8 @@ void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>
 #else
     while (loop.advance()) {
         loop.present();
-        // One frame per refresh of the display; a slow frame is not made up for (dt is measured
-        // and clamped).
+        // One frame per refresh of the display; a slow frame is made up for in whole steps of
+        // 1/60 s, up to kMaxWindowStep of wall time a frame.
         if (const double rest = loop.rest(); rest > 0.001) SDL_Delay(Uint32(rest * 1000));
     }
 #endif

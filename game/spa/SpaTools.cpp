@@ -1,5 +1,7 @@
 #include "game/spa/SpaTools.h"
 
+#include <iterator>
+
 #include "game/app/DesignScale.h"
 
 namespace spa {
@@ -18,7 +20,7 @@ using V = SpaView;
 // gcc warns of each one left out of a designated initializer all the same (clang does not).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-const SpaTool kTools[kToolCount] = {
+constexpr SpaTool kTools[] = {
     // Page 0: soap, towel, shower.
     {.id = 1, .name = "soap", .page = 0, .work = Work::Rub,
      .icon = {SPA_MEMBER(Panel_Soap), .image = "SV_Shop.png", .at = {218, 100}, .slot = 1},
@@ -149,6 +151,14 @@ const SpaTool kTools[kToolCount] = {
      .heldSound = "Spray.mp3", .emitter = &V::Spray_Particle, .doneAfter = 5.0f, .timer = "Sprey_Done"},
 };
 #pragma GCC diagnostic pop
+
+// A new tool is a row and kToolCount one higher; the ids are the rows' places, counted from 1.
+static_assert(std::size(kTools) == kToolCount, "kToolCount is the number of rows of kTools");
+static_assert([] {
+    for (int i = 0; i < kToolCount; ++i)
+        if (kTools[i].id != i + 1) return false;
+    return true;
+}(), "kTools lists the tools by id, from 1");
 
 }  // namespace
 

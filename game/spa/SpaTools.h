@@ -125,6 +125,7 @@ struct SpaTool {
     int zOnFace = 0;
 };
 
+// The rows of kTools (SpaTools.cpp checks the count and that the ids run 1, 2, ...).
 inline constexpr int kToolCount = 16;
 // Tools by id - 1.
 const SpaTool* spaTools();
