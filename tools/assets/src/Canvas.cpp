@@ -228,8 +228,45 @@ void uprightAt(cairo_t* cr, double x, double y) {
 }
 }  // namespace
 
-void text(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color,
-          const Rgba& outline, double outlineWidth) {
+namespace {
+thread_local FactRecorder* gRecorder = nullptr;
+}
+
+FactRecorder::FactRecorder() : outer_(gRecorder) {
+    cairo_matrix_init_identity(&map_);
+    gRecorder = this;
+}
+
+FactRecorder::~FactRecorder() { gRecorder = outer_; }
+
+FactMapping::FactMapping(double dx, double dy, double sx, double sy) {
+    cairo_matrix_init_identity(&saved_);
+    if (!gRecorder) return;
+    saved_ = gRecorder->map_;
+    cairo_matrix_t paste;
+    cairo_matrix_init(&paste, sx, 0, 0, sy, dx, dy);
+    // First into the outer drawing's device space, then on as that one maps.
+    cairo_matrix_multiply(&gRecorder->map_, &paste, &saved_);
+}
+
+FactMapping::~FactMapping() {
+    if (gRecorder) gRecorder->map_ = saved_;
+}
+
+void noteBox(cairo_t* cr, std::string_view kind, double x, double y, double w, double h, std::string_view text) {
+    if (!gRecorder) return;
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (auto [px, py] : {std::pair{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}}) {
+        cairo_user_to_device(cr, &px, &py);
+        cairo_matrix_transform_point(&gRecorder->map_, &px, &py);
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    }
+    gRecorder->facts_.push_back({std::string(kind), std::string(text), x0, y0, x1 - x0, y1 - y0});
+}
+
+namespace {
+void drawText(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color,
+              const Rgba& outline, double outlineWidth, bool noted) {
     if (!gFont) throw std::runtime_error("text drawn before loadFont");
     const std::string str(s);
     cairo_save(cr);
@@ -239,6 +276,8 @@ void text(cairo_t* cr, std::string_view s, double x, double y, double size, cons
     cairo_text_extents_t e;
     cairo_text_extents(cr, str.c_str(), &e);
     cairo_move_to(cr, -e.x_bearing - e.width / 2, -e.y_bearing - e.height / 2);
+    // The glyphs' ink, without the outline: what the height a player reads is measured on.
+    if (noted) noteBox(cr, "text", -e.width / 2, -e.height / 2, e.width, e.height, s);
     cairo_text_path(cr, str.c_str());
     if (outlineWidth > 0) {
         setColor(cr, outline);
@@ -248,6 +287,28 @@ void text(cairo_t* cr, std::string_view s, double x, double y, double size, cons
     }
     fillWith(cr, color);
     cairo_restore(cr);
+}
+}  // namespace
+
+void text(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color,
+          const Rgba& outline, double outlineWidth) {
+    drawText(cr, s, x, y, size, color, outline, outlineWidth, true);
+}
+
+void lettering(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color) {
+    drawText(cr, s, x, y, size, color, {}, 0, false);
+}
+
+double textAdvance(cairo_t* cr, std::string_view s, double size) {
+    if (!gFont) throw std::runtime_error("text measured before loadFont");
+    const std::string str(s);
+    cairo_save(cr);
+    cairo_set_font_face(cr, gFont);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, str.c_str(), &e);
+    cairo_restore(cr);
+    return e.x_advance;
 }
 
 double fitText(cairo_t* cr, std::string_view s, double size, double maxWidth) {

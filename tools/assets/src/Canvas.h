@@ -106,10 +106,61 @@ void fillRadial(cairo_t* cr, double cx, double cy, double r, const Rgba& c0, con
 // Soft round glow: a radial gradient disc fading to transparent.
 void glow(cairo_t* cr, double cx, double cy, double r, const Rgba& c);
 
+// What a player must read or aim with, noted while an image is drawn, as boxes in the pixels of the
+// image being made (origin top-left, y down): every label's ink with the shape it sits in, and the
+// named parts that tests line up with the game's layout (a tool's working end, a thumbnail's card,
+// a panel's face). corvalis-assets writes them to a JSON file beside the pack.
+struct Fact {
+    std::string kind;  // "text", "shape", "working", "card", "face", "tile"
+    std::string text;  // the label's text, for "text"
+    double x, y, w, h;
+};
+
+// Collects the facts of the image drawn on this thread while it lives; nested drawings (a picture
+// drawn into a scratch image and pasted) map theirs through FactMapping.
+class FactRecorder {
+public:
+    FactRecorder();
+    ~FactRecorder();
+    FactRecorder(const FactRecorder&) = delete;
+    FactRecorder& operator=(const FactRecorder&) = delete;
+    const std::vector<Fact>& facts() const { return facts_; }
+
+private:
+    friend void noteBox(cairo_t*, std::string_view, double, double, double, double, std::string_view);
+    friend class FactMapping;
+    std::vector<Fact> facts_;
+    cairo_matrix_t map_;  // from the device pixels of the drawing at hand to the image's pixels
+    FactRecorder* outer_;
+};
+
+// While it lives, facts noted on a scratch image land in the image it is pasted into: pixels of the
+// scratch image at (x, y) are pasted at (dx + sx * x, dy + sy * y).
+class FactMapping {
+public:
+    FactMapping(double dx, double dy, double sx, double sy);
+    ~FactMapping();
+    FactMapping(const FactMapping&) = delete;
+    FactMapping& operator=(const FactMapping&) = delete;
+
+private:
+    cairo_matrix_t saved_;
+};
+
+// Notes the box (x, y, w, h) of the current user space (its device bounding box) under `kind`.
+void noteBox(cairo_t* cr, std::string_view kind, double x, double y, double w, double h, std::string_view text = {});
+// Notes the shape a label sits in: a label's text must lie inside one with room round it.
+inline void noteShape(cairo_t* cr, double x, double y, double w, double h) { noteBox(cr, "shape", x, y, w, h); }
+
 // Text, always upright whatever the current transform (design space flips y). (x, y) is the centre of
 // the text's ink box. `size` is in user units. Outline width 0 draws no outline.
 void text(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color,
           const Rgba& outline = {}, double outlineWidth = 0);
+// The same, for lettering that is part of a picture (the word moulded into a soap bar): not a label
+// a player needs to read, so not noted.
+void lettering(cairo_t* cr, std::string_view s, double x, double y, double size, const Rgba& color);
+// The advance width of `s` at `size`, in user units.
+double textAdvance(cairo_t* cr, std::string_view s, double size);
 // Largest size at most `size` at which `s` fits into `maxWidth` user units.
 double fitText(cairo_t* cr, std::string_view s, double size, double maxWidth);
 

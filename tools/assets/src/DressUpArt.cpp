@@ -107,14 +107,15 @@ void dressingRoom(const Image& img) {
 void iconTile(const Image& img, const Rgba& tint, const std::string& name, const DrawFn& picture, double x, double y,
               double w, double h) {
     cairo_t* cr = img.cr();
-    roundRect(cr, 4, 4, img.width() - 8, img.height() - 8, 20);
+    roundRect(cr, 3, 3, img.width() - 6, img.height() - 6, 20);
     fillAndStroke(cr, palette::white(), palette::purple(), 3);
+    const double ph = img.height() - 20 - kTagHeight - 2;
     cairo_save(cr);
-    roundRect(cr, 10, 10, img.width() - 20, img.height() - 32, 14);
+    roundRect(cr, 9, 9, img.width() - 18, ph, 14);
     cairo_clip(cr);
     cairo_rectangle(cr, 0, 0, img.width(), img.height());
     fillWith(cr, tint);
-    fitDesignRect(cr, x, y, w, h, 10, 10, img.width() - 20, img.height() - 32, picture);
+    fitDesignRect(cr, x, y, w, h, 9, 9, img.width() - 18, ph, picture);
     cairo_restore(cr);
     toolTag(img, name);
 }
@@ -196,30 +197,27 @@ void addDressUpArt(Pack& pack) {
         }
     }
 
-    // Thumbnails of the four categories: bangles, dress, hairstyle, shoes.
+    // Thumbnails of the four categories: bangles, dress, hairstyle, shoes, each on a card in the
+    // lists' column, centred in the panel behind them (x 685): the lists' left edges are the game's.
+    const double listX[4] = {609, 630, 634, 630};
+    auto thumb = [&](int c, int i, double x, double y, double size, DrawFn picture) {
+        const int margin = thumbMargin(685, listX[c - 1]);
+        pack.image(formatName("DV_Thumb_%d_%d.png", c, i), kThumbSize + 2 * margin, kThumbSize,
+                   paddedThumb(shrunkFrom(100, 100, thumbnail(x, y, size, size, i, std::move(picture)))));
+    };
     for (int i = 1; i <= 10; ++i) {
         DressLook bangles;
         bangles.bangles = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 1, i), kThumbSize, kThumbSize,
-                   shrunkFrom(100, 100, thumbnail(176, 484, 110, 110, i, [bangles](cairo_t* cr) { drawDressScene(cr, bangles); })));
-    }
-    for (int i = 1; i <= 10; ++i) {
+        thumb(1, i, 176, 484, 110, [bangles](cairo_t* cr) { drawDressScene(cr, bangles); });
         DressLook dress;
         dress.dress = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 2, i), kThumbSize, kThumbSize,
-                   shrunkFrom(100, 100, thumbnail(8, 80, 720, 720, i, [dress](cairo_t* cr) { drawDressScene(cr, dress); })));
-    }
-    for (int i = 1; i <= 10; ++i) {
+        thumb(2, i, 8, 80, 720, [dress](cairo_t* cr) { drawDressScene(cr, dress); });
         MakeupLook hair{};
         hair[7] = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 3, i), kThumbSize, kThumbSize,
-                   shrunkFrom(100, 100, thumbnail(26, 180, 760, 760, i, [hair](cairo_t* cr) { drawMakeupScene(cr, hair); })));
-    }
-    for (int i = 1; i <= 10; ++i) {
+        thumb(3, i, 26, 180, 760, [hair](cairo_t* cr) { drawMakeupScene(cr, hair); });
         DressLook shoes;
         shoes.shoes = i;
-        pack.image(formatName("DV_Thumb_%d_%d.png", 4, i), kThumbSize, kThumbSize,
-                   shrunkFrom(100, 100, thumbnail(290, 60, 190, 190, i, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); })));
+        thumb(4, i, 290, 60, 190, [shoes](cairo_t* cr) { drawDressScene(cr, shoes); });
     }
 
     // The category icons on the left panel.
@@ -239,13 +237,15 @@ void addDressUpArt(Pack& pack) {
         {"DV_hair.png", "HAIR", {}, 0, 0, 0, 0},
         {"DV_shoes.png", "SHOES", shoes, 300, 80, 160, 100},
     };
-    // The icons stand at x 90, 92, 81 and 91; each tile is drawn at x 91 within its image (padded
-    // on one side), so that the four frames line up in a column on the panel.
-    constexpr double kIconHomeX[4] = {90, 92, 81, 91}, kTileX = 91;
+    // The icons stand where the scene puts them (x 81 to 92, y 689, 525, 411 and 225: unevenly
+    // spaced); each image is centred there and shows its tile in one column, the tiles evenly
+    // spaced (y 711, 549, 387 and 225, 48 apart). Each image grows only as far round its tile as
+    // keeps every tile clear of the others' images, so a touch on a tile picks that one alone.
+    constexpr double kIconHome[4][2] = {{90, 689}, {92, 525}, {81, 411}, {91, 225}};
+    constexpr double kTileX = 94, kTileY[4] = {711, 549, 387, 225};
+    constexpr int kTileW = 148, kTileH = 114;
     for (int k = 0; k < 4; ++k) {
         const Icon& icon = icons[k];
-        const double shift = kTileX - kIconHomeX[k];
-        const int pad = int(std::ceil(std::abs(shift)));
         ImageDraw tile = [icon](const Image& img) {
             iconTile(img, hex(0xFBE3EE), icon.label, [look = icon.look](cairo_t* cr) { drawDressScene(cr, look); },
                      icon.x, icon.y, icon.w, icon.h);
@@ -257,17 +257,10 @@ void addDressUpArt(Pack& pack) {
                 iconTile(img, hex(0xFBE3EE), "HAIR", [look](cairo_t* cr) { drawMakeupScene(cr, look); }, 130, 300,
                          560, 620);
             };
-        pack.image(icon.file, 120 + 2 * pad, 104, [tile, pad, shift](const Image& img) {
-            Image t(120, 104);
-            tile(t);
-            cairo_surface_flush(t.surface());
-            cairo_t* cr = img.cr();
-            cairo_save(cr);
-            img.pixelSpace();
-            cairo_set_source_surface(cr, t.surface(), pad + shift, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        });
+        const double dx = kTileX - kIconHome[k][0], dy = kIconHome[k][1] - kTileY[k];  // pixels: y down
+        const int w = 2 * int(std::ceil(std::abs(dx) + kTileW / 2.0 + 2)),
+                  h = 2 * int(std::ceil(std::abs(dy) + kTileH / 2.0 + 2));
+        pack.image(icon.file, w, h, offsetArt(kTileW, kTileH, dx, dy, "tile", tile));
     }
 
     pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) { panel(img.cr(), 4, 4, 164, 628, palette::lilac()); });

@@ -64,11 +64,42 @@ void vanityBackground(const Image& img) {
         circle(cr, x, y, 10);
         fillAndStroke(cr, hex(0xFFFBE6), hex(0xE8B630), 2);
     }
-    // A little vanity shelf on the left.
-    for (int i = 0; i < 3; ++i) {
-        roundRect(cr, 30 + i * 26, 250, 20, 40 + i * 12, 6);
-        fillAndStroke(cr, palette::variant(i * 3 + 1).lighter(0.3), palette::white(), 2);
-    }
+    // A corner of the makeup table at the left: a perfume bottle, a lipstick and an open powder
+    // compact on the table top.
+    roundRect(cr, 14, 232, 116, 22, 8);
+    fillGradient(cr, 0, 254, hex(0xFFFFFF), 0, 232, hex(0xE9D3E6));
+    roundRect(cr, 14, 232, 116, 22, 8);
+    strokeWith(cr, hex(0xC9A8C8), 2);
+    // Perfume: a faceted glass bottle with a gold cap.
+    cairo_move_to(cr, 30, 250);
+    cairo_line_to(cr, 26, 290);
+    cairo_line_to(cr, 44, 304);
+    cairo_line_to(cr, 62, 290);
+    cairo_line_to(cr, 58, 250);
+    cairo_close_path(cr);
+    fillAndStroke(cr, hex(0xF7B8D2, 0.85), hex(0xC86A98), 2);
+    roundRect(cr, 38, 304, 12, 8, 2);
+    fillWith(cr, hex(0xF2C14E));
+    circle(cr, 44, 318, 7);
+    fillAndStroke(cr, hex(0xF2C14E), hex(0xC8962A), 1.5);
+    ellipse(cr, 38, 276, 4, 10);
+    fillWith(cr, hex(0xFFFFFF, 0.6));
+    // Lipstick: a gold tube with a slanted red tip.
+    roundRect(cr, 72, 250, 14, 26, 3);
+    fillAndStroke(cr, hex(0xF2C14E), hex(0xC8962A), 1.5);
+    cairo_move_to(cr, 74, 276);
+    cairo_line_to(cr, 74, 292);
+    cairo_line_to(cr, 84, 300);
+    cairo_line_to(cr, 84, 276);
+    cairo_close_path(cr);
+    fillAndStroke(cr, hex(0xD63A5A), hex(0xA02040), 1.5);
+    // Compact: a round case with its mirror lid open.
+    ellipse(cr, 108, 256, 16, 6);
+    fillAndStroke(cr, hex(0xE8559A), hex(0xB83A76), 1.5);
+    ellipse(cr, 108, 257, 11, 3.5);
+    fillWith(cr, hex(0xF6D0B8));
+    ellipse(cr, 112, 276, 13, 16);
+    fillAndStroke(cr, hex(0xDDEFF8), hex(0xB83A76), 2);
 }
 
 // Square viewports (makeup design space) that thumbnails and tools show of each category.
@@ -81,6 +112,20 @@ View thumbView(int c) {
                                    {406, 700, 130}, {476, 516, 190}};
     return views[c];
 }
+
+// Where the scene puts each category's tool and list (the game's category table).
+struct MakeupTool {
+    double x, y, listX;
+};
+constexpr MakeupTool kMakeupTools[10] = {{216, 140, 668}, {194, 179, 651}, {566, 140, 658}, {194, 162, 655},
+                                         {582, 161, 655}, {193, 189, 655}, {582, 158, 643}, {596, 180, 645},
+                                         {193, 149, 665}, {582, 148, 664}};
+// The cards of every list in one column, as far left as the rightmost list (x 668) allows.
+constexpr double kListColumnX = 668 + kThumbSize / 2.0;
+// The tiles: 180 x 176, centred on the panel's face (y 10 to 226) in two columns an equal way in
+// from the arrows (x 56 and 712), as far apart as keeps every tool's image clear of them.
+constexpr int kTileW = 180, kTileH = 176;
+constexpr double kTileY = 118, kTileLeftX = 226, kTileRightX = 542;
 
 }  // namespace
 
@@ -142,31 +187,44 @@ void addMakeupArt(Pack& pack) {
         for (int v = 0; v <= 10; ++v)
             pack.image(formatName(cat.pattern, v), cat.w, cat.h,
                        placed(cat.x, cat.y, [item = cat.item, v](cairo_t* cr) { drawFaceItem(cr, item, v); }));
-        // Thumbnails: the bride close up wearing the item.
+        // Thumbnails: the bride close up wearing the item, on a card in the list's column.
         const View view = thumbView(c);
+        const int margin = thumbMargin(kListColumnX, kMakeupTools[c].listX);
         for (int i = 1; i <= 10; ++i) {
             MakeupLook look{};
             look[c] = i;
-            pack.image(formatName("MV_Thumb_%d_%d.png", c + 1, i), kThumbSize, kThumbSize,
-                       shrunkFrom(100, 100,
-                                  thumbnail(view.cx - view.size / 2, view.cy - view.size / 2, view.size, view.size, i,
-                                            makeupViewport(look))));
+            pack.image(formatName("MV_Thumb_%d_%d.png", c + 1, i), kThumbSize + 2 * margin, kThumbSize,
+                       paddedThumb(shrunkFrom(100, 100,
+                                              thumbnail(view.cx - view.size / 2, view.cy - view.size / 2, view.size,
+                                                        view.size, i, makeupViewport(look)))));
         }
-        // The category's tool on the panel: a tile showing the category, with its name.
-        // 96 x 76: the highest tool (at y 189) stays inside the panel's top edge (y 228).
-        pack.image("MV_PanalTool_" + std::to_string(c) + ".png", 96, 76, shrunkFrom(116, 92, [c, view](const Image& img) {
+        // The category's tile on the panel: a picture of the category with its name. The tools stand
+        // where the scene puts them (at uneven heights, 193 to 216 and 566 to 596 across); each
+        // image is centred there and shows its tile in one of two columns at one height, so every
+        // page shows its pair alike, clear of the arrows. The image only grows round the tile
+        // (tapping its empty part above the panel picks the tile as the bare tool did not).
+        const MakeupTool& tool = kMakeupTools[c];
+        const double tileX = tool.x < 384 ? kTileLeftX : kTileRightX;
+        const double dx = tileX - tool.x, dy = tool.y - kTileY;  // pixels: y down
+        const int w = 2 * int(std::ceil(std::abs(dx) + kTileW / 2.0 + 2)),
+                  h = 2 * int(std::ceil(std::abs(dy) + kTileH / 2.0 + 2));
+        pack.image("MV_PanalTool_" + std::to_string(c) + ".png", w, h,
+                   offsetArt(kTileW, kTileH, dx, dy, "tile", [c, view](const Image& img) {
             cairo_t* cr = img.cr();
-            roundRect(cr, 4, 4, 108, 84, 18);
+            const double W = img.width(), H = img.height();
+            roundRect(cr, 3, 3, W - 6, H - 6, 20);
             fillAndStroke(cr, palette::white(), palette::purple(), 3);
             MakeupLook look{};
             look[c] = c == 7 ? 2 : 3;
+            const double px = 10, py = 10, pw = W - 20, ph = H - 20 - kTagHeight - 4;
             cairo_save(cr);
-            roundRect(cr, 9, 9, 98, 60, 12);
+            roundRect(cr, px, py, pw, ph, 14);
             cairo_clip(cr);
-            cairo_rectangle(cr, 9, 9, 98, 60);
+            cairo_rectangle(cr, px, py, pw, ph);
             fillWith(cr, palette::lavender());
-            const double s = view.size * 0.8;
-            fitDesignRect(cr, view.cx - s / 2, view.cy - s * 0.3, s, s * 0.6, 9, 9, 98, 60, makeupViewport(look));
+            const double s = view.size * 0.9, aspect = ph / pw;
+            fitDesignRect(cr, view.cx - s / 2, view.cy - s * aspect / 2, s, s * aspect, px, py, pw, ph,
+                          makeupViewport(look));
             cairo_restore(cr);
             toolTag(img, makeupCategory(c).label);
         }));
@@ -174,18 +232,26 @@ void addMakeupArt(Pack& pack) {
 
     // At (384, 116): 224 high, so that it ends 4 points above the window's bottom edge.
     pack.image("MV_penal.png", 756, 224, [](const Image& img) { panel(img.cr(), 2, 2, 752, 216, hex(0xF6B3CF)); });
-    // At (685, 630), behind lists at x 643 to 668 of 597 points from y 303: it ends 4 points
-    // inside the window's right edge, and its narrow rim frames every list at both scroll ends.
-    pack.image("MV_Side_panel.png", 158, 676,
-               [](const Image& img) { panel(img.cr(), 0, 0, 158, 672, palette::lilac(), kSidePanelRim); }, true);
-    pack.image("Ads_Logo.png", kThumbSize, kThumbSize, shrunkFrom(100, 100, [](const Image& img) {
-        // A badge in the thumbnail's top-right corner: the item is unlocked by watching an ad.
+    // At (685, 630), spanning x 606 to 764 and y 292 to 968. Its face frames the column of cards
+    // (x 668 to 752) and the lists' window (y 303 to 900): the cards scroll under its top and bottom
+    // rims, and the first card stands whole below the top rim.
+    pack.image("MV_Side_panel.png", 158, 676, [](const Image& img) {
+        const double x0 = kListColumnX - 54 - 606, x1 = 763 - 606;  // pixels of the image
+        const double top = 968 - 906, bottom = 968 - 298;
+        panel(img.cr(), x0, top, x1 - x0, bottom - top, palette::lilac(), kSidePanelRim);
+        noteBox(img.cr(), "face", x0, top, x1 - x0, bottom - top);
+    }, true);
+    pack.image("Ads_Logo.png", kThumbSize, kThumbSize, [](const Image& img) {
+        // A badge across the card's top-right corner: the item is unlocked by watching an ad.
         cairo_t* cr = img.cr();
-        roundRect(cr, 44, 4, 52, 28, 14);
-        fillAndStroke(cr, hex(0xF08A3C), palette::white(), 2.5);
-        iconPlay(cr, 58, 18, 14, palette::white());
-        text(cr, "AD", 78, 18, 14, palette::white(), hex(0xB85A1C), 1);
-    }));
+        const double w = tagWidth(cr, "AD") + 16, h = kTagHeight;
+        const double x = kThumbSize - w - 3, y = 3;
+        roundRect(cr, x, y, w, h, h / 2);
+        fillAndStroke(cr, hex(0xE8701C), palette::white(), 2);
+        noteShape(cr, x, y, w, h);
+        iconPlay(cr, x + 14, y + h / 2, 13, palette::white());
+        text(cr, "AD", x + 14 + (w - 14) / 2, y + h / 2, kLabelSize, palette::white());
+    });
 }
 
 }  // namespace assets

@@ -58,6 +58,7 @@ void title(const Image& img) {
     fillGradient(cr, 0, 22, hex(0xFFFFFF, 0.95), 0, 142, hex(0xFBE3EE, 0.95));
     roundRect(cr, 40, 22, w - 80, 120, 60);
     strokeWith(cr, palette::hotPink(), 6);
+    noteShape(cr, 40, 22, w - 80, 120);
     text(cr, "Corvalis", w / 2, 80, 84, palette::hotPink(), palette::white(), 5);
     // Ribbon with the subtitle.
     cairo_move_to(cr, 70, 132);
@@ -66,6 +67,7 @@ void title(const Image& img) {
     cairo_line_to(cr, 90, 186);
     cairo_close_path(cr);
     fillAndStroke(cr, palette::purple(), palette::white(), 4);
+    noteShape(cr, 90, 132, w - 180, 54);
     label(cr, "BRIDE SPA & MAKEUP", w / 2, 159, 28, w - 200);
     for (int side : {-1, 1}) {
         cairo_save(cr);
@@ -81,8 +83,10 @@ void roundIconButton(const Image& img, const Rgba& base, const std::string& name
     cairo_t* cr = img.cr();
     const double c = img.width() / 2.0, r = c - 5;
     discButton(cr, c, c - 1, r, base);
-    icon(cr, c, c - r * 0.16, r * 1.0);
-    if (!name.empty()) label(cr, name, c, c + r * 0.56, r * 0.26, r * 1.5);
+    // A round button shows its picture alone: a word small enough to fit under it would be too small
+    // to read.
+    (void)name;
+    icon(cr, c, c, r * 1.25);
 }
 
 void levelCard(const Image& img, int level) {
@@ -117,6 +121,8 @@ void levelCard(const Image& img, int level) {
     strokeWith(cr, palette::white(), 6);
     // Header and caption.
     pillButton(cr, w / 2 - 150, 34, 300, 70, palette::hotPink());
+    noteShape(cr, w / 2 - 150, 34, 300, 70);
+    noteShape(cr, 22, h - 160, w - 44, 132);  // the card's face below the picture
     label(cr, "LEVEL " + std::to_string(level), w / 2, 69, 40, 260);
     label(cr, names[level - 1], w / 2, h - 116, 56, w - 100, palette::white(), palette::deepPurple());
     label(cr, "TAP TO PLAY", w / 2, h - 62, 26, w - 140, palette::deepPurple(), palette::white());
@@ -180,9 +186,12 @@ void addScreenArt(Pack& pack) {
     pack.image("MS_Play_Button.png", 250, 130, [](const Image& img) {
         cairo_t* cr = img.cr();
         pillButton(cr, 6, 6, 238, 116, hex(0x58C98A));
-        discButton(cr, 66, 63, 40, palette::white());
-        iconPlay(cr, 69, 63, 52, hex(0x36A56A));
-        label(cr, "PLAY", 165, 63, 48, 120);
+        discButton(cr, 60, 63, 36, palette::white());
+        iconPlay(cr, 63, 63, 46, hex(0x36A56A));
+        // The word in the pill's part right of the disc, with room on both sides.
+        const double x0 = 60 + 36 + 14, x1 = 244 - 22;
+        noteShape(cr, x0, 22, x1 - x0, 84);
+        label(cr, "PLAY", (x0 + x1) / 2, 63, 44, x1 - x0 - 12);
     });
     pack.image("Speaker_On.png", 120, 120, [](const Image& img) {
         roundIconButton(img, palette::purple(), "SOUND", [](cairo_t* cr, double x, double y, double s) {

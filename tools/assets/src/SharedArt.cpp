@@ -3,6 +3,7 @@
 #include "Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace assets {
 
@@ -16,7 +17,10 @@ ImageDraw placed(double cx, double cy, DrawFn fn) {
 ImageDraw shrunkFrom(int w, int h, ImageDraw draw) {
     return [=](const Image& img) {
         Image full(w, h);
-        draw(full);
+        {
+            const FactMapping shrink(1, 1, (img.width() - 2.0) / w, (img.height() - 2.0) / h);
+            draw(full);
+        }
         cairo_surface_flush(full.surface());
         cairo_t* cr = img.cr();
         cairo_save(cr);
@@ -27,6 +31,33 @@ ImageDraw shrunkFrom(int w, int h, ImageDraw draw) {
         cairo_set_source_surface(cr, full.surface(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
+        cairo_restore(cr);
+    };
+}
+
+int thumbMargin(double columnX, double listX) {
+    return int(std::lround(columnX - kThumbSize / 2.0 - listX));
+}
+
+ImageDraw paddedThumb(ImageDraw card) {
+    return offsetArt(kThumbSize, kThumbSize, 0, 0, "card", std::move(card));
+}
+
+ImageDraw offsetArt(int w, int h, double dx, double dy, const char* kind, ImageDraw draw) {
+    return [=](const Image& img) {
+        const double x = (img.width() - w) / 2.0 + dx, y = (img.height() - h) / 2.0 + dy;
+        Image part(w, h);
+        {
+            const FactMapping paste(x, y, 1, 1);
+            draw(part);
+        }
+        cairo_surface_flush(part.surface());
+        cairo_t* cr = img.cr();
+        cairo_save(cr);
+        img.pixelSpace();
+        cairo_set_source_surface(cr, part.surface(), x, y);
+        cairo_paint(cr);
+        noteBox(cr, kind, x, y, w, h);
         cairo_restore(cr);
     };
 }
@@ -51,15 +82,23 @@ void fitDesignRect(cairo_t* cr, double x, double y, double w, double h, double p
 
 void addPanelArrows(Pack& pack) {
     for (bool right : {true, false}) {
+        // A light key with a dark arrow: at full opacity the dark arrow stands out, faded to the
+        // disabled opacity (150) nothing dark is left and the key sinks into the panel.
         pack.image(right ? "Makeup_next2.png" : "Makeup_pre2.png", 50, 84, [right](const Image& img) {
             cairo_t* cr = img.cr();
-            pillButton(cr, 3, 3, 44, 76, palette::hotPink());
-            chevron(cr, 25, 41, 30, right, palette::white(), 7);
+            roundRect(cr, 4, 6, 42, 74, 16);
+            fillWith(cr, hex(0x2A1840, 0.35));
+            roundRect(cr, 3, 3, 42, 74, 16);
+            fillGradient(cr, 0, 3, palette::white(), 0, 77, palette::lavender());
+            roundRect(cr, 3, 3, 42, 74, 16);
+            strokeWith(cr, palette::deepPurple(), 3);
+            chevron(cr, 24, 40, 34, right, hex(0x3A2456), 9);
         });
     }
 }
 
 ImageDraw thumbnail(double x, double y, double w, double h, int number, DrawFn fn) {
+    (void)number;  // the pictures tell the items apart; no number to squint at
     return [=](const Image& img) {
         cairo_t* cr = img.cr();
         roundRect(cr, 3, 3, 94, 94, 15);
@@ -73,9 +112,6 @@ ImageDraw thumbnail(double x, double y, double w, double h, int number, DrawFn f
         cairo_restore(cr);
         roundRect(cr, 3, 3, 94, 94, 15);
         strokeWith(cr, palette::purple(), 3);
-        circle(cr, 17, 83, 11);
-        fillAndStroke(cr, palette::hotPink(), palette::white(), 2);
-        text(cr, std::to_string(number), 17, 83, 12, palette::white());
     };
 }
 

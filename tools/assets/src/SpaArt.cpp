@@ -66,6 +66,17 @@ void spaBody(cairo_t* cr) {
 
 // ---- blemishes ------------------------------------------------------------------------------------
 
+// The dirt and the masks leave the lips and the eye openings alone: a face mask is laid round them,
+// and what shows through its openings must be the clean lips and eyes, not dirt or a ring of skin.
+void cutLipsAndEyes(cairo_t* cr, double grow) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    for (int side : {-1, 1}) face::almondPath(cr, side, grow);
+    face::lipsPath(cr, grow);
+    fillWith(cr, {0, 0, 0, 1});
+    cairo_restore(cr);
+}
+
 void faceDirt(cairo_t* cr) {
     Rand rnd(11);
     const Rgba mud = hex(0x8A6A48, 0.62);
@@ -81,6 +92,7 @@ void faceDirt(cairo_t* cr) {
         circle(cr, rnd.range(290, 530), rnd.range(380, 560), rnd.range(2, 4.5));
         fillWith(cr, hex(0x5C4028, 0.6));
     }
+    cutLipsAndEyes(cr, 4);
 }
 
 void noseDirt(cairo_t* cr) {
@@ -158,12 +170,9 @@ void withMaskClip(cairo_t* cr, const DrawFn& fn) {
     cairo_clip(cr);
     fn(cr);
     cairo_restore(cr);
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-    for (int side : {-1, 1}) face::almondPath(cr, side, 6);
-    face::lipsPath(cr, 5);
-    fillWith(cr, {0, 0, 0, 1});
-    cairo_restore(cr);
+    // Openings a little smaller than the lips and eyes: the mask's edge overlaps theirs, so no ring
+    // of bare skin shows round them.
+    cutLipsAndEyes(cr, -1.5);
 }
 
 void foamMask(cairo_t* cr) {
@@ -215,7 +224,7 @@ void soapBar(cairo_t* cr, double x, double y, double w, double h, bool foamy) {
     fillAndStroke(cr, hex(0xF5B6D6), hex(0xD0789F), 3);
     roundRect(cr, x + w * 0.15, y + h * 0.18, w * 0.7, h * 0.5, h * 0.2);
     fillWith(cr, hex(0xFBD3E6));
-    text(cr, "SOAP", x + w / 2, y + h * 0.44, h * 0.3, hex(0xD0789F));
+    lettering(cr, "SOAP", x + w / 2, y + h * 0.44, h * 0.3, hex(0xD0789F));
     if (foamy) {
         Rand rnd(3);
         for (int i = 0; i < 12; ++i) {
@@ -225,24 +234,45 @@ void soapBar(cairo_t* cr, double x, double y, double w, double h, bool foamy) {
     }
 }
 
+// Props of the panel (the cream jar, the plate, the first-aid bottle) are drawn as part of the
+// scene: soft colours, a shadow on the panel, no name tag and no glow, unlike the tools.
+void propShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    ellipse(cr, cx, cy, rx, ry);
+    fillWith(cr, hex(0x5B3A8A, 0.16));
+}
+
 void creamJar(const Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width();
-    roundRect(cr, 8, 20, w - 16, 44, 10);
-    fillAndStroke(cr, hex(0xFFFFFF), hex(0xB9A3D6), 3);
-    roundRect(cr, 4, 6, w - 8, 18, 6);
-    fillAndStroke(cr, palette::purple(), palette::deepPurple(), 2);
-    text(cr, "CREAM", w / 2, 44, 13, palette::purple());
+    propShadow(cr, w / 2, 60, w / 2 - 8, 6);
+    roundRect(cr, 10, 22, w - 20, 38, 10);
+    fillGradient(cr, 10, 0, hex(0xF3ECE6), w - 10, 0, hex(0xD9CFC8));
+    roundRect(cr, 10, 22, w - 20, 38, 10);
+    strokeWith(cr, hex(0xBFB2AA), 1.5);
+    roundRect(cr, 7, 10, w - 14, 16, 6);
+    fillGradient(cr, 7, 0, hex(0xC9B6DA), w - 7, 0, hex(0xA993C0));
+    ellipse(cr, w / 2, 42, 16, 9);
+    fillWith(cr, hex(0xE9B8CF, 0.7));
+}
+
+// What makes a tool read as a thing to pick up: a soft light under it on the panel.
+void pickGlow(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx * 0.92, ry * 0.92);  // its faint rim stays inside the image
+    glow(cr, 0, 0, 1, hex(0xFFFFFF, 0.95));
+    cairo_restore(cr);
 }
 
 void towelStack(const Image& img) {
     cairo_t* cr = img.cr();
+    pickGlow(cr, img.width() / 2.0, 44, img.width() / 2.0 - 2, 40);
     for (int i = 0; i < 3; ++i) {
-        const double y = 14 + i * 22;
-        roundRect(cr, 10 + i * 3, y, img.width() - 20 - i * 6, 26, 10);
+        const double y = 8 + i * 18;
+        roundRect(cr, 14 + i * 3, y, img.width() - 28 - i * 6, 24, 10);
         fillAndStroke(cr, i % 2 ? hex(0xFFFFFF) : hex(0xF7B8D2), hex(0xD98BB0), 2.5);
-        cairo_move_to(cr, 16 + i * 3, y + 18);
-        cairo_line_to(cr, img.width() - 16 - i * 3, y + 18);
+        cairo_move_to(cr, 20 + i * 3, y + 17);
+        cairo_line_to(cr, img.width() - 20 - i * 3, y + 17);
         strokeWith(cr, hex(0xE8559A, 0.5), 2);
     }
     toolTag(img, "TOWEL");
@@ -250,6 +280,7 @@ void towelStack(const Image& img) {
 
 void towelInHand(const Image& img) {
     cairo_t* cr = img.cr();
+    noteBox(cr, "working", 14, 12, 122, 90);  // the cloth, centred where it wipes
     cairo_move_to(cr, 12, 30);
     cairo_curve_to(cr, 40, 6, 110, 6, 138, 28);
     cairo_line_to(cr, 130, 96);
@@ -283,15 +314,43 @@ void showerHead(cairo_t* cr, double hx, double hy, double r, double handleX, dou
     fillWith(cr, hex(0x6C78A0));
 }
 
+// The shower in hand: its water comes out at the top-left corner of the image (where its emitter
+// sits) and falls straight down past the left edge, where the shower washes (the probe); the head
+// faces down there, the handle runs to the bottom right.
+void showerInHand(const Image& img) {
+    cairo_t* cr = img.cr();
+    // The handle, from the head down to the hand.
+    for (auto [c, wdt] : {std::pair{hex(0x7B87A8), 22.0}, {hex(0xC9D3EA), 14.0}}) {
+        cairo_move_to(cr, 44, 44);
+        cairo_curve_to(cr, 90, 80, 120, 120, 178, 182);
+        strokeWith(cr, c, wdt);
+    }
+    // The head, tilted so its face looks down and to the left.
+    cairo_save(cr);
+    cairo_translate(cr, 30, 30);
+    cairo_rotate(cr, M_PI / 4);
+    ellipse(cr, 0, 0, 16, 26);
+    fillAndStroke(cr, hex(0xC9D3EA), hex(0x7B87A8), 3);
+    ellipse(cr, -6, 0, 8, 20);
+    fillWith(cr, hex(0xE9EEF8));
+    for (int i = -2; i <= 2; ++i) {
+        circle(cr, -7, i * 7, 2.2);
+        fillWith(cr, hex(0x6C78A0));
+    }
+    cairo_restore(cr);
+    // Where the water falls: from the nozzle down past the image's left edge (the emitter draws it).
+    noteBox(cr, "working", -26, 20, 56, 170);
+}
+
 void plate(const Image& img) {
+    // A shallow ceramic dish the slices and patches lie on: a prop, shaded, without a rim line.
     cairo_t* cr = img.cr();
     const double w = img.width(), h = img.height();
-    ellipse(cr, w / 2, h / 2 + 3, w / 2 - 4, h / 2 - 6);
-    fillWith(cr, hex(0x000000, 0.15));
-    ellipse(cr, w / 2, h / 2, w / 2 - 4, h / 2 - 6);
-    fillAndStroke(cr, hex(0xFFFFFF), hex(0xB9A3D6), 3);
-    ellipse(cr, w / 2, h / 2, w / 2 - 18, h / 2 - 18);
-    strokeWith(cr, hex(0xE4D8F2), 3);
+    propShadow(cr, w / 2, h / 2 + 6, w / 2 - 4, h / 2 - 8);
+    ellipse(cr, w / 2, h / 2, w / 2 - 5, h / 2 - 8);
+    fillRadial(cr, w / 2, h / 2 - 6, w / 2, hex(0xF7F2EC), hex(0xDCCFC4));
+    ellipse(cr, w / 2, h / 2 + 2, w / 2 - 20, h / 2 - 20);
+    fillRadial(cr, w / 2, h / 2, w / 2 - 20, hex(0xEDE4DA), hex(0xE2D6CB));
 }
 
 void cucumberSlice(const Image& img) {
@@ -350,6 +409,16 @@ void tweezers(const Image& img, bool shut) {
     fillWith(cr, palette::hotPink());
     roundRect(cr, w * 0.45, cy + open + 6, w * 0.3, 8, 4);
     fillWith(cr, palette::hotPink());
+    // The tips, dark and pointed, where the hairs are caught.
+    for (int arm : {-1, 1}) {
+        const double ty = cy + arm * (shut ? 1.5 : open * 0.6);
+        cairo_move_to(cr, 4, ty);
+        cairo_line_to(cr, 22, ty + arm * 3 - 3);
+        cairo_line_to(cr, 22, ty + arm * 3 + 3);
+        cairo_close_path(cr);
+        fillWith(cr, hex(0x3E4663));
+    }
+    noteBox(cr, "working", 2, cy - 14, 26, 28);
 }
 
 void noseStrip(cairo_t* cr, double cx, double cy, double w, double h) {
@@ -375,12 +444,16 @@ void pimpleRemover(cairo_t* cr, double x0, double x1, double cy) {
     cairo_line_to(cr, x1, cy);
     strokeWith(cr, hex(0xD8DEEE), 3);
     circle(cr, x0 + 10, cy, 8);
-    strokeWith(cr, hex(0x8C97B2), 4);
+    strokeWith(cr, hex(0x3E4663), 4);
+    circle(cr, x0 + 10, cy, 8);
+    strokeWith(cr, hex(0xD8DEEE), 1.5);
+    noteBox(cr, "working", x0, cy - 10, 22, 20);  // the loop that presses a pimple
     roundRect(cr, x0 + (x1 - x0) * 0.45, cy - 9, (x1 - x0) * 0.4, 18, 9);
     fillAndStroke(cr, palette::hotPink(), hex(0xB83A76), 2);
 }
 
 void cottonBud(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    noteBox(cr, "working", x0 - 14, y0 - 12, 28, 24);  // the bud at the first end wipes
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     strokeWith(cr, hex(0xB9C8E8), 6);
@@ -431,7 +504,7 @@ void sprayBottle(cairo_t* cr, double nozzleX, double nozzleY, double scale) {
     fillAndStroke(cr, hex(0xBFE6F7, 0.95), hex(0x5FA8D3), 3);
     roundRect(cr, nozzleX + 24 * s, nozzleY + 70 * s, 54 * s, 34 * s, 8 * s);
     fillWith(cr, hex(0xFFFFFF));
-    text(cr, "MIST", nozzleX + 51 * s, nozzleY + 87 * s, 13 * s, hex(0x5FA8D3));
+    lettering(cr, "MIST", nozzleX + 51 * s, nozzleY + 87 * s, 13 * s, hex(0x5FA8D3));
     circle(cr, nozzleX + 2 * s, nozzleY + 1 * s, 4 * s);
     fillWith(cr, hex(0xB83A76));
 }
@@ -521,113 +594,135 @@ void addSpaArt(Pack& pack) {
     });
     addPanelArrows(pack);
 
-    // Page 0: soap, cream, towel, shower.
+    // Page 0: soap, cream, towel, shower. Tools stand in a soft light with their name under them;
+    // the cream jar beside the soap is a prop of the scene.
     pack.image("SV_ShopCream.png", 84, 70, creamJar);
-    pack.image("SV_Shop.png", 104, 80, [](const Image& img) {
-        soapBar(img.cr(), 6, 8, 92, 50, false);
+    pack.image("SV_Shop.png", 110, 92, [](const Image& img) {
+        pickGlow(img.cr(), 55, 30, 54, 30);
+        soapBar(img.cr(), 9, 6, 92, 48, false);
         toolTag(img, "SOAP");
     });
-    pack.image("SV_ShopUSe.png", 120, 90, [](const Image& img) { soapBar(img.cr(), 10, 22, 100, 56, true); });
+    pack.image("SV_ShopUSe.png", 120, 90, [](const Image& img) {
+        soapBar(img.cr(), 10, 22, 100, 56, true);
+        noteBox(img.cr(), "working", 10, 14, 100, 64);  // the bar's foamy face, centred where it rubs
+    });
     pack.image("Panal_towel.png", 130, 110, towelStack);
     pack.image("Use_towel.png", 150, 110, towelInHand);
-    // The icons at y 180 to 184 are 92 (or 86) high: their tops stay inside the panel's (y 228).
-    pack.image("Panal_shower.png", 110, 92, shrunkFrom(120, 100, [](const Image& img) {
-        showerHead(img.cr(), 40, 36, 28, 104, 74);
+    pack.image("Panal_shower.png", 130, 92, [](const Image& img) {
+        cairo_t* cr = img.cr();
+        pickGlow(cr, 65, 30, 64, 30);
+        showerHead(cr, 42, 28, 22, 112, 52);
         toolTag(img, "SHOWER");
-    }));
-    pack.image("Use_shower.png", 200, 200, [](const Image& img) { showerHead(img.cr(), 37, 38, 32, 170, 174); });
+    });
+    pack.image("Use_shower.png", 200, 200, showerInHand);
 
-    // Page 1: pink mask and its brush.
+    // Page 1: the pink mask's bowl and its brush. The brush's bristles are where it paints (the probe
+    // 50 above and 20 left of the image's centre); its handle runs down to the finger.
     pack.image("Panal_Pink_mask.png", 120, 90, [](const Image& img) {
         cairo_t* cr = img.cr();
-        ellipse(cr, 60, 40, 52, 16);
+        pickGlow(cr, 60, 30, 60, 30);
+        ellipse(cr, 60, 22, 50, 14);
         fillWith(cr, hex(0xE882AE));
-        cairo_move_to(cr, 8, 40);
-        cairo_curve_to(cr, 12, 84, 108, 84, 112, 40);
+        cairo_move_to(cr, 10, 22);
+        cairo_curve_to(cr, 14, 60, 106, 60, 110, 22);
         cairo_close_path(cr);
         fillAndStroke(cr, hex(0xFFFFFF), hex(0xB9A3D6), 3);
-        ellipse(cr, 60, 40, 52, 16);
+        ellipse(cr, 60, 22, 50, 14);
         strokeWith(cr, hex(0xB9A3D6), 3);
-        toolTag(img, "PINK MASK");
+        toolTag(img, "MASK");
     });
-    pack.image("Panal_Pink_Stick.png", 45, 86, shrunkFrom(50, 96, [](const Image& img) {
+    pack.image("Panal_Pink_Stick.png", 100, 170, [](const Image& img) {
         cairo_t* cr = img.cr();
-        cairo_move_to(cr, 17, 24);
-        cairo_line_to(cr, 40, 86);
-        strokeWith(cr, hex(0x8E5BC9), 8);
-        cairo_save(cr);
-        cairo_translate(cr, 15, 17);
-        cairo_rotate(cr, 1.19);
-        roundRect(cr, -12, -9, 24, 18, 6);
-        fillAndStroke(cr, hex(0xE882AE), hex(0xB83A76), 2);
-        cairo_restore(cr);
-    }));
+        // Handle from the ferrule down to where the finger holds it (the image's centre is 80 above).
+        cairo_move_to(cr, 44, 52);
+        cairo_line_to(cr, 66, 158);
+        strokeWith(cr, hex(0x5B3A8A), 11);
+        cairo_move_to(cr, 44, 52);
+        cairo_line_to(cr, 66, 158);
+        strokeWith(cr, hex(0x8E5BC9), 7);
+        roundRect(cr, 34, 40, 20, 18, 4);
+        fillAndStroke(cr, hex(0xD8DEEE), hex(0x8C97B2), 2);
+        // The bristles, loaded with pink mask.
+        cairo_move_to(cr, 24, 42);
+        cairo_curve_to(cr, 18, 24, 26, 10, 36, 6);
+        cairo_curve_to(cr, 48, 10, 58, 24, 54, 42);
+        cairo_close_path(cr);
+        fillAndStroke(cr, hex(0xE882AE), hex(0xB83A76), 2.5);
+        ellipse(cr, 34, 22, 6, 9);
+        fillWith(cr, hex(0xFFFFFF, 0.45));
+        noteBox(cr, "working", 16, 4, 44, 40);
+    });
 
     // Page 2: cucumbers on a plate, pimple remover, antiseptic bottle, cotton stick.
     pack.image("SV_plate.png", 140, 96, plate);
     pack.image("SV_kakakdi-use.png", 96, 96, cucumberSlice);
-    pack.image("SV_PimpleRemover.png", 150, 70, [](const Image& img) {
-        pimpleRemover(img.cr(), 8, 142, 26);
-        toolTag(img, "PIMPLE TOOL");
+    pack.image("SV_PimpleRemover.png", 170, 76, [](const Image& img) {
+        pickGlow(img.cr(), 85, 22, 84, 22);
+        pimpleRemover(img.cr(), 10, 160, 22);
+        toolTag(img, "PIMPLES");
     });
     pack.image("Use_Pimple_Remover.png", 220, 44, [](const Image& img) { pimpleRemover(img.cr(), 2, 214, 22); });
     pack.image("SV_Bloodbottle.png", 52, 78, [](const Image& img) {
+        // A small brown glass bottle of antiseptic: a prop.
         cairo_t* cr = img.cr();
-        roundRect(cr, 16, 4, 20, 14, 4);
-        fillWith(cr, hex(0xFFFFFF));
-        roundRect(cr, 6, 16, 40, 58, 10);
-        fillAndStroke(cr, hex(0xF08A9A, 0.9), hex(0xC24A5E), 2.5);
-        roundRect(cr, 12, 32, 28, 28, 5);
-        fillWith(cr, hex(0xFFFFFF));
-        cairo_rectangle(cr, 22, 36, 8, 20);
-        cairo_rectangle(cr, 16, 42, 20, 8);
-        fillWith(cr, hex(0xE04A5A));
+        propShadow(cr, 26, 72, 22, 5);
+        roundRect(cr, 18, 4, 16, 12, 3);
+        fillWith(cr, hex(0xB8A89C));
+        roundRect(cr, 8, 14, 36, 58, 10);
+        fillGradient(cr, 8, 0, hex(0xB07A52, 0.9), 44, 0, hex(0x7E5236, 0.9));
+        roundRect(cr, 13, 32, 26, 24, 4);
+        fillWith(cr, hex(0xF3ECE6, 0.9));
+        cairo_rectangle(cr, 23, 37, 6, 14);
+        cairo_rectangle(cr, 19, 41, 14, 6);
+        fillWith(cr, hex(0xC98A8A));
     });
-    pack.image("SV_panalstick.png", 124, 64, [](const Image& img) {
-        cottonBud(img.cr(), 18, 24, 106, 24);
+    pack.image("SV_panalstick.png", 130, 72, [](const Image& img) {
+        pickGlow(img.cr(), 65, 22, 64, 22);
+        cottonBud(img.cr(), 22, 22, 108, 22);
         toolTag(img, "COTTON");
     });
     pack.image("SV_Panalusse.png", 90, 60, [](const Image& img) { cottonBud(img.cr(), 18, 14, 74, 46); });
 
     // Page 3: eye masks, eyebrow clipper, nose strip.
     pack.image("Panal_EyeMask_L.png", 116, 56, [](const Image& img) { eyePatch(img.cr(), 58, 28, 108, 44); });
-    pack.image("Panal_Eyebro_Cliper.png", 150, 64, [](const Image& img) {
+    pack.image("Panal_Eyebro_Cliper.png", 170, 76, [](const Image& img) {
         cairo_t* cr = img.cr();
-        cairo_save(cr);
-        cairo_translate(cr, 0, 0);
-        Image arms(150, 56);
+        pickGlow(cr, 85, 24, 84, 24);
+        Image arms(150, 48);
         tweezers(arms, false);
-        cairo_set_source_surface(cr, arms.surface(), 0, 0);
+        cairo_set_source_surface(cr, arms.surface(), 10, 3);
         cairo_paint(cr);
-        cairo_restore(cr);
         toolTag(img, "TWEEZERS");
     });
     pack.image("Use_EyeClipper2_1.png", 180, 56, [](const Image& img) { tweezers(img, false); });
     pack.image("Use_EyeClipper2_2.png", 180, 56, [](const Image& img) { tweezers(img, true); });
-    pack.image("Panal_Nosethamb.png", 110, 70, [](const Image& img) {
-        noseStrip(img.cr(), 55, 26, 90, 36);
+    pack.image("Panal_Nosethamb.png", 178, 76, [](const Image& img) {
+        pickGlow(img.cr(), 89, 22, 70, 22);
+        noseStrip(img.cr(), 89, 22, 90, 32);
         toolTag(img, "NOSE STRIP");
     });
     pack.image("SV_Nosemask.png", 100, 50, [](const Image& img) { noseStrip(img.cr(), 50, 25, 90, 40); });
 
     // Page 4: steamer and spray.
-    pack.image("SV_stemer_thamb.png", 120, 92, shrunkFrom(130, 100, [](const Image& img) {
+    pack.image("SV_stemer_thamb.png", 146, 92, [](const Image& img) {
         cairo_t* cr = img.cr();
+        pickGlow(cr, 73, 30, 72, 30);
         cairo_save(cr);
-        cairo_translate(cr, 20, 4);
-        cairo_scale(cr, 0.45, 0.45);
+        cairo_translate(cr, 44, 2);
+        cairo_scale(cr, 0.32, 0.32);
         steamer(cr, 71, 19, 180, 170);
         cairo_restore(cr);
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 42 + i * 8, 22);
-            cairo_curve_to(cr, 36 + i * 8, 16, 48 + i * 8, 10, 42 + i * 8, 4);
+            cairo_move_to(cr, 62 + i * 8, 16);
+            cairo_curve_to(cr, 56 + i * 8, 12, 68 + i * 8, 9, 62 + i * 8, 5);
             strokeWith(cr, hex(0xB9C8E8), 2.5);
         }
         toolTag(img, "STEAMER");
-    }));
+    });
     pack.image("Use_steamer.png", 180, 200, [](const Image& img) { steamer(img.cr(), 71, 19, 180, 180); });
-    pack.image("SV_sprey.png", 80, 130, [](const Image& img) {
-        sprayBottle(img.cr(), 6, 14, 0.72);
+    pack.image("SV_sprey.png", 110, 130, [](const Image& img) {
+        pickGlow(img.cr(), 55, 50, 54, 50);
+        sprayBottle(img.cr(), 22, 12, 0.6);
         toolTag(img, "SPRAY");
     });
     pack.image("SV_spreyUse.png", 118, 180, [](const Image& img) { sprayBottle(img.cr(), 20, 35, 1.0); });

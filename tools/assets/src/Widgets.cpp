@@ -41,14 +41,18 @@ void label(cairo_t* cr, std::string_view s, double cx, double cy, double size, d
     text(cr, s, cx, cy, fitted, color, outline, std::max(1.0, fitted * 0.09));
 }
 
-void toolTag(const Image& img, std::string_view s) {
+double tagWidth(cairo_t* cr, std::string_view s) { return textAdvance(cr, s, kLabelSize) + 20; }
+
+void toolTag(const Image& img, std::string_view s, const Rgba& fill) {
     cairo_t* cr = img.cr();
     cairo_save(cr);
     img.pixelSpace();
-    const double h = 17, w = img.width() - 8;
-    roundRect(cr, 4, img.height() - h - 2, w, h, h / 2);
-    fillAndStroke(cr, palette::deepPurple().withAlpha(0.85), palette::white(), 1.5);
-    label(cr, s, img.width() / 2.0, img.height() - 2 - h / 2, 11, w - 8, palette::white(), palette::deepPurple());
+    const double h = kTagHeight, w = tagWidth(cr, s);
+    const double x = (img.width() - w) / 2, y = img.height() - h - 2;
+    roundRect(cr, x, y, w, h, h / 2);
+    fillAndStroke(cr, fill, palette::white(), 2);
+    noteShape(cr, x, y, w, h);
+    text(cr, s, img.width() / 2.0, y + h / 2, kLabelSize, palette::white());
     cairo_restore(cr);
 }
 

@@ -26,6 +26,12 @@ inline Rgba ink() { return hex(0x4A2E63); }
 Rgba variant(int i);  // i = 1..10
 }  // namespace palette
 
+// The font size of every label a player must read, for art shown at scale 1: capitals 15.3 points
+// tall, 12.9 pixels in the default 648 x 864 window.
+inline constexpr double kLabelSize = 21;
+// The height of a tool's or category's name tag at that size.
+inline constexpr double kTagHeight = 30;
+
 // A glossy disc button with a white rim and a soft shadow.
 void discButton(cairo_t* cr, double cx, double cy, double r, const Rgba& base);
 // A glossy rounded-rectangle button.
@@ -33,8 +39,11 @@ void pillButton(cairo_t* cr, double x, double y, double w, double h, const Rgba&
 // White bold label with a dark outline, centred at (cx, cy), shrunk to fit maxWidth.
 void label(cairo_t* cr, std::string_view s, double cx, double cy, double size, double maxWidth,
            const Rgba& color = palette::white(), const Rgba& outline = palette::ink());
-// A label ribbon along the bottom of a tool icon image.
-void toolTag(const Image& img, std::string_view s);
+// The width a name tag of `s` takes at kLabelSize.
+double tagWidth(cairo_t* cr, std::string_view s);
+// A name tag centred at the bottom of a tool's or category's image, at kLabelSize (never shrunk:
+// an image too narrow for its name shows the tag cut off, which the pack's tests catch).
+void toolTag(const Image& img, std::string_view s, const Rgba& fill = palette::deepPurple());
 // A rounded panel with a pastel fill and a white border.
 void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill, double rim = 6);
 

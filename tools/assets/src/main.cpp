@@ -2,10 +2,16 @@
 // the font) into one folder, and a contact sheet of every image beside it.
 //
 //   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]
+//                   [--facts JSON]
 //   corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...
 //
 // --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png, and
 // as SVG in DIR/scalable/apps/corvalis.svg.
+// --facts writes what the art holds that a player must read or aim with, per image, as boxes in the
+// image's pixels (origin top-left, y down): {"images": {"NAME": {"size": [w, h], "facts": [{"kind":
+// "text", "text": "SOAP", "box": [x, y, w, h]}, ...]}}}. Kinds: "text" (a label's ink), "shape" (what
+// a label sits in), "working" (a tool's working end), "card" (a thumbnail's card), "face" (a panel's
+// face), "tile" (a category tile). Tests read it with the game's dumps.
 // The second form makes a contact sheet of any PNG files, each under its file name (./run.sh
 // makes one of the demo's shots).
 //
@@ -36,13 +42,14 @@ constexpr const char* kMarker = ".corvalis-asset-pack";
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Options {
-    fs::path out, sheet, icons;
+    fs::path out, sheet, icons, facts;
     Tools tools;
 };
 
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "corvalis-assets: " << why << "\n"
-              << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]\n";
+              << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]"
+                 " [--facts JSON]\n";
     std::exit(2);
 }
 
@@ -57,6 +64,7 @@ Options parse(int argc, char** argv) {
         if (a == "--out") o.out = value();
         else if (a == "--sheet") o.sheet = value();
         else if (a == "--icons") o.icons = value();
+        else if (a == "--facts") o.facts = value();
         else if (a == "--espeak") o.tools.espeak = value();
         else if (a == "--font") o.tools.font = value();
         else if (a == "--font-licence") o.tools.fontLicence = value();
@@ -135,6 +143,38 @@ int contactSheetOfFiles(int argc, char** argv) {
     return 0;
 }
 
+std::string jsonString(std::string_view s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::vector<uint8_t> factsJson(const Pack& pack, const std::vector<std::vector<Fact>>& facts) {
+    std::string j = "{\"images\": {";
+    bool firstImage = true;
+    char num[160];
+    for (size_t i = 0; i < pack.images.size(); ++i) {
+        if (facts[i].empty()) continue;
+        const ImageRecipe& item = pack.images[i];
+        j += firstImage ? "\n" : ",\n";
+        firstImage = false;
+        std::snprintf(num, sizeof num, "{\"size\": [%d, %d], \"facts\": [", item.width, item.height);
+        j += "  " + jsonString(item.name) + ": " + num;
+        for (size_t k = 0; k < facts[i].size(); ++k) {
+            const Fact& f = facts[i][k];
+            std::snprintf(num, sizeof num, "\"box\": [%.2f, %.2f, %.2f, %.2f]}", f.x, f.y, f.w, f.h);
+            j += (k ? ", " : "") + std::string("{\"kind\": ") + jsonString(f.kind) +
+                 (f.text.empty() ? "" : ", \"text\": " + jsonString(f.text)) + ", " + num;
+        }
+        j += "]}";
+    }
+    j += "\n}}\n";
+    return {j.begin(), j.end()};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +208,7 @@ int main(int argc, char** argv) {
 
     const size_t jobs = pack.images.size() + pack.files.size();
     std::vector<SheetCell> cells(pack.images.size());
+    std::vector<std::vector<Fact>> facts(pack.images.size());
     std::atomic<size_t> next{0};
     std::atomic<int> written{0};
     std::mutex errorsMutex;
@@ -182,7 +223,11 @@ int main(int argc, char** argv) {
                     const ImageRecipe& item = pack.images[i];
                     name = item.name;
                     Image img(item.width, item.height);
-                    item.draw(img);
+                    {
+                        const FactRecorder recorder;
+                        item.draw(img);
+                        facts[i] = recorder.facts();
+                    }
                     if (cairo_status(img.cr()) != CAIRO_STATUS_SUCCESS)
                         throw std::runtime_error(cairo_status_to_string(cairo_status(img.cr())));
                     if (!item.mayTouchEdge && img.touchesEdge()) {
@@ -230,6 +275,15 @@ int main(int argc, char** argv) {
             writeIfChanged(opt.sheet, composeSheet(cells, "Corvalis asset pack: " + std::to_string(cells.size()) + " images"));
         } catch (const std::exception& e) {
             std::cerr << "corvalis-assets: contact sheet: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    if (!opt.facts.empty()) {
+        try {
+            writeIfChanged(opt.facts, factsJson(pack, facts));
+        } catch (const std::exception& e) {
+            std::cerr << "corvalis-assets: facts: " << e.what() << "\n";
             return 1;
         }
     }
