@@ -15,6 +15,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/ParticleConfig.h"
+#include "tests/support/ArtFacts.h"
 
 namespace fs = std::filesystem;
 using namespace assettest;
@@ -192,16 +193,47 @@ Box at(const std::string& image, double x, double y) {
 }
 }  // namespace
 
+// Every label the art draws sits inside a shape (a tag, a pill, a card's face) with room round it,
+// and every shape inside its image: a word never runs past its button or off its image.
+TEST(AssetPack, EveryLabelSitsInsideItsShapeWithRoom) {
+    const auto& facts = testsupport::artFacts();
+    ASSERT_GT(facts.size(), 30u) << "no facts read from " << CORVALIS_ART_FACTS;
+    int labels = 0;
+    for (const auto& [name, image] : facts) {
+        const testsupport::ArtBox whole{0, 0, image.width, image.height};
+        for (const auto& shape : image.of("shape")) EXPECT_TRUE(shape.box.inside(whole, 0)) << name << ": a shape off the image";
+        for (const auto& text : image.of("text")) {
+            ++labels;
+            bool held = false;
+            for (const auto& shape : image.of("shape")) held = held || text.box.inside(shape.box, 3);
+            EXPECT_TRUE(held) << name << ": \"" << text.text << "\" at [" << text.box.x0 << ", " << text.box.y0 << " .. "
+                              << text.box.x1 << ", " << text.box.y1 << "] lies in no shape with 3 pixels of room";
+        }
+    }
+    EXPECT_GE(labels, 30);
+}
+
 TEST(AssetPack, SizesMakeTheLayoutsWork) {
+    EXPECT_EQ(imageSize("Ads_Logo.png").width, 84);
+    EXPECT_EQ(imageSize("Ads_Logo.png").height, 84);
     EXPECT_EQ(imageSize("CloseNormal.png").width, 40);  // the spa's probe and coverage dots
     EXPECT_EQ(imageSize("CloseNormal.png").height, 40);
     EXPECT_NEAR(imageSize("dummy_dot.png").width, 24, 4);  // the eraser brush, stamped at scale 3
     for (const auto& p : packFiles(".png")) {
         const std::string n = p.filename().string();
-        if (n.rfind("MV_Thumb_", 0) == 0 || n.rfind("DV_Thumb_", 0) == 0 || n == "Ads_Logo.png") {
-            // One size for every thumbnail and the badge laid over it (the lists follow it).
-            EXPECT_EQ(imageSize(n).width, 84) << n;
+        if (n.rfind("MV_Thumb_", 0) == 0 || n.rfind("DV_Thumb_", 0) == 0) {
+            // One card for every thumbnail, in the middle of its image (the badge, 84 x 84 and
+            // centred on the thumbnail, lies over it); a category's thumbnails share one size.
+            const auto& facts = testsupport::artFacts();
+            ASSERT_TRUE(facts.count(n)) << n << " notes no card";
+            const auto card = facts.at(n).first("card");
+            ASSERT_TRUE(card.has_value()) << n;
+            EXPECT_EQ(card->w(), 84) << n;
+            EXPECT_EQ(card->h(), 84) << n;
+            EXPECT_NEAR(card->cx(), imageSize(n).width / 2, 0.01) << n;
             EXPECT_EQ(imageSize(n).height, 84) << n;
+            const std::string first = n.substr(0, n.rfind('_')) + "_1.png";
+            EXPECT_EQ(imageSize(n).width, imageSize(first).width) << n;
         }
     }
 
@@ -239,27 +271,48 @@ TEST(AssetPack, SizesMakeTheLayoutsWork) {
                  {"Panal_Nosethamb.png", 620, 130},    {"SV_stemer_thamb.png", 245, 180}, {"SV_sprey.png", 542, 160}};
     for (const auto& t : tools) {
         const Box b = at(t.image, t.x, t.y);
-        EXPECT_TRUE(b.inside(panel)) << t.image;
+        // The pink brush stands in its bowl: its bristles rise above the panel's rim.
+        if (std::string(t.image) != "Panal_Pink_Stick.png") {
+            EXPECT_TRUE(b.inside(panel)) << t.image;
+        }
         EXPECT_FALSE(b.overlaps(next)) << t.image;
     }
-    // Makeup tools inside their panel.
+    // Makeup tiles inside their panel; each image clear of the arrows (a touch on a disabled
+    // arrow picks no tool).
     const Box mvPanel = at("MV_penal.png", 384, 116);
     const double mvTools[10][2] = {{216, 140}, {194, 179}, {566, 140}, {194, 162}, {582, 161},
                                    {193, 189}, {582, 158}, {596, 180}, {193, 149}, {582, 148}};
+    const Box pre = {6, 100 - imageSize("Makeup_pre2.png").height / 2, 56, 100 + imageSize("Makeup_pre2.png").height / 2};
     for (int c = 0; c < 10; ++c) {
         const std::string image = "MV_PanalTool_" + std::to_string(c) + ".png";
-        EXPECT_TRUE(at(image, mvTools[c][0], mvTools[c][1]).inside(mvPanel)) << image;
+        const Box b = at(image, mvTools[c][0], mvTools[c][1]);
+        const auto tile = testsupport::artFacts().at(image).first("tile");
+        ASSERT_TRUE(tile.has_value()) << image;
+        EXPECT_TRUE(Box({b.x0 + tile->x0, b.y1 - tile->y1, b.x0 + tile->x1, b.y1 - tile->y0}).inside(mvPanel)) << image;
+        EXPECT_FALSE(b.overlaps(pre)) << image;
+        if (c != 7) {  // tool 7's page has the next arrow enabled
+            EXPECT_FALSE(b.overlaps(next)) << image;
+        }
     }
-    // Dress-up icons inside the left panel and apart from each other.
+    // Dress-up tiles inside the left panel; no tile lies in another icon's image, so a touch on a
+    // tile picks that category alone.
     const Box left = at("DV_penalLeftside.png", 94, 476);
     const struct {
         const char* image;
         double x, y;
     } icons[] = {{"DV_bangdi.png", 90, 689}, {"DV_dress.png", 92, 525}, {"DV_hair.png", 81, 411}, {"DV_shoes.png", 91, 225}};
+    auto tileOf = [](const char* image, double x, double y) {
+        const Box b = at(image, x, y);
+        const auto t = testsupport::artFacts().at(image).first("tile");
+        EXPECT_TRUE(t.has_value()) << image;
+        return t ? Box{b.x0 + t->x0, b.y1 - t->y1, b.x0 + t->x1, b.y1 - t->y0} : b;
+    };
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_TRUE(at(icons[i].image, icons[i].x, icons[i].y).inside(left)) << icons[i].image;
-        for (size_t j = i + 1; j < 4; ++j)
-            EXPECT_FALSE(at(icons[i].image, icons[i].x, icons[i].y).overlaps(at(icons[j].image, icons[j].x, icons[j].y)))
-                << icons[i].image << " and " << icons[j].image;
+        EXPECT_TRUE(tileOf(icons[i].image, icons[i].x, icons[i].y).inside(left)) << icons[i].image;
+        for (size_t j = 0; j < 4; ++j)
+            if (j != i) {
+                EXPECT_FALSE(tileOf(icons[i].image, icons[i].x, icons[i].y).overlaps(at(icons[j].image, icons[j].x, icons[j].y)))
+                    << icons[i].image << "'s tile and " << icons[j].image;
+            }
     }
 }

@@ -19,7 +19,8 @@ TEST_F(DressUpTest, AShareCaptureShowsTheBrideWithoutIconsPanelsListOrButtons) {
     const Snapshot live = snap();
     std::vector<std::pair<std::string, Vec2>> toolPoints;
     for (int c = 0; c < 4; ++c) toolPoints.push_back({tool(c), live.centre(tool(c))});
-    toolPoints.push_back({"Side_Panel", {live.box("Side_Panel").x + 12, live.centre("Side_Panel").y}});
+    // The side panel's face, right of the cards' column.
+    toolPoints.push_back({"Side_Panel", {live.centre("Side_Panel").x + 50, live.centre("Side_Panel").y}});
     toolPoints.push_back({"Left_Panel", {live.centre("Left_Panel").x, live.box("Left_Panel").y + 12}});
     toolPoints.push_back({thumb(0, 9), live.centre(thumb(0, 9))});
     toolPoints.push_back({"Setting_Btn", live.centre("Setting_Btn")});

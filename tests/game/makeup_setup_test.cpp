@@ -78,9 +78,11 @@ TEST_F(MakeupTest, BuiltWithPageZeroTheEyeballListAndTheOverlayOnTop) {
         SCOPED_TRACE(list(c));
         const Json& l = s.node(list(c));
         EXPECT_EQ(l["visible"], c == 0);
-        // The list follows its first thumbnail's size (84 × 84 in the pack).
+        // The list follows its first thumbnail's size: in the pack an 84 × 84 card with a margin
+        // either side that puts the cards of every list in one column.
         const float w0 = s.node(thumb(c, 0))["size"][0], h0 = s.node(thumb(c, 0))["size"][1];
-        EXPECT_EQ(w0, 84);
+        EXPECT_EQ(h0, 84);
+        EXPECT_GE(w0, 84);
         EXPECT_EQ(l["size"], Json::array({w0 + 100, 597}));
         for (int i = 0; i < 10; ++i) {
             const Json& b = s.node(thumb(c, i));

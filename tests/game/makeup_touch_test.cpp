@@ -112,7 +112,7 @@ TEST_F(MakeupTest, OnlyAToolOfThePageOnScreenSelects) {
 
     // On page 1 its own tools select, page 0's do not.
     pressArrow(+1);
-    EXPECT_TRUE(effectsSince(tapAt(seen({630, 215}))).empty()) << "tool 7's corner, clear of tool 2";
+    EXPECT_TRUE(effectsSince(tapAt(seen({690, 290}))).empty()) << "in tool 7's image, clear of tool 2's";
     tapNode(tool(1));
     EXPECT_EQ(node(list(1))["visible"], true);
 }
@@ -215,8 +215,8 @@ TEST_F(MakeupTest, AShareCaptureShowsTheBrideWithoutAnyTool) {
     int points = 0;
     EXPECT_EQ(frames.gridPointsUnlikeTheBareScene(points), 0) << "of " << points << " points";
     // And the tools were on screen where the capture shows none: panel, arrows, the pages' tools,
-    // side panel, the list's thumbnail, the settings button.
-    const Vec2 toolPoints[] = {{384, 30}, {735, 100}, {35, 100}, {216, 140}, {596, 180}, {640, 880}, {718, 350}, {61, 958}};
+    // side panel, the list's thumbnails, the settings button.
+    const Vec2 toolPoints[] = {{384, 30}, {735, 100}, {35, 100}, {216, 140}, {596, 180}, {710, 880}, {718, 350}, {61, 958}};
     for (Vec2 p : toolPoints)
         EXPECT_FALSE(ShareFrames::near(frames.live(int(p.x), int(p.y)), frames.capture(int(p.x), int(p.y))))
             << p.x << "," << p.y;

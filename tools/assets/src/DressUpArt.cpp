@@ -258,16 +258,25 @@ void addDressUpArt(Pack& pack) {
                          560, 620);
             };
         const double dx = kTileX - kIconHome[k][0], dy = kIconHome[k][1] - kTileY[k];  // pixels: y down
-        const int w = 2 * int(std::ceil(std::abs(dx) + kTileW / 2.0 + 2)),
-                  h = 2 * int(std::ceil(std::abs(dy) + kTileH / 2.0 + 2));
+        // No margin past the tile: the images of neighbours meet only in the gaps between tiles.
+        const int w = 2 * int(std::ceil(std::abs(dx) + kTileW / 2.0)),
+                  h = 2 * int(std::ceil(std::abs(dy) + kTileH / 2.0));
         pack.image(icon.file, w, h, offsetArt(kTileW, kTileH, dx, dy, "tile", tile));
     }
 
-    pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) { panel(img.cr(), 4, 4, 164, 628, palette::lilac()); });
-    // At (685, 509), behind lists at x 609 to 634 of 585 points from y 191: it ends 4 points inside
-    // the window's right edge and frames every list, the leftmost with its narrow rim.
-    pack.image("DV_right_side.png", 158, 660,
-               [](const Image& img) { panel(img.cr(), 0, 0, 158, 656, palette::lilac(), kSidePanelRim); }, true);
+    // At (94, 476), spanning y 156 to 796: its face hugs the column of tiles (y 168 to 768).
+    pack.image("DV_penalLeftside.png", 172, 640, [](const Image& img) {
+        panel(img.cr(), 4, 796 - 780, 164, 780 - 162, palette::lilac());
+        noteBox(img.cr(), "face", 4, 796 - 780, 164, 780 - 162);
+    });
+    // At (685, 509), spanning x 606 to 764 and y 179 to 839. Its face frames the column of cards
+    // (x 643 to 727) and the lists' window (y 191 to 776): the cards scroll under its top and bottom
+    // rims, and the first card stands whole below the top rim.
+    pack.image("DV_right_side.png", 158, 660, [](const Image& img) {
+        const double x0 = 685 - 56 - 606, x1 = 685 + 56 - 606, top = 839 - 782, bottom = 839 - 185;
+        panel(img.cr(), x0, top, x1 - x0, bottom - top, palette::lilac(), kSidePanelRim);
+        noteBox(img.cr(), "face", x0, top, x1 - x0, bottom - top);
+    }, true);
 }
 
 }  // namespace assets

@@ -125,7 +125,7 @@ constexpr double kListColumnX = 668 + kThumbSize / 2.0;
 // The tiles: 180 x 176, centred on the panel's face (y 10 to 226) in two columns an equal way in
 // from the arrows (x 56 and 712), as far apart as keeps every tool's image clear of them.
 constexpr int kTileW = 180, kTileH = 176;
-constexpr double kTileY = 118, kTileLeftX = 226, kTileRightX = 542;
+constexpr double kTileY = 118, kTileLeftX = 224, kTileRightX = 544;
 
 }  // namespace
 
@@ -231,7 +231,10 @@ void addMakeupArt(Pack& pack) {
     }
 
     // At (384, 116): 224 high, so that it ends 4 points above the window's bottom edge.
-    pack.image("MV_penal.png", 756, 224, [](const Image& img) { panel(img.cr(), 2, 2, 752, 216, hex(0xF6B3CF)); });
+    pack.image("MV_penal.png", 756, 224, [](const Image& img) {
+        panel(img.cr(), 2, 2, 752, 216, hex(0xF6B3CF));
+        noteBox(img.cr(), "face", 2, 2, 752, 216);
+    });
     // At (685, 630), spanning x 606 to 764 and y 292 to 968. Its face frames the column of cards
     // (x 668 to 752) and the lists' window (y 303 to 900): the cards scroll under its top and bottom
     // rims, and the first card stands whole below the top rim.

@@ -591,6 +591,7 @@ void addSpaArt(Pack& pack) {
     // At (384, 116): 224 high, so that it ends 4 points above the window's bottom edge.
     pack.image("Makeup_tool_panel2.png", 756, 224, [](const Image& img) {
         panel(img.cr(), 2, 2, 752, 216, palette::lilac());
+        noteBox(img.cr(), "face", 2, 2, 752, 216);
     });
     addPanelArrows(pack);
 
