@@ -230,10 +230,16 @@ void addScreenArt(Pack& pack) {
         pack.image("LS_Level_" + std::to_string(level) + ".png", 540, 700,
                    [level](const Image& img) { levelCard(img, level); });
     for (bool right : {true, false}) {
+        // Light keys with dark arrows, like the tool panels' arrows: dimmed (180) the dark fades.
         pack.image(right ? "LS_Next.png" : "LS_Pre.png", 90, 120, [right](const Image& img) {
             cairo_t* cr = img.cr();
-            pillButton(cr, 5, 5, 80, 110, palette::purple());
-            chevron(cr, 45, 58, 52, right, palette::white(), 12);
+            roundRect(cr, 7, 9, 78, 106, 26);
+            fillWith(cr, hex(0x2A1840, 0.35));
+            roundRect(cr, 5, 5, 78, 106, 26);
+            fillGradient(cr, 0, 5, palette::white(), 0, 111, palette::lavender());
+            roundRect(cr, 5, 5, 78, 106, 26);
+            strokeWith(cr, palette::deepPurple(), 4);
+            chevron(cr, 44, 58, 52, right, hex(0x3A2456), 13);
         });
     }
 
