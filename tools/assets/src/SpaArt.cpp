@@ -705,20 +705,21 @@ void addSpaArt(Pack& pack) {
     pack.image("SV_Nosemask.png", 100, 50, [](const Image& img) { noseStrip(img.cr(), 50, 25, 90, 40); });
 
     // Page 4: steamer and spray.
-    pack.image("SV_stemer_thamb.png", 146, 92, [](const Image& img) {
+    // The steamer stands left of its name (the icon, at y 180, can be only 96 high).
+    pack.image("SV_stemer_thamb.png", 250, 92, [](const Image& img) {
         cairo_t* cr = img.cr();
-        pickGlow(cr, 73, 30, 72, 30);
+        pickGlow(cr, 125, 46, 124, 44);
         cairo_save(cr);
-        cairo_translate(cr, 44, 2);
-        cairo_scale(cr, 0.32, 0.32);
+        cairo_translate(cr, 2, 1);
+        cairo_scale(cr, 0.48, 0.48);
         steamer(cr, 71, 19, 180, 170);
         cairo_restore(cr);
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 62 + i * 8, 16);
-            cairo_curve_to(cr, 56 + i * 8, 12, 68 + i * 8, 9, 62 + i * 8, 5);
+            cairo_move_to(cr, 30 + i * 8, 14);
+            cairo_curve_to(cr, 24 + i * 8, 10, 36 + i * 8, 7, 30 + i * 8, 3);
             strokeWith(cr, hex(0xB9C8E8), 2.5);
         }
-        toolTag(img, "STEAMER");
+        toolTagAt(img, "STEAMER", 176, 52);
     });
     pack.image("Use_steamer.png", 180, 200, [](const Image& img) { steamer(img.cr(), 71, 19, 180, 180); });
     pack.image("SV_sprey.png", 110, 130, [](const Image& img) {

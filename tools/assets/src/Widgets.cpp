@@ -44,15 +44,19 @@ void label(cairo_t* cr, std::string_view s, double cx, double cy, double size, d
 double tagWidth(cairo_t* cr, std::string_view s) { return textAdvance(cr, s, kLabelSize) + 20; }
 
 void toolTag(const Image& img, std::string_view s, const Rgba& fill) {
+    toolTagAt(img, s, img.width() / 2.0, img.height() - 2 - kTagHeight / 2, fill);
+}
+
+void toolTagAt(const Image& img, std::string_view s, double cx, double cy, const Rgba& fill) {
     cairo_t* cr = img.cr();
     cairo_save(cr);
     img.pixelSpace();
     const double h = kTagHeight, w = tagWidth(cr, s);
-    const double x = (img.width() - w) / 2, y = img.height() - h - 2;
+    const double x = cx - w / 2, y = cy - h / 2;
     roundRect(cr, x, y, w, h, h / 2);
     fillAndStroke(cr, fill, palette::white(), 2);
     noteShape(cr, x, y, w, h);
-    text(cr, s, img.width() / 2.0, y + h / 2, kLabelSize, palette::white());
+    text(cr, s, cx, cy, kLabelSize, palette::white());
     cairo_restore(cr);
 }
 

@@ -44,6 +44,8 @@ double tagWidth(cairo_t* cr, std::string_view s);
 // A name tag centred at the bottom of a tool's or category's image, at kLabelSize (never shrunk:
 // an image too narrow for its name shows the tag cut off, which the pack's tests catch).
 void toolTag(const Image& img, std::string_view s, const Rgba& fill = palette::deepPurple());
+// The same tag centred at (cx, cy) of the image's pixels, for a tool whose name stands beside it.
+void toolTagAt(const Image& img, std::string_view s, double cx, double cy, const Rgba& fill = palette::deepPurple());
 // A rounded panel with a pastel fill and a white border.
 void panel(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill, double rim = 6);
 
