@@ -54,6 +54,14 @@ bool inside(const Rect& r, Vec2 p) {
     return r.size.width > 0 && p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
 }
 
+// `width` × `height` scaled down, its shape kept, until it fits within maxW × maxH.
+void fitWithin(int& width, int& height, int maxW, int maxH) {
+    if (maxW < 1 || maxH < 1 || (width <= maxW && height <= maxH)) return;
+    const double s = std::min(double(maxW) / width, double(maxH) / height);
+    width = std::max(1, int(std::floor(width * s)));
+    height = std::max(1, int(std::floor(height * s)));
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* error) {
@@ -67,13 +75,25 @@ std::unique_ptr<Window> Window::open(Size frame, double scale, std::string* erro
     const bool rendererAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int width = std::max(1, int(std::lround(frame.width * scale)));
-    const int height = std::max(1, int(std::lround(frame.height * scale)));
+    int width = std::max(1, int(std::lround(frame.width * scale)));
+    int height = std::max(1, int(std::lround(frame.height * scale)));
+    // No larger than the screen's usable area (without its panels), in the frame's shape.
+    SDL_Rect usable;
+    const bool fits = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (fits) fitWithin(width, height, usable.w, usable.h);
     w->window_ = SDL_CreateWindow("Corvalis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    // Its frame (title bar, borders) counts too, where the window manager says how large it is.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fits && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0 &&
+        (width + left + right > usable.w || height + top + bottom > usable.h)) {
+        fitWithin(width, height, usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(w->window_, width, height);
+        SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_SetWindowMinimumSize(w->window_, 1, 1);
     xerrors::install();
@@ -290,13 +310,75 @@ void Window::closeDialog(bool yes) {
     if (yes && d.yesNo && d.onYes) d.onYes();
 }
 
+namespace {
+
+// `lines` with each line wider than `width` cut between characters, after a '/' or a '-' where
+// one lies near the end (a long folder name), so that no line runs out of the dialog.
+std::vector<std::string> cutWideLines(const std::vector<std::string>& lines, double width,
+                                      const std::function<double(const std::string&)>& measure) {
+    std::vector<std::string> out;
+    for (std::string line : lines) {
+        while (line.size() > 1 && measure(line) > width) {
+            // The longest head that fits (whole UTF-8 characters), at least one character.
+            std::size_t fit = 0;
+            for (std::size_t i = 1; i <= line.size(); ++i) {
+                if (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+                if (measure(line.substr(0, i)) > width) break;
+                fit = i;
+            }
+            if (fit == 0) fit = std::min(line.size(), std::size_t(1));
+            const std::size_t slash = line.find_last_of("/-", fit - 1);
+            if (slash != std::string::npos && slash + 1 >= fit / 2 && slash + 1 < line.size()) fit = slash + 1;
+            out.push_back(line.substr(0, fit));
+            line = line.substr(fit);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
 Window::DialogLayout Window::dialogLayout(int w, int h) const {
     DialogLayout l;
     const float unit = std::max(1.0f, std::min(w, h) / 24.0f);
-    const float bw = std::min(w * 0.86f, unit * 20), bh = std::min(h * 0.6f, unit * 9);
+    l.unit = unit;
+    const float bw = std::min(w * 0.9f, unit * 20);
+    const bool yesNo = !dialogs_.empty() && dialogs_.front().yesNo;
+    const float buttonW = unit * 5, buttonH = unit * 1.8f;
+    const double inner = bw - 2 * unit;
+    // The text in the window's font, measured as drawn; smaller until it all fits the window.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_font_face(cr, overlayFontFace());
+    const auto measure = [cr](const std::string& s) { return textWidth(cr, s); };
+    const std::string text = dialogs_.empty() ? std::string() : dialogs_.front().text;
+    l.title = dialogs_.empty() ? std::string() : dialogs_.front().title;
+    double scale = 1;
+    float bh = 0;
+    for (int round = 0;; ++round) {
+        l.titleSize = unit * 1.1 * scale;
+        l.textSize = unit * 0.85 * scale;
+        l.lineStep = unit * 1.15 * scale;
+        cairo_set_font_size(cr, l.textSize);
+        l.lines = cutWideLines(wrapText(text, inner, measure), inner, measure);
+        // From the box's top: the title's line, the text's lines, the buttons and the margins.
+        const double needed = unit * 2.6 * scale + l.lineStep * double(l.lines.size()) + buttonH + unit * 1.6;
+        bh = float(std::max(needed, double(std::min(h * 0.6f, unit * 9))));
+        if (bh <= h * 0.96f || round == 12) break;
+        scale *= 0.88;
+    }
+    // A title too long for its line keeps what fits (the titles are a word or two).
+    cairo_set_font_size(cr, l.titleSize);
+    l.title = cutWideLines({l.title}, inner, measure).front();
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    bh = std::min(bh, h * 0.96f);
     l.box = Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
-    const float buttonW = unit * 5, buttonH = unit * 1.8f, y = l.box.getMaxY() - buttonH - unit * 0.8f;
-    if (!dialogs_.empty() && dialogs_.front().yesNo) {
+    l.titleBaseline = l.box.origin.y + unit * 0.8 + l.titleSize;
+    l.firstBaseline = l.box.origin.y + unit * 2.6 * scale + l.textSize;
+    const float y = l.box.getMaxY() - buttonH - unit * 0.8f;
+    if (yesNo) {
         l.yes = Rect(l.box.getMidX() - buttonW - unit * 0.5f, y, buttonW, buttonH);
         l.no = Rect(l.box.getMidX() + unit * 0.5f, y, buttonW, buttonH);
     } else {
@@ -382,26 +464,23 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
     }
 
     if (!dialogs_.empty()) {
-        const Dialog& d = dialogs_.front();
         const DialogLayout l = dialogLayout(dw, dh);
-        const double unit = std::max(1.0, std::min(dw, dh) / 24.0);
+        const double unit = l.unit;
         cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
         cairo_paint(cr);
         roundedRect(cr, l.box, unit * 0.6);
         cairo_set_source_rgb(cr, 0.98, 0.97, 0.95);
         cairo_fill(cr);
         cairo_set_font_face(cr, overlayFontFace());
-        cairo_set_font_size(cr, unit * 1.1);
+        cairo_set_font_size(cr, l.titleSize);
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
         const double left = l.box.origin.x + unit;
-        textAt(cr, d.title, left, l.box.origin.y + unit * 1.9);
-        cairo_set_font_size(cr, unit * 0.85);
-        double y = l.box.origin.y + unit * 3.4;
-        const auto measure = [cr](const std::string& s) { return textWidth(cr, s); };
-        for (const std::string& line : wrapText(d.text, l.box.size.width - 2 * unit, measure)) {
-            if (y > l.yes.origin.y - unit * 0.3) break;
+        textAt(cr, l.title, left, l.titleBaseline);
+        cairo_set_font_size(cr, l.textSize);
+        double y = l.firstBaseline;
+        for (const std::string& line : l.lines) {
             textAt(cr, line, left, y);
-            y += unit * 1.15;
+            y += l.lineStep;
         }
         auto button = [&](const Rect& b, const char* label, bool primary) {
             if (b.size.width <= 0) return;
@@ -415,7 +494,7 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
             cairo_text_extents(cr, label, &e);
             textAt(cr, label, b.getMidX() - e.x_advance / 2, b.getMidY() - e.y_bearing / 2);
         };
-        button(l.yes, d.yesNo ? "Yes" : "OK", true);
+        button(l.yes, l.no.size.width > 0 ? "Yes" : "OK", true);
         button(l.no, "No", false);
     }
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <cairo.h>
@@ -68,6 +69,17 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     Uint32 windowId() const { return SDL_GetWindowID(window_); }
 
+    // Where the dialog on top lies in a w × h drawable, its buttons and its text as drawn.
+    struct DialogLayout {
+        Rect box, yes, no;  // drawable pixels, y down; `no` is empty for a message
+        // The title and the text wrapped to the box, with the font sizes and the baselines
+        // that fit them all in (smaller on a small window).
+        std::string title;
+        std::vector<std::string> lines;
+        double unit = 1, titleSize = 1, textSize = 1, titleBaseline = 0, firstBaseline = 0, lineStep = 1;
+    };
+    DialogLayout dialogLayout(int w, int h) const;
+
 private:
     Window() = default;
     struct Dialog {
@@ -75,14 +87,10 @@ private:
         bool yesNo;
         std::function<void()> onYes;
     };
-    struct DialogLayout {
-        Rect box, yes, no;  // drawable pixels, y down; `no` is empty for a message
-    };
     void mouseDown(Vec2 windowPoint, Harness& h);
     void mouseMove(Vec2 windowPoint, Harness& h);
     void mouseUp(Vec2 windowPoint, Harness& h);
     void closeDialog(bool yes);
-    DialogLayout dialogLayout(int w, int h) const;
     Vec2 toDrawable(Vec2 windowPoint) const;
     void drawableSize(int& w, int& h) const;
     // The window's pixels as cairo surfaces: the whole drawable and the frame's part of it

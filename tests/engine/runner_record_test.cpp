@@ -278,7 +278,7 @@ TEST_F(WindowRecord, AWindowSessionReplaysHeadlessToTheSameTrace) {
         ASSERT_TRUE(recorder) << why;
         recorder->attach(h);
         h.runScene(createDemoScene());
-        std::unique_ptr<Window> window = Window::open(ho.frame, 0.45, &why);
+        std::unique_ptr<Window> window = Window::open(ho.frame, 0.4, &why);
         if (!window) GTEST_SKIP() << "no window on SDL's dummy video driver here: " << why;
         Window& w = *window;
 
@@ -299,8 +299,8 @@ TEST_F(WindowRecord, AWindowSessionReplaysHeadlessToTheSameTrace) {
                 case 12: pushMouse(w, SDL_MOUSEBUTTONDOWN, 300, 300); break;
                 case 14: pushWindowEvent(w, SDL_WINDOWEVENT_MINIMIZED); break;
                 case 20: pushWindowEvent(w, SDL_WINDOWEVENT_RESTORED); break;
-                case 22: pushMouse(w, SDL_MOUSEBUTTONDOWN, 50, 800); break;
-                case 23: pushMouse(w, SDL_MOUSEBUTTONUP, 60, 810); break;
+                case 22: pushMouse(w, SDL_MOUSEBUTTONDOWN, 50, 700); break;
+                case 23: pushMouse(w, SDL_MOUSEBUTTONUP, 60, 710); break;
                 case 26: w.requestQuit(); break;
                 default: break;
             }

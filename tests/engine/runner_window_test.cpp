@@ -12,6 +12,7 @@
 
 #include "engine/scene/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/runner/FrameImage.h"
 #include "engine/runner/Harness.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
@@ -46,13 +47,13 @@ protected:
 }  // namespace
 
 TEST_F(WindowTest, AClickIsTouchZeroAtTheDesignPointUnderTheMouse) {
-    // 0.45 × 1080 × 1920 = 486 × 864: the frame fills the window.
+    // 0.4 × 1080 × 1920 = 432 × 768: the frame fills the window.
     const Rect r = window->frameRect();
-    EXPECT_NEAR(r.size.width, 486, 0.5);
-    EXPECT_NEAR(r.size.height, 864, 0.5);
-    push(SDL_MOUSEBUTTONDOWN, 243, 432);  // the middle
-    push(SDL_MOUSEMOTION, 486, 0);        // the top-right corner
-    push(SDL_MOUSEBUTTONUP, 486, 0);
+    EXPECT_NEAR(r.size.width, 432, 0.5);
+    EXPECT_NEAR(r.size.height, 768, 0.5);
+    push(SDL_MOUSEBUTTONDOWN, 216, 384);  // the middle
+    push(SDL_MOUSEMOTION, 432, 0);        // the top-right corner
+    push(SDL_MOUSEBUTTONUP, 432, 0);
     frame();
     ASSERT_EQ(touchLog->seen.size(), 3u);
     EXPECT_EQ(touchLog->seen[0].phase, "began");
@@ -223,4 +224,77 @@ TEST(WindowLoop, ALateFrameCatchesUpWithStepsOfWhichOnlyTheShownOneIsDrawn) {
     EXPECT_GT(lateLoops, 2) << "loops that caught up with several steps";
     EXPECT_GT(steps, loops - 4) << "more steps than loops";
     EXPECT_EQ(overdrawn, 0) << "loops that drew more than the one frame they show";
+}
+
+// The window starts no larger than the screen's usable area (SDL's dummy display: 1024 × 768),
+// in its frame's shape; a window that fits starts at the size asked for.
+TEST(WindowSize, TheWindowStartsWithinTheScreensUsableAreaInItsFramesShape) {
+    testsupport::DummyVideo video;
+    ASSERT_TRUE(video.ok()) << video.error();
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    struct Case {
+        Size frame;
+        double scale;
+        int w, h;
+    } cases[] = {
+        {{1440, 1920}, 1.0, 576, 768},   // a 1920-line frame asked for at its own size
+        {{1080, 1440}, 1.0, 576, 768},
+        {{1440, 1920}, 0.45, 576, 768},  // the window's default, 648 × 864, on a 768-line screen
+        {{1440, 1920}, 0.2, 288, 384},   // fits: as asked
+        {{2000, 600}, 1.0, 1024, 307},   // a wide frame is held by the screen's width
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        std::unique_ptr<Window> window = Window::open(c.frame, c.scale, &why);
+        ASSERT_TRUE(window) << why;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+        EXPECT_EQ(w, c.w) << c.frame.width << "x" << c.frame.height << " at " << c.scale;
+        EXPECT_EQ(h, c.h) << c.frame.width << "x" << c.frame.height << " at " << c.scale;
+        EXPECT_LE(w, usable.w);
+        EXPECT_LE(h, usable.h);
+    }
+}
+
+// The window's dialogs wrap their text to the window they are drawn in: on any window from
+// 320 × 240 up, every line lies inside the dialog's box, above its buttons, and the box inside
+// the window, with the whole text shown (a long folder name cut where it must be).
+TEST_F(WindowTest, ADialogsTextFitsTheWindowItIsDrawnInDownTo320x240) {
+    const std::string folder = "/home/a-player-with-a-rather-long-name/Pictures/Corvalis";
+    window->showSharedPicture(folder + "/Corvalis-2027-01-04-02-45-10.png");
+    const std::string text = window->dialogText();
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_font_face(cr, overlayFontFace());
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{320, 240}, {240, 320}, {432, 768}, {1024, 768}, {2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const Window::DialogLayout l = window->dialogLayout(w, h);
+        EXPECT_GE(l.box.getMinX(), 0);
+        EXPECT_GE(l.box.getMinY(), 0);
+        EXPECT_LE(l.box.getMaxX(), w);
+        EXPECT_LE(l.box.getMaxY(), h);
+        EXPECT_GE(l.yes.getMinY(), l.box.getMinY());
+        EXPECT_LE(l.yes.getMaxY(), l.box.getMaxY());
+        EXPECT_GE(l.textSize, 5) << "text too small to read";
+        cairo_set_font_size(cr, l.textSize);
+        std::string shown;
+        for (std::size_t i = 0; i < l.lines.size(); ++i) {
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, l.lines[i].c_str(), &e);
+            EXPECT_LE(l.box.getMinX() + l.unit + e.x_advance, l.box.getMaxX()) << "line " << i << " runs out: " << l.lines[i];
+            const double baseline = l.firstBaseline + l.lineStep * double(i);
+            EXPECT_LE(baseline + l.textSize * 0.3, l.yes.getMinY()) << "line " << i << " under the button: " << l.lines[i];
+            shown += l.lines[i];
+        }
+        std::string all;
+        for (char ch : text)
+            if (ch != '\n' && ch != ' ') all += ch;
+        std::string seen;
+        for (char ch : shown)
+            if (ch != ' ') seen += ch;
+        EXPECT_EQ(seen, all) << "the whole text";
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
 }

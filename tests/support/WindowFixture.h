@@ -75,7 +75,8 @@ inline bool pushWindowEvent(const engine::Window& w, Uint8 what) {
     return SDL_PushEvent(&e) == 1;
 }
 
-// A harness running a scene and a window of the default frame (1080 × 1920 at 0.45) on it.
+// A harness running a scene and a window of the default frame (1080 × 1920 at 0.4: 432 × 768, as large as
+// SDL's dummy display lets a window start) on it.
 class WindowFixture : public ::testing::Test {
 private:
     DummyVideo video_;  // up before the harness and the window, down after them
@@ -93,7 +94,7 @@ protected:
         harness->runScene(makeScene());
         if (renderEveryFrame) harness->setRenderEveryFrame(true);
         std::string why;
-        window = engine::Window::open({1080, 1920}, 0.45, &why);
+        window = engine::Window::open({1080, 1920}, 0.4, &why);
         ASSERT_TRUE(window) << why;
     }
     // One turn of the window's loop: its events, a frame step of 1/60 s, the draw.
