@@ -22,7 +22,10 @@ Trace& Trace::instance() {
 
 void Trace::emit(const std::string& ev) { emit(ev, nullptr); }
 
-void Trace::clear() { events_.clear(); }
+void Trace::clear() {
+    events_.clear();
+    digest_ = Digest{};
+}
 
 void Trace::emit(const std::string& ev, Json fields) {
     Json event = Json::object();
@@ -30,11 +33,19 @@ void Trace::emit(const std::string& ev, Json fields) {
     event["ev"] = ev;
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) event[k] = v;
-    if (out_) {
+    if (out_ || digesting_) {
         const std::string line = formatLine(event);
-        errno = 0;
-        const bool written = std::fputs(line.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
-        if (!written && !outputError_) outputError_ = errno ? errno : EIO;
+        if (digesting_) {
+            ++digest_.events;
+            for (unsigned char c : line) digest_.hash = (digest_.hash ^ c) * 1099511628211ULL;
+            digest_.hash = (digest_.hash ^ '\n') * 1099511628211ULL;
+        }
+        if (out_) {
+            errno = 0;
+            const bool written =
+                std::fputs(line.c_str(), out_) >= 0 && std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
+            if (!written && !outputError_) outputError_ = errno ? errno : EIO;
+        }
     }
     if (recording_) events_.push_back(std::move(event));
 }

@@ -4,6 +4,7 @@
 // by hand); a unit that builds or reads events includes <nlohmann/json.hpp> itself.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,7 +35,21 @@ public:
     // Events are also kept in memory while recording is on (tests, the dump).
     void setRecording(bool on) { recording_ = on; }
     const std::vector<Json>& events() const { return events_; }
+    // Forgets the kept events, and the digest's count.
     void clear();
+
+    // A digest of the trace as its lines read (what a recording's end line carries, so that a
+    // replay can tell it played the same session): the number of events and a 64-bit FNV-1a
+    // hash of their lines, each with its newline, since the last clear(). Off by default (it
+    // formats every line); the runner switches it on for a recording or a replay.
+    struct Digest {
+        std::uint64_t events = 0;
+        std::uint64_t hash = 14695981039346656037ULL;
+        bool operator==(const Digest&) const = default;
+    };
+    void setDigesting(bool on) { digesting_ = on; }
+    bool isDigesting() const { return digesting_; }
+    const Digest& digest() const { return digest_; }
 
     // Formats one event as its trace line (without newline): {"t":1.234,"ev":...,...}.
     static std::string formatLine(const Json& event);
@@ -43,6 +58,8 @@ private:
     std::FILE* out_ = nullptr;
     int outputError_ = 0;
     bool recording_ = true;
+    bool digesting_ = false;
+    Digest digest_;
     std::vector<Json> events_;
 };
 

@@ -111,9 +111,14 @@ const Option kOptions[] = {
          return nonEmpty(v, o.trace, expected, "a file name or -");
      }},
     {"--record", nullptr, "FILE", "a FILE", 4, false,
-     "write the session's input as a script that --script replays exactly (its header gives the seed, "
-     "frame and network unless the command line does)",
+     "write the session's input as a script that --script replays exactly (its header gives the format, "
+     "the program's version, the seed, frame and network unless the command line does; its last line the "
+     "digest of the session's trace, which the replay's is checked against)",
      [](const std::string& v, RunOptions& o, std::string& expected) { return nonEmpty(v, o.record, expected, "a file name"); }},
+    {"--exact-replay", nullptr, nullptr, nullptr, 4, false,
+     "a replay whose trace differs from its recording's (said on standard error either way) ends with "
+     "status 1",
+     [](const std::string&, RunOptions& o, std::string&) { return o.exactReplay = true; }},
     {"--speed", nullptr, "F", "a factor F", 4, false,
      "the window's game clock runs F times real time, 0.25 to 4 (default 1)",
      [](const std::string& v, RunOptions& o, std::string& expected) {

@@ -34,6 +34,7 @@ struct RunOptions {
     std::string assets;
     std::string writable;
     std::string pictures;  // --pictures: where shared pictures are kept; empty: the window's default
+    bool exactReplay = false;  // --exact-replay: a replay that differs from its recording fails
     std::string record;  // --record: where the session's input is written, empty for nowhere
     double speed = 1;    // --speed: the window's game clock against real time
     bool help = false;

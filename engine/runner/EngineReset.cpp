@@ -37,6 +37,7 @@ void resetEngine() {
     // are not anyone's doing.
     Trace& trace = Trace::instance();
     trace.setOutput(nullptr);
+    trace.setDigesting(false);
     GameClock::set(0);
 
     FileUtils& files = FileUtils::instance();

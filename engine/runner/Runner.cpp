@@ -446,6 +446,8 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
 
     if (!o.record.empty()) {
         ScriptHeader header;
+        header.format = kRecordingFormat;
+        header.version = CORVALIS_VERSION;
         header.seed = ho.seed;
         header.frame = o.frame;
         header.network = o.network;
@@ -455,6 +457,9 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
         if (!p.recorder) return failWith("corvalis: --record " + o.record + ": " + why);
         p.recorder->attach(*p.harness);
     }
+
+    // A replay of a recording with an end line checks its trace against it.
+    if (p.script.end) Trace::instance().setDigesting(true);
 
     if (o.trace == "-") {
         if (standardOutputWasClosed()) return failWith("corvalis: --trace -: standard output is closed");
@@ -559,12 +564,28 @@ int playGame(Program& p, NativeStartEntry entry) {
     if (run.failed) status = 1;
     // Every shot's file is whole before the run ends.
     if (!harness.finishShots()) status = 1;
+    if (p.script.end && !o.monkey.count) {
+        // A recording's session replayed: its trace must be the recorded one, event for event.
+        const Trace::Digest& got = Trace::instance().digest();
+        const RecordingEnd& want = *p.script.end;
+        if (got.events != want.events || got.hash != want.trace) {
+            const ScriptHeader& h = p.script.header;
+            std::fprintf(stderr,
+                         "corvalis: --script %s: the replay differs from the recorded session: its trace has %llu "
+                         "events (digest %016llx), the recording's %llu (digest %016llx)%s%s\n",
+                         o.script.c_str(), (unsigned long long)got.events, (unsigned long long)got.hash,
+                         (unsigned long long)want.events, (unsigned long long)want.trace,
+                         h.version ? "; recorded by corvalis " : "", h.version ? h.version->c_str() : "");
+            if (o.exactReplay) status = 1;
+        }
+    }
     if (p.recorder) {
         // The window's clock may stand ahead of its last frame step; the replay ends at that step.
         std::string why;
         if (!p.recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
-            std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n", o.record.c_str(),
-                         why.c_str());
+            if (!p.recorder->reported())
+                std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n",
+                             o.record.c_str(), why.c_str());
             status = 1;
         }
     }

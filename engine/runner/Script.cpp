@@ -1,5 +1,6 @@
 #include "engine/runner/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <climits>
@@ -100,12 +101,33 @@ bool parseHeader(const std::string& line, ScriptHeader& header, std::string& err
     for (std::string w; words >> w;) {
         const size_t eq = w.find('=');
         const std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
-        const bool known = key == "seed" || key == "frame" || key == "network" || key == "ads";
+        const bool known =
+            key == "seed" || key == "frame" || key == "network" || key == "ads" || key == "format" || key == "version";
         if (known && !given.insert(key).second) {
             error = "field " + key + " given twice in the recording header (each field at most once)";
             return false;
         }
-        if (key == "seed") {
+        if (key == "format") {
+            unsigned long long f = 0;
+            if (!parseWholeNumber(value, 1000000, f) || f == 0) {
+                error = "bad format " + printable(value) + " in the recording header (expected a whole number from 1)";
+                return false;
+            }
+            if (f > kRecordingFormat) {
+                error = "the recording is of format " + value + ", newer than this program reads (format " +
+                        std::to_string(kRecordingFormat) + "); replay it with the program that made it";
+                return false;
+            }
+            header.format = unsigned(f);
+        } else if (key == "version") {
+            if (value.empty() || value.size() > 64 ||
+                value.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.+~-_") !=
+                    std::string::npos) {
+                error = "bad version " + printable(value) + " in the recording header (expected a version such as 0.1)";
+                return false;
+            }
+            header.version = value;
+        } else if (key == "seed") {
             if (value.empty() || value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoull(value) > 0xffffffffULL) {
                 error = "bad seed " + printable(value) + " in the recording header (expected a whole number from 0 to 4294967295)";
@@ -134,9 +156,37 @@ bool parseHeader(const std::string& line, ScriptHeader& header, std::string& err
             header.ads = mode;
         } else {
             error = "unknown field " + printable(w) +
-                    " in the recording header (expected seed=N, frame=WxH, network=on|off or ads=simulated|none)";
+                    " in the recording header (expected format=N, version=V, seed=N, frame=WxH, network=on|off or "
+                    "ads=simulated|none)";
             return false;
         }
+    }
+    return true;
+}
+
+// "# corvalis-recording-end events=N trace=HEX": both fields, each once.
+bool parseEnd(const std::string& line, RecordingEnd& end, std::string& error) {
+    std::istringstream words(line.substr(std::strlen(kRecordingEndTag)));
+    bool events = false, trace = false;
+    for (std::string w; words >> w;) {
+        const size_t eq = w.find('=');
+        const std::string key = w.substr(0, eq), value = eq == std::string::npos ? "" : w.substr(eq + 1);
+        unsigned long long n = 0;
+        if (key == "events" && !events && parseWholeNumber(value, ~0ULL, n)) {
+            end.events = n;
+            events = true;
+        } else if (key == "trace" && !trace && value.size() == 16 &&
+                   value.find_first_not_of("0123456789abcdef") == std::string::npos) {
+            end.trace = std::strtoull(value.c_str(), nullptr, 16);
+            trace = true;
+        } else {
+            error = "bad field " + printable(w) + " in the recording's end line (expected events=N trace=16 hex digits, each once)";
+            return false;
+        }
+    }
+    if (!events || !trace) {
+        error = "the recording's end line needs events=N and trace=HEX";
+        return false;
     }
     return true;
 }
@@ -330,12 +380,20 @@ const char* adsModeName(AdsMode mode) { return mode == AdsMode::None ? "none" : 
 
 std::string formatHeader(const ScriptHeader& header) {
     std::string line = kRecordingHeaderTag;
+    if (header.format) line += " format=" + std::to_string(*header.format);
+    if (header.version) line += " version=" + *header.version;
     if (header.seed) line += " seed=" + std::to_string(*header.seed);
     if (header.frame)
         line += " frame=" + std::to_string(int(header.frame->width)) + "x" + std::to_string(int(header.frame->height));
     if (header.network) line += std::string(" network=") + (*header.network ? "on" : "off");
     if (header.ads) line += std::string(" ads=") + adsModeName(*header.ads);
     return line + "\n";
+}
+
+std::string formatRecordingEnd(const RecordingEnd& end) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", (unsigned long long)end.trace);
+    return std::string(kRecordingEndTag) + " events=" + std::to_string(end.events) + " trace=" + hash + "\n";
 }
 
 std::string formatCommand(const ScriptCommand& c) {
@@ -393,7 +451,19 @@ size_t Script::sameTimeEnd(size_t begin) const {
 
 Script parseScript(const std::string& text, const std::string& name) {
     Script script;
-    std::istringstream in(plainLines(text));
+    const std::string plain = plainLines(text);
+    // A recording is written a whole line at a time: one whose last line has no line end was cut
+    // short (its writer killed, the disk full), and even a line that still reads would replay
+    // another session.
+    if (const size_t first = plain.find_first_not_of(" \t\n"); first != std::string::npos &&
+                                                                 plain.compare(first, std::strlen(kRecordingHeaderTag) + 1,
+                                                                               std::string(kRecordingHeaderTag) + " ") == 0 &&
+                                                                 plain.back() != '\n') {
+        script.error = name + ":" + std::to_string(1 + std::count(plain.begin(), plain.end(), '\n')) +
+                       ": the recording's last line is cut short (no line end); it was not written to its end";
+        return script;
+    }
+    std::istringstream in(plain);
     std::string raw;
     int lineNo = 0;
     double previous = 0;
@@ -413,8 +483,18 @@ Script parseScript(const std::string& text, const std::string& name) {
             if (!parseHeader(whole, script.header, error)) return fail(error);
             continue;
         }
+        if (const std::string whole = trim(raw); whole.rfind(kRecordingEndTag, 0) == 0 &&
+                                                 (whole.size() == std::strlen(kRecordingEndTag) ||
+                                                  whole[std::strlen(kRecordingEndTag)] == ' ')) {
+            std::string error;
+            RecordingEnd end;
+            if (!parseEnd(whole, end, error)) return fail(error);
+            script.end = end;
+            continue;
+        }
         const std::string line = trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
+        if (script.end) return fail("a command after the recording's end line");
 
         std::istringstream words(line);
         std::string timeWord, verbWord;

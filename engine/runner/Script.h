@@ -46,9 +46,14 @@ inline constexpr double kMaxGameSeconds = 86400;
 inline constexpr double kMaxPointCoordinate = 100000;
 
 // A recording's header, a comment before the first command that `--script` reads back:
-//   # corvalis-recording seed=42 frame=1080x1920 network=on ads=simulated
-// Every field is optional; the command line's own values win over it.
+//   # corvalis-recording format=2 version=0.1 seed=42 frame=1080x1920 network=on ads=simulated
+// Every field is optional; the command line's own values win over it. `format` is the recording
+// format (1 when not given: the recordings made before it was written; a format newer than
+// kRecordingFormat is refused), `version` the version of the program that recorded it.
+inline constexpr unsigned kRecordingFormat = 2;
 struct ScriptHeader {
+    std::optional<unsigned> format;
+    std::optional<std::string> version;
     std::optional<std::uint32_t> seed;
     std::optional<Size> frame;
     std::optional<bool> network;
@@ -56,9 +61,20 @@ struct ScriptHeader {
 };
 inline constexpr const char* kRecordingHeaderTag = "# corvalis-recording";
 
+// A recording's last line, after its closing quit (a comment to anything that does not read it):
+//   # corvalis-recording-end events=1234 trace=0123456789abcdef
+// the number of trace events of the session and the digest of their lines (Trace::Digest).
+struct RecordingEnd {
+    std::uint64_t events = 0;
+    std::uint64_t trace = 0;
+};
+inline constexpr const char* kRecordingEndTag = "# corvalis-recording-end";
+std::string formatRecordingEnd(const RecordingEnd& end);  // the line, ending in a newline
+
 struct Script {
     std::vector<ScriptCommand> commands;
     ScriptHeader header;
+    std::optional<RecordingEnd> end;   // a recording's end line, when it has one
     std::string error;  // "FILE:LINE: what is wrong", empty when the script is good
     bool ok() const { return error.empty(); }
     // 1 s after the last line's time (the end of a drag), 0 + 1 for an empty script.

@@ -37,6 +37,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The start of every header this program records: the format and its own version, as --version
+// gives it ("corvalis 0.1 (git …)").
+const std::string kHead = "# corvalis-recording format=2 version=" +
+                          versionText().substr(9, versionText().find_first_of(" \n", 9) - 9) + " ";
+
 class RunnerRecord : public testsupport::ProgramTest {
 protected:
     RunnerRecord() : ProgramTest("record") {}
@@ -125,14 +130,20 @@ TEST_F(RunnerRecord, AScriptedSessionReplaysToTheSameTraceEventForEvent) {
 
     const std::vector<std::string> rec = lines(path("rec.script"));
     ASSERT_GE(rec.size(), 3u);
-    EXPECT_EQ(rec.front(), "# corvalis-recording seed=77 frame=720x1280 network=off ads=simulated");
+    EXPECT_EQ(rec.front(), kHead + "seed=77 frame=720x1280 network=off ads=simulated");
     // The recording is the script's input lines, in its own format, and a quit where the run ended.
     const std::vector<std::string> want = {"0.5 tap 100 200",  "1 down 300 400 id 1", "1.05 down 500 600 id 2",
                                            "1.2 move 310 420 id 1", "1.3 up 310 420 id 1", "1.3 up 500 600 id 2",
                                            "1.5 drag 100 100 600 900 0.4", "2.1 back", "2.2 down 50 60",
                                            "2.3 background", "2.9 tap 1 1", "3.1 foreground", "3.2 network off",
                                            "3.4 network on", "3.55 tap 700 1000 id 3", "4.55 quit"};
-    EXPECT_EQ(std::vector<std::string>(rec.begin() + 1, rec.end()), want);
+    EXPECT_EQ(std::vector<std::string>(rec.begin() + 1, rec.end() - 1), want);
+    // And the digest of the session's trace: as many events as the trace had.
+    EXPECT_EQ(rec.back().rfind("# corvalis-recording-end events=" + std::to_string(lines(path("original.jsonl")).size()) +
+                                   " trace=",
+                               0),
+              0u)
+        << rec.back();
 
     // The replay takes seed, frame and network from the header.
     ASSERT_EQ(run({"--script", path("rec.script"), "--trace", path("replay.jsonl")}), 0) << err;
@@ -169,7 +180,7 @@ TEST_F(RunnerRecord, TheHeaderGivesSeedFrameNetworkAndAdsUnlessTheCommandLineDoe
         args.insert(args.end(), c.args.begin(), c.args.end());
         ASSERT_EQ(run(args), 0) << c.header << err;
         EXPECT_EQ(pngSize(path("h.png")), c.shot) << c.header;
-        EXPECT_EQ(lines(path("again.script")).front(), "# corvalis-recording " + c.effective) << c.header;
+        EXPECT_EQ(lines(path("again.script")).front(), kHead + c.effective) << c.header;
     }
 }
 
@@ -244,7 +255,67 @@ TEST_F(RunnerRecord, AcceptsSpeedAndRecordAndTheHelpNamesThem) {
 TEST_F(RunnerRecord, ARecordThatCannotBeWrittenFailsTheRunWithOneLine) {
     const std::string script = write("s.script", "0.5 tap 1 2\n");
     EXPECT_EQ(run({"--script", script, "--record", "/dev/full"}), 1);
-    EXPECT_EQ(err, "corvalis: --record /dev/full: the recording could not be written (No space left on device)\n");
+    EXPECT_EQ(err, "corvalis: --record /dev/full: the recording could not be written (No space left on device); it "
+                   "stops here\n");
+}
+
+// A recording that is not the session it claims to be says so: its header edited or dropped, its
+// trace's digest changed; --exact-replay makes that a failure. The recording as made replays
+// silently, and one from before recordings had an end line (the old header) replays as before.
+TEST_F(RunnerRecord, AReplayThatIsNotTheRecordedSessionSaysSo) {
+    const std::string session = write("session.script", kSession);
+    ASSERT_EQ(run({"--script", session, "--frame", "720x1280", "--record", path("rec.script")}), 0) << err;
+    std::vector<std::string> rec = lines(path("rec.script"));
+    auto variant = [&](const std::string& name, std::vector<std::string> text) {
+        std::string all;
+        for (const std::string& l : text) all += l + "\n";
+        return write(name, all);
+    };
+    ASSERT_EQ(run({"--script", path("rec.script"), "--exact-replay"}), 0) << err;
+    EXPECT_EQ(err, "");
+
+    // (This scene's trace does not show the frame's size or the seed: the game's does, and
+    // tests/program/environments.sh drops a recording's header under it.)
+    std::vector<std::string> moved = rec, cut = rec;
+    moved[1] = "0.5 tap 101 200";
+    cut.erase(std::find(cut.begin(), cut.end(), "2.9 tap 1 1") - 1);  // the line before: the background
+    for (const auto& [name, text] : {std::pair{"moved", moved}, {"a line left out", cut}}) {
+        const std::string file = variant(std::string(name) + ".script", text);
+        ASSERT_EQ(run({"--script", file}), 0) << name << err;
+        EXPECT_NE(err.find("corvalis: --script " + file + ": the replay differs from the recorded session"),
+                  std::string::npos)
+            << name << ": " << err;
+        EXPECT_EQ(run({"--script", file, "--exact-replay"}), 1) << name;
+    }
+    // Without the end line (a recording of an older build) nothing is checked.
+    ASSERT_EQ(run({"--script", variant("old.script", std::vector<std::string>(rec.begin(), rec.end() - 1)),
+                   "--exact-replay"}),
+              0)
+        << err;
+    EXPECT_EQ(err, "");
+}
+
+// A recording cut short mid-line (its writer killed, the disk full), one of a newer format, and
+// a broken end line are refused before anything runs.
+TEST_F(RunnerRecord, ACutOrNewerOrBadlyEndedRecordingIsRefused) {
+    const std::string head = "# corvalis-recording seed=1\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {head + "0.5 tap 1 2\n0.7 tap 3 4", "FILE:3: the recording's last line is cut short"},
+        {head + "0.5 tap 1 2\r\n0.7 quit\r\n# corvalis-recording-end events=5 trace=00000000000000", "FILE:4: the recording's last line is cut short"},
+        {"# corvalis-recording format=3 seed=1\n0.5 quit\n", "FILE:1: the recording is of format 3, newer than this program reads (format 2)"},
+        {head + "0.5 quit\n# corvalis-recording-end events=5\n", "FILE:3: the recording's end line needs events=N and trace=HEX"},
+        {head + "0.5 quit\n# corvalis-recording-end events=5 trace=0123456789abcdef\n1 tap 1 2\n",
+         "FILE:4: a command after the recording's end line"},
+    };
+    for (const auto& [text, want] : cases) {
+        const std::string file = write("bad.script", text);
+        EXPECT_EQ(run({"--script", file}), 2) << text;
+        std::string expected = want;
+        expected.replace(0, 4, "corvalis: " + file);
+        EXPECT_EQ(err.rfind(expected, 0), 0u) << text << "\n" << err;
+    }
+    // A hand-written script without a header may end without a line end.
+    EXPECT_EQ(run({"--script", write("plain.script", "0.5 tap 1 2")}), 0) << err;
 }
 
 // A window session on SDL's dummy video driver, driven by SDL events pushed into SDL's own queue

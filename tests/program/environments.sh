@@ -79,7 +79,8 @@ sigterm | sighup)
   [[ $status == 0 ]] || fail "status $status after SIG$signal, expected 0"
   grep -q "SIG$signal: the run ended as quit ends it" err || fail "no line naming SIG$signal"
   [[ -z $(ls tmp) ]] || fail "the temporary folder was left: $(ls tmp)"
-  tail -n 1 rec.script | grep -q ' quit$' || fail "the recording has no closing quit"
+  tail -n 2 rec.script | head -n 1 | grep -q ' quit$' || fail "the recording has no closing quit"
+  tail -n 1 rec.script | grep -q '^# corvalis-recording-end ' || fail "the recording has no end line"
   [[ $(tail -c 1 trace.jsonl | od -An -c | tr -d ' ') == '\n' ]] || fail "the trace's last line is cut"
   ;;
 no-display)
@@ -143,6 +144,24 @@ jvm-faults)
     grep -q '^corvalis: --host jvm: the Java host ended the program (System.exit(0))' err \
       || fail "System.exit(0) in the share: no line of ours saying why"
   fi
+  ;;
+replay-check)
+  # A recording replayed as made is silent; with its header dropped or its network edited, the replay
+  # says it differs from the recorded session, and --exact-replay makes that status 1.
+  headless --script share.script --seed 5 --record rec.script --writable w 2>err || fail "recording: status $?"
+  tail -n 1 rec.script | grep -q '^# corvalis-recording-end events=[0-9]* trace=[0-9a-f]\{16\}$' \
+    || fail "no end line: $(tail -n 1 rec.script)"
+  headless --script rec.script --exact-replay --writable w 2>err || fail "the replay as made: status $?"
+  [[ -s err ]] && fail "the replay as made said something"
+  tail -n +2 rec.script >dropped.script
+  sed '1s/network=on/network=off/' rec.script >networkless.script
+  for variant in dropped networkless; do
+    headless --script $variant.script --writable w 2>err || fail "$variant: status $?"
+    grep -q "^corvalis: --script $variant.script: the replay differs from the recorded session" err \
+      || fail "$variant: the difference was not said"
+    headless --script $variant.script --exact-replay --writable w 2>err; status=$?
+    [[ $status == 1 ]] || fail "$variant with --exact-replay: status $status, expected 1"
+  done
   ;;
 outputs-naming-inputs)
   # No output may name an input: each refused with status 2, the script left as it was.
