@@ -68,8 +68,10 @@ TEST_F(TargetRender, AnEraseStampClearsAlphaUnderTheBrushOnly) {
 
 // Stamps come from the brush scaled once (a copy per quarter pixel of offset, composited on
 // whole pixels): against the brush drawn at every stamp (filtered at its exact place), a soft
-// brush along a stroke at fractional places leaves the same alpha within a few levels, mirrored
-// or not; a brush that is turned or at its own size is drawn as any sprite, to the same pixels.
+// brush along a stroke at fractional places leaves the same alpha within six levels (what the
+// brush's slope changes over the eighth of a pixel a place is rounded by; a copy a column short
+// already differs by seven or eight), mirrored or not; a brush that is turned or at its own size
+// is drawn as any sprite, to the same pixels.
 TEST_F(TargetRender, AStampLeavesWhatTheBrushDrawnThereWould) {
     writePng("soft.png", 24, 24, [](cairo_t* cr) {
         cairo_pattern_t* p = cairo_pattern_create_radial(12, 12, 0, 12, 12, 12);
@@ -83,7 +85,7 @@ TEST_F(TargetRender, AStampLeavesWhatTheBrushDrawnThereWould) {
         const char* what;
         float sx, sy, rotation;
         int maxLevels;  // largest difference of alpha allowed
-    } cases[] = {{"three times", 3, 3, 0, 8}, {"mirrored, uneven", -2.5f, 3.2f, 0, 8}, {"turned", 3, 3, 30, 0},
+    } cases[] = {{"three times", 3, 3, 0, 6}, {"mirrored, uneven", -2.5f, 3.2f, 0, 6}, {"turned", 3, 3, 30, 0},
                  {"its own size", 1, 1, 0, 0}};
     for (const Case& c : cases) {
         RefPtr<RenderTarget> drawn = windowTarget(), stamped = windowTarget();
