@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/scene/EventDispatcher.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItem.h"
 #include "engine/input/ScrollList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +14,7 @@
 #include "game/app/Globals.h"
 #include "game/dressup/DressUpView.h"
 #include "game/makeup/MackUpView.h"
+#include "game/overlay/setting_panel.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/Main_Screen.h"
 #include "game/spa/SpaTools.h"
@@ -60,6 +63,18 @@ View* running() {
     return dynamic_cast<View*>(s->getChildren()[0].get());
 }
 
+// A finished level is left as a player goes on to the next: the overlay's fan opened, then its
+// menu button (nothing while the fan still moves or its buttons are off).
+GuideGesture leaveLevel(const Node* view) {
+    const setting_panel* panel = nullptr;
+    for (const RefPtr<Node>& c : view->getChildren())
+        if ((panel = dynamic_cast<const setting_panel*>(c.get()))) break;
+    if (!panel) return {};
+    if (!panel->isSettingOpen) return panel->Setting_Group->isEnabled() ? tapOn(panel->Setting_Btn) : GuideGesture{};
+    if (panel->Menu_Group->getNumberOfRunningActions() > 0 || !panel->Menu_Group->isEnabled()) return {};
+    return tapOn(panel->Menu_Btn);
+}
+
 // ---- Spa
 
 // What the guide has done in this visit of the spa, for the steps whose end leaves no trace
@@ -87,20 +102,13 @@ public:
         // A held state whose lift was lost while input was off (after the shower or steam
         // step): a touch on the face ends it.
         if (v_->isToolPicked) return {{world(DesignScale::point(414, 560)), 0}};
-        for (int round = 0; round < 2; ++round) {
-            const int page = firstPageWithWork();
-            if (page < 0) {
-                // Everything done: start over (pimples and hairs stay gone).
-                g_spa = SpaVisit{};
-                g_spa.view = v_;
-                continue;
-            }
-            // A page still sliding in (its arrow's press runs as long): wait for it.
-            if (v_->Next_Arrow->getNumberOfRunningActions() || v_->Pre_Arrow->getNumberOfRunningActions()) return {};
-            if (page != v_->Layer_No) return tapOn(page > v_->Layer_No ? v_->Next_Arrow : v_->Pre_Arrow);
-            return stepOn(page);
-        }
-        return {};
+        const int page = firstPageWithWork();
+        // Everything done: on to another level.
+        if (page < 0) return leaveLevel(v_);
+        // A page still sliding in (its arrow's press runs as long): wait for it.
+        if (v_->Next_Arrow->getNumberOfRunningActions() || v_->Pre_Arrow->getNumberOfRunningActions()) return {};
+        if (page != v_->Layer_No) return tapOn(page > v_->Layer_No ? v_->Next_Arrow : v_->Pre_Arrow);
+        return stepOn(page);
     }
 
 private:
@@ -302,33 +310,50 @@ const Node* thumbInView(View* v, int c, std::uint32_t pick) {
     return seen.empty() ? nullptr : seen[pick % seen.size()];
 }
 
-// The first unused category from a place chosen by `pick`, or the selected one when all are used.
-template <class View, int N>
-int nextCategory(View* v, std::uint32_t pick) {
+// The category to play next: the selected one while it is still unused (a player finishes what
+// they chose), else the first unused one from a place chosen by `pick`, one whose tool is in view
+// (`inView`) first.
+template <class View, int N, class InView>
+int nextCategory(const View* v, std::uint32_t pick, InView inView) {
+    if (v->Tool_No >= 0 && v->Tool_No < N && v->Tool_Used[v->Tool_No] == 0) return v->Tool_No;
+    int first = -1;
     for (int k = 0; k < N; ++k) {
         const int c = int((pick + unsigned(k)) % N);
-        if (v->Tool_Used[c] == 0) return c;
+        if (v->Tool_Used[c] != 0) continue;
+        if (inView(c)) return c;
+        if (first < 0) first = c;
     }
-    return v->Tool_No;
+    return first;
+}
+
+template <class View, int N>
+bool allUsed(const View* v) {
+    for (int c = 0; c < N; ++c)
+        if (v->Tool_Used[c] == 0) return false;
+    return true;
 }
 
 GuideGesture makeupStep(MackUpView* v, std::uint32_t pick) {
-    const int c = nextCategory<MackUpView, 10>(v, pick >> 8);
-    if (c != v->Tool_No) {
+    if (allUsed<MackUpView, 10>(v)) return leaveLevel(v);
+    auto pageOf = [v](int c) {
         int page = 0;
         while (page < 5 && v->Panal_Tool[c]->getParent() != v->Tool_Layer[page]) ++page;
-        if (page != v->Layer_No && page < 5) return tapOn(page > v->Layer_No ? v->Next_Arrow : v->Pre_Arrow);
-        return tapOn(v->Panal_Tool[c]);
-    }
-    if (const Node* t = thumbInView(v, c, pick)) return tapOn(t);
-    return {};
+        return page;
+    };
+    const int c = nextCategory<MackUpView, 10>(v, pick >> 8, [&](int k) { return pageOf(k) == v->Layer_No; });
+    if (c == v->Tool_No)
+        if (const Node* t = thumbInView(v, c, pick)) return tapOn(t);
+    const int page = pageOf(c);
+    if (page != v->Layer_No && page < 5) return tapOn(page > v->Layer_No ? v->Next_Arrow : v->Pre_Arrow);
+    return tapOn(v->Panal_Tool[c]);
 }
 
 GuideGesture dressUpStep(DressUpView* v, std::uint32_t pick) {
-    const int c = nextCategory<DressUpView, 4>(v, pick >> 8);
-    if (c != v->Tool_No) return tapOn(v->Panal_Tool[c]);
-    if (const Node* t = thumbInView(v, c, pick)) return tapOn(t);
-    return {};
+    if (allUsed<DressUpView, 4>(v)) return leaveLevel(v);
+    const int c = nextCategory<DressUpView, 4>(v, pick >> 8, [](int) { return true; });
+    if (c == v->Tool_No)
+        if (const Node* t = thumbInView(v, c, pick)) return tapOn(t);
+    return tapOn(v->Panal_Tool[c]);
 }
 
 // Level selection: a level chosen by `pick` once a visit, the arrows turned towards it, then its

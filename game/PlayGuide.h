@@ -3,7 +3,9 @@
 // on level selection a card, now and then after a page turn; in the spa the tool the next step
 // needs, dragged over its area (the chains of pages 0 and 1 in order, then the slices, pimples,
 // masks, hairs, strip, steamer and spray), the arrow when the page in view has nothing left; in
-// makeup and dress-up an unused category's tool, then one of its thumbnails.
+// makeup and dress-up an unused category's tool, then one of its thumbnails. A level whose work is
+// all done (every category used; every step of the spa) is left through the overlay: its fan
+// opened, then the menu button, so that guided play goes on through the other levels.
 #pragma once
 
 #include <cstdint>
