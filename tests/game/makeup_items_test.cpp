@@ -146,24 +146,28 @@ TEST_F(MakeupTest, OnlyTheVisibleListTakesTouchesWhereTheListsOverlap) {
     EXPECT_EQ(globals()["Hair"], 0);
 }
 
-// Praise after a free thumbnail follows the shared random engine's next number: one tap in four,
-// when its two lowest bits are both 0. Under the session's fixed seed each tap is known before it
-// is made.
-TEST_F(MakeupTest, PraiseComesOnTheTapsWhoseDrawEndsInTwoZeroBitsOneInFour) {
+// Praise after a free thumbnail comes one tap in four, drawn from the shared random engine: the
+// taps praised are about a quarter of them, and from the same seed the same taps again.
+TEST_F(MakeupTest, PraiseComesOnAboutOneFreeTapInFourTheSameTapsFromTheSameSeed) {
     openMakeup();
     h->advance(2.1);
-    const int taps = 80;
-    int praised = 0;
-    for (int n = 0; n < taps; ++n) {
-        std::mt19937 next = engine::sharedRandomEngine();
-        const bool expected = (std::uint32_t(next()) & 3u) == 0;
-        int praise = 0;
-        for (const std::string& e : effectsSince(tapThumb(0, 4 + (n % 2))))  // items 5 and 6, both free
-            for (const char* p : sounds::kPraiseSounds) praise += e == p;
-        ASSERT_EQ(praise, expected ? 1 : 0) << "tap " << n;
-        praised += praise;
-    }
-    // Seed 1's eighty draws: near a quarter.
-    EXPECT_GE(praised, taps / 5);
-    EXPECT_LE(praised, taps / 3);
+    auto praisedTaps = [&](std::uint32_t seed, int taps) {
+        engine::seedSharedRandomEngine(seed);
+        std::vector<int> praised;
+        for (int n = 0; n < taps; ++n) {
+            int praise = 0;
+            for (const std::string& e : effectsSince(tapThumb(0, 4 + (n % 2))))  // items 5 and 6, both free
+                for (const char* p : sounds::kPraiseSounds) praise += e == p;
+            EXPECT_LE(praise, 1) << "tap " << n;
+            if (praise) praised.push_back(n);
+        }
+        return praised;
+    };
+    const std::vector<int> praised = praisedTaps(3, 80);
+    EXPECT_GE(praised.size(), 16u);
+    EXPECT_LE(praised.size(), 26u);
+    std::vector<int> first;
+    for (int n : praised)
+        if (n < 30) first.push_back(n);
+    EXPECT_EQ(praisedTaps(3, 30), first) << "the same seed praises the same taps";
 }

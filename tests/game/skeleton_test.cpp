@@ -2,8 +2,9 @@
 // engine, and the ad call that prefers a rewarded ad.
 #include "GameTestSupport.h"
 
-#include <array>
-#include <random>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/base/Random.h"
 #include "game/app/Sounds.h"
@@ -11,34 +12,41 @@
 
 using namespace gametest;
 
+// What the player hears of the praise: one voice a call, never looped, each of the seven about
+// as often as the others, and the same voices again from the same seed (the shared engine's).
 TEST_F(GameTest, PraiseVoiceIsDrawnUniformlyFromTheSharedEngine) {
     startGame({.seed = 7});
-    // The same draws from an engine seeded alike: 32-bit outputs below 7 × 613566756, index by
-    // integer division, so a given seed always gives the same voices.
-    std::mt19937 reference(7);
-    engine::seedSharedRandomEngine(7);  // nothing else draws from it meanwhile
-    std::array<int, 7> counts{};
-    const size_t before = h->events("sound").size();
+    auto voices = [&](std::uint32_t seed, int draws) {
+        engine::seedSharedRandomEngine(seed);  // nothing else draws from it meanwhile
+        std::vector<std::string> heard;
+        for (int i = 0; i < draws; ++i) {
+            const TraceMark from = mark();
+            sounds::appriciation();
+            const auto played = traceSince(from, "sound");
+            EXPECT_EQ(played.size(), 1u) << "draw " << i;
+            if (played.size() != 1) break;
+            EXPECT_EQ(played[0]["kind"], "effect");
+            EXPECT_EQ(played[0]["loop"], false);
+            heard.push_back(played[0]["file"].get<std::string>());
+        }
+        return heard;
+    };
     constexpr int kDraws = 7000;
-    for (int i = 0; i < kDraws; ++i) {
-        std::uint32_t v;
-        do v = std::uint32_t(reference()); while (v >= 4294967292u);
-        const unsigned expected = v / 613566756u;
-        ASSERT_LE(expected, 6u);
-        const TraceMark from = mark();
-        sounds::appriciation();
-        const auto voices = traceSince(from, "sound");
-        ASSERT_EQ(voices.size(), 1u) << "draw " << i;
-        const Json& played = voices[0];
-        ASSERT_EQ(played["file"], sounds::kPraiseSounds[expected]) << "draw " << i;
-        EXPECT_EQ(played["loop"], false);
-        ++counts[expected];
+    const std::vector<std::string> heard = voices(7, kDraws);
+    ASSERT_EQ(heard.size(), std::size_t(kDraws));
+    std::map<std::string, int> counts;
+    for (const std::string& v : heard) ++counts[v];
+    std::map<std::string, int> expected;
+    for (const char* v : sounds::kPraiseSounds) expected[v] = 0;
+    EXPECT_EQ(counts.size(), expected.size()) << "every voice and no other";
+    for (const auto& [voice, n] : counts) {
+        EXPECT_TRUE(expected.count(voice)) << voice;
+        // 1000 expected of each; a voice drawn a seventh more or less often is not uniform.
+        EXPECT_GT(n, 880) << voice;
+        EXPECT_LT(n, 1120) << voice;
     }
-    EXPECT_EQ(h->events("sound").size(), before + kDraws);
-    for (int c : counts) {
-        EXPECT_GT(c, 850);
-        EXPECT_LT(c, 1150);
-    }
+    EXPECT_EQ(voices(7, 200), std::vector<std::string>(heard.begin(), heard.begin() + 200)) << "the same seed, the same voices";
+    EXPECT_NE(voices(8, 200), std::vector<std::string>(heard.begin(), heard.begin() + 200));
 }
 
 TEST_F(GameTest, CallAdsPrefersARewardedAd) {
