@@ -72,7 +72,9 @@ cairo_font_face_t* FontCache::face(const std::string& fontFile) {
         if (e.file == fontFile) return e.face;
     const std::string path = FileUtils::instance().fullPathForFilename(fontFile);
     cairo_font_face_t* face = nullptr;
-    if (path.empty()) {
+    if (fontFile.empty()) {
+        // No asset font asked for: the fallback face, and nothing to say.
+    } else if (path.empty()) {
         engineErrorOnce("missing font: " + fontFile + " (drawing with a fallback font)");
     } else if (!(face = loadFile(path))) {
         engineErrorOnce("unreadable font: " + fontFile + " (drawing with a fallback font)");

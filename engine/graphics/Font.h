@@ -14,7 +14,8 @@ class FontCache {
 public:
     static FontCache& instance();
 
-    // The face of an asset font file (resolved through FileUtils), or the fallback face. The
+    // The face of an asset font file (resolved through FileUtils), or the fallback face (for an
+    // empty name without a word in the log). The
     // face stays owned by the cache; callers reference it for as long as the cache lives.
     cairo_font_face_t* face(const std::string& fontFile);
     // True when `fontFile` had to be replaced by the fallback.

@@ -27,10 +27,16 @@ AdsPlugin& AdsPlugin::instance() {
     return *plugin;
 }
 
-// The plug-in's own configuration: which placement is which kind of ad.
-AdsPlugin::Kind AdsPlugin::kindOf(const std::string& name) {
-    if (name == "home") return Kind::Banner;
-    if (name == "gameover" || name == "rewarded") return Kind::FullScreen;
+// The plug-in's configuration: which placement is which kind of ad.
+AdsPlugin::Kind AdsPlugin::kindOf(const std::string& name) const {
+    for (const AdPlacement& p : configured_)
+        if (p.name == name) {
+            switch (p.kind) {
+                case AdKind::Banner: return Kind::Banner;
+                case AdKind::FullScreen: return Kind::FullScreen;
+                case AdKind::Rewarded: return Kind::Rewarded;
+            }
+        }
     return Kind::Unknown;
 }
 
@@ -72,7 +78,7 @@ void AdsPlugin::cache(const std::string& name) {
     }
     if (mode_ == AdsMode::None) {
         // Nothing to fetch: the rewarded ad is granted locally, the others never come.
-        traceCall("cache", name, name == "rewarded" ? "ready" : "no ad network");
+        traceCall("cache", name, p.kind == Kind::Rewarded ? "ready" : "no ad network");
         return;
     }
     traceCall("cache", name, p.available ? "loaded" : "requested");
@@ -84,10 +90,10 @@ void AdsPlugin::show(const std::string& name) {
     if (mode_ == AdsMode::None) {
         const char* outcome = p.kind == Kind::Unknown ? "unknown placement"
                               : p.kind == Kind::Banner ? "no banner"
-                              : name == "rewarded"     ? "rewarded"
-                                                       : "no fill";
+                              : p.kind == Kind::Rewarded ? "rewarded"
+                                                         : "no fill";
         traceCall("show", name, outcome);
-        if (name == "rewarded") {
+        if (p.kind == Kind::Rewarded) {
             Trace::instance().emit("ad-event", {{"op", "reward"}, {"placement", name}});
             if (listener_) listener_->reward(name, kRewardCurrency, kRewardAmount);
         }
@@ -100,6 +106,7 @@ void AdsPlugin::show(const std::string& name) {
             p.shown = true;
             break;
         case Kind::FullScreen:
+        case Kind::Rewarded:
             if (!p.available) {  // nothing loaded: nothing to show
                 traceCall("show", name, "not loaded");
                 break;
@@ -120,11 +127,11 @@ void AdsPlugin::hide(const std::string& name) {
     traceCall("hide", name);
     Placement& p = placement(name);
     p.shown = false;
-    if (p.kind == Kind::FullScreen && fullScreenName_ == name) fullScreenUntil_ = -1;
+    if ((p.kind == Kind::FullScreen || p.kind == Kind::Rewarded) && fullScreenName_ == name) fullScreenUntil_ = -1;
 }
 
 bool AdsPlugin::isAvailable(const std::string& name) const {
-    if (mode_ == AdsMode::None) return kindOf(name) == Kind::Banner || name == "rewarded";
+    if (mode_ == AdsMode::None) return kindOf(name) == Kind::Banner || kindOf(name) == Kind::Rewarded;
     const Placement* p = find(name);
     return network_ && p && p->available;
 }

@@ -1,7 +1,8 @@
 // Stand-in for the ads plug-in, with a simulated network. While the network is on, a cached
 // placement becomes available 2.0 s of game time after it was cached, and the listener
-// installed at that moment is told it loaded. Showing "gameover" or "rewarded" uses that ad
-// up and caches the placement again. While the network is off nothing becomes available, and
+// installed at that moment is told it loaded. Showing a full-screen or rewarded placement uses
+// that ad up and caches the placement again. Which placements there are, and of what kind, is the
+// plug-in's configuration (configure: the game's manifest hands it over). While the network is off nothing becomes available, and
 // turning it off makes every placement unavailable. The banner is 50 dp high at a density of
 // the frame's shorter side / 360 (150 px on a 1080 × 1920 frame, either way up: a device's
 // density does not change when it turns). It lies along the bottom of the frame and, while it
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GameManifest.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -45,6 +47,9 @@ public:
 
     // Set by the runner before the game starts; reset() brings back Simulated.
     void setMode(AdsMode mode) { mode_ = mode; }
+    // The placements there are (the session configures the game's manifest's); a name not among
+    // them is an unknown placement. reset() keeps them.
+    void configure(std::vector<AdPlacement> placements) { configured_ = std::move(placements); }
     AdsMode mode() const { return mode_; }
 
     void init();
@@ -73,7 +78,7 @@ public:
     enum class TouchPhase { Began, Moved, Ended };
     bool takeTouch(TouchPhase phase, int id, Vec2 viewPoint);
     bool isFullScreenAdVisible(double now) const;
-    // The full-screen placement on screen ("gameover", "rewarded"), empty when none.
+    // The full-screen or rewarded placement on screen, empty when none.
     std::string fullScreenPlacement(double now) const;
     void reset();
 
@@ -85,7 +90,7 @@ public:
     static constexpr double kRewardAmount = 1;
 
 private:
-    enum class Kind { Banner, FullScreen, Unknown };
+    enum class Kind { Banner, FullScreen, Rewarded, Unknown };
     struct Placement {
         std::string name;
         Kind kind = Kind::Unknown;
@@ -94,7 +99,7 @@ private:
         double cachedAt = 0;
         bool shown = false;      // banners: asked to show and not hidden since
     };
-    static Kind kindOf(const std::string& name);
+    Kind kindOf(const std::string& name) const;
     Placement& placement(const std::string& name);
     const Placement* find(const std::string& name) const;
     // The banner placement on screen (shown and available), or null.
@@ -103,6 +108,7 @@ private:
 
     // In the order first named, so that placements ready at the same moment load in cache order.
     std::vector<Placement> placements_;
+    std::vector<AdPlacement> configured_;
     AdsMode mode_ = AdsMode::Simulated;
     AdsListener* listener_ = nullptr;
     bool network_ = true;

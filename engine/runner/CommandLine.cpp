@@ -94,7 +94,7 @@ const Option kOptions[] = {
      "leave a host method out, so that its lookup fails",
      [](const std::string& v, RunOptions& o, std::string& expected) {
          std::string name;
-         if (!nonEmpty(v, name, expected, "a method name, e.g. popup1")) return false;
+         if (!nonEmpty(v, name, expected, "a host method's name")) return false;
          o.withoutHostMethods.push_back(name);
          return true;
      }},

@@ -2,6 +2,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/runner/GameHooks.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -58,7 +59,8 @@ public:
         star->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
         marker_ = star.get();
 
-        RefPtr<Label> label = Label::createWithTTF("Engine demo: tap anywhere", "BD_Cartoon_Shout_0.ttf", 36);
+        // The game's font when it named one, else the fallback face.
+        RefPtr<Label> label = Label::createWithTTF("Engine demo: tap anywhere", gameManifest().font, 36);
         label->setName("Caption");
         label->setTextColor({120, 40, 110, 255});
         label->setAnchorPoint({0.5f, 0.5f});

@@ -80,6 +80,7 @@ EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) 
 
     resetEngine();
     installBannerTouches();
+    AdsPlugin::instance().configure(gameManifest().adPlacements);
     AdsPlugin::instance().setMode(o.ads);
     AdsPlugin::instance().setNetwork(o.network);
     installHostMethods(o, hooks, writable);
@@ -119,13 +120,22 @@ void EngineSession::installHostMethods(const HarnessOptions& o, const WindowHook
         env.setBackend(backend ? std::move(backend) : std::make_shared<NoHost>());
         return;
     }
-    // The exit prompt: headless the host call itself (traced) is all there is.
-    env.registerStaticMethod(cls, "popup1", "()V", [&hooks](const std::optional<std::string>&) { hooks.exitPrompt(); });
-    // Share: the host reads the image from the writable folder by name.
-    env.registerStaticMethod(cls, "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
-                             [&hooks](const std::optional<std::string>& name) {
-                                 hooks.share(FileUtils::instance().getWritablePath() + name.value_or(""));
-                             });
+    // The host methods the game names in its manifest, each doing its duty on the desktop.
+    for (const HostMethodSpec& m : gameManifest().hostMethods) {
+        switch (m.duty) {
+            case HostDuty::ExitPrompt:
+                // Headless the host call itself (traced) is all there is.
+                env.registerStaticMethod(cls, m.name, m.signature,
+                                         [&hooks](const std::optional<std::string>&) { hooks.exitPrompt(); });
+                break;
+            case HostDuty::ShareImage:
+                // The host reads the image from the writable folder by name.
+                env.registerStaticMethod(cls, m.name, m.signature, [&hooks](const std::optional<std::string>& name) {
+                    hooks.share(FileUtils::instance().getWritablePath() + name.value_or(""));
+                });
+                break;
+        }
+    }
     for (const std::string& m : o.withoutHostMethods) env.removeStaticMethod(m);
 }
 

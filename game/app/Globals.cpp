@@ -155,5 +155,8 @@ engine::GameManifest gameManifest() {
     for (const Global& g : kGlobals)
         if (g.range) m.globalRanges.push_back({g.name, g.range->min, g.range->max});
     m.sceneNames = {"Main_Screen", "Level_Screen", "loading_add", "SpaView", "MackUpView", "DressUpView"};
+    m.hostMethods = BridgeClass::hostMethods();
+    m.adPlacements = BridgeClass::adPlacements();
+    m.font = "BD_Cartoon_Shout_0.ttf";
     return m;
 }

@@ -85,3 +85,14 @@ void BridgeClass::ShareMyImage() {
     hostEnvironment().callStaticVoidMethod(AppActivityClassName, "ShareImageAndroidJNI", "(Ljava/lang/String;)V",
                                            std::string("ScreenShot.png"));
 }
+
+std::vector<engine::HostMethodSpec> BridgeClass::hostMethods() {
+    return {{"popup1", "()V", engine::HostDuty::ExitPrompt},
+            {"ShareImageAndroidJNI", "(Ljava/lang/String;)V", engine::HostDuty::ShareImage}};
+}
+
+std::vector<engine::AdPlacement> BridgeClass::adPlacements() {
+    return {{"home", engine::AdKind::Banner},
+            {"gameover", engine::AdKind::FullScreen},
+            {"rewarded", engine::AdKind::Rewarded}};
+}

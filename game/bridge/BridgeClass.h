@@ -10,7 +10,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/base/GameManifest.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Host.h"
 #include "engine/scene/Scene.h"
@@ -38,6 +40,11 @@ public:
     static void MoreGame();
     static void exitGame();
     static void ShareMyImage();
+
+    // What the bridge calls, for the game's manifest: the host activity's static methods (with
+    // what the desktop does for each) and the ad placements with their kinds.
+    static std::vector<engine::HostMethodSpec> hostMethods();
+    static std::vector<engine::AdPlacement> adPlacements();
 
     // The listener currently installed by scaleAfterAd (null before the first call).
     static BridgeClass* installedListener();

@@ -21,6 +21,7 @@
 #include "engine/runner/Runner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/StandInManifest.h"
 
 using namespace engine;
 
@@ -243,7 +244,11 @@ TEST(Monkey, TheFirstVisitPastTheLeakMarginBreaksTheRunAndIsNamed) {
 TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
     int level = 1;
     setGlobalsProvider([&level] { return Json{{"isWhichLevel", level}}; });
-    setGameManifest({{{"isWhichLevel", 1, 3}}, {}, {}});
+    {
+        GameManifest m = testsupport::standInManifest();
+        m.globalRanges = {{"isWhichLevel", 1, 3}};
+        setGameManifest(m);
+    }
     MonkeyReport r;
     {
         Harness h;
@@ -255,20 +260,24 @@ TEST(Monkey, AGlobalOutOfItsDeclaredRangeBreaksTheRun) {
         r = runMonkey(h, o, 1, true);
     }
     setGlobalsProvider(nullptr);
-    setGameManifest({});
+    setGameManifest(testsupport::standInManifest());
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("global isWhichLevel is 4, outside 1..3"), std::string::npos) << r.failure;
 }
 
 TEST(Monkey, ASceneThatIsNotTheGamesBreaksTheRun) {
-    setGameManifest({{}, {"Title", "Play"}, {}});
+    {
+        GameManifest m = testsupport::standInManifest();
+        m.sceneNames = {"Title", "Play"};
+        setGameManifest(m);
+    }
     MonkeyReport r;
     {
         Harness h;
         h.runScene(padScene());
         r = runMonkey(h, count(5), 1, true);
     }
-    setGameManifest({});
+    setGameManifest(testsupport::standInManifest());
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("scene 'Pad' is not one of the game's"), std::string::npos) << r.failure;
 }
@@ -310,7 +319,7 @@ MonkeyOptions guidedOnly(std::uint64_t n) {
 
 TEST(MonkeyGuided, AGuidedEventPlaysTheGuidesGestureDownAlongItsPathAndUp) {
     std::vector<std::uint32_t> picks;
-    GameManifest m;
+    GameManifest m = testsupport::standInManifest();
     m.guide = [&picks](std::uint32_t pick) {
         picks.push_back(pick);
         return GuideGesture{{{100, 100}, 0}, {{300, 100}, 0.5}, {{300, 400}, 1.0}};
@@ -327,7 +336,7 @@ TEST(MonkeyGuided, AGuidedEventPlaysTheGuidesGestureDownAlongItsPathAndUp) {
         r = runMonkey(h, guidedOnly(2), 4, true);
         strokes = pad->strokes;
     }
-    setGameManifest({});
+    setGameManifest(testsupport::standInManifest());
     ASSERT_TRUE(r.ok) << r.failure;
     EXPECT_NE(r.summary.find("; guided 2;"), std::string::npos) << r.summary;
     ASSERT_EQ(picks.size(), 2u);
@@ -350,11 +359,11 @@ TEST(MonkeyGuided, AGuidedEventPlaysTheGuidesGestureDownAlongItsPathAndUp) {
 }
 
 TEST(MonkeyGuided, NothingToPlayIsAWaitAndNoGuideGivesPlainTaps) {
-    GameManifest m;
+    GameManifest m = testsupport::standInManifest();
     m.guide = [](std::uint32_t) { return GuideGesture{}; };
     setGameManifest(m);
     auto touchesWith = [](bool guide) {
-        if (!guide) setGameManifest({});
+        if (!guide) setGameManifest(testsupport::standInManifest());
         Harness h;
         RefPtr<Scene> s = Scene::create();
         RefPtr<TracingPad> pad = TracingPad::create(h);
@@ -365,7 +374,7 @@ TEST(MonkeyGuided, NothingToPlayIsAWaitAndNoGuideGivesPlainTaps) {
     };
     EXPECT_EQ(touchesWith(true), 0u);
     EXPECT_GT(touchesWith(false), 30u) << "taps, most of them on the pad";
-    setGameManifest({});
+    setGameManifest(testsupport::standInManifest());
 }
 
 // Aborts on the 20th touch of the pad: a crash in the middle of a monkey run. The writable

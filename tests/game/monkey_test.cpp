@@ -36,7 +36,7 @@ MonkeyRun runGameMonkey(std::vector<std::string> args) {
     r.status = engine::runMain(int(argv.size()), argv.data(), &Corvalis_NativeStart);
     r.out = testing::internal::GetCapturedStdout();
     r.err = testing::internal::GetCapturedStderr();
-    engine::setGameManifest({});
+    registerGame();  // as the program left it: the game stays registered for the tests after
     std::error_code ec;
     std::filesystem::remove_all(writable, ec);
     return r;
