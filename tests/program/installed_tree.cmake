@@ -4,20 +4,23 @@ cmake_minimum_required(VERSION 3.22)  # the policies of the project (IN_LIST)
 set(CORVALIS_ICON_SIZES 16 32 48 64 128 256)
 
 # PREFIX holds games/corvalis, every file of the build's asset pack ASSETS under
-# share/corvalis/assets (the font's licence goes to the copyright file instead), the desktop entry,
-# a PNG icon of each size and the scalable SVG in the hicolor theme, the AppStream metadata, the
-# manual page, the copyright file and the changelog.
+# share/corvalis/assets (the font as a link to the system's DejaVu Sans Bold, not a copy), the
+# desktop entry, a PNG icon of each size and the scalable SVG in the hicolor theme, the AppStream
+# metadata, the manual page and the licence. A Debian package's files (its copyright file and
+# changelog) are checked by scripts/check-package.sh.
 function(check_installed_tree prefix assets)
-  foreach(file games/corvalis share/man/man6/corvalis.6.gz share/doc/corvalis/copyright
-               share/doc/corvalis/changelog.Debian.gz share/metainfo/org.corvalis.corvalis.metainfo.xml)
+  foreach(file games/corvalis share/man/man6/corvalis.6.gz share/metainfo/org.corvalis.corvalis.metainfo.xml)
     if(NOT EXISTS ${prefix}/${file})
       message(FATAL_ERROR "no ${prefix}/${file}")
     endif()
   endforeach()
-  file(READ ${prefix}/share/doc/corvalis/copyright copyright)
-  if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     OR NOT copyright MATCHES "\nLicense: bitstream-vera\n Permission is hereby granted")
-    message(FATAL_ERROR "share/doc/corvalis/copyright is not the machine-readable file with the font's licence")
+  set(font ${prefix}/share/corvalis/assets/BD_Cartoon_Shout_0.ttf)
+  set(font_target "")
+  if(IS_SYMLINK ${font})
+    file(READ_SYMLINK ${font} font_target)
+  endif()
+  if(NOT font_target MATCHES "DejaVuSans-Bold\\.ttf$" OR NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is not a link to the system's DejaVuSans-Bold.ttf ('${font_target}')")
   endif()
   file(GLOB built RELATIVE ${assets} ${assets}/*)
   list(REMOVE_ITEM built .corvalis-asset-pack BD_Cartoon_Shout_0.LICENSE.txt)
@@ -39,7 +42,7 @@ function(check_installed_tree prefix assets)
   if(NOT lines MATCHES "(^|;)Exec=/[^;]*/corvalis(;|$)")
     message(FATAL_ERROR "the desktop entry does not start the program by its full path: ${lines}")
   endif()
-  foreach(want "Type=Application" "Name=Corvalis" "Icon=corvalis" "Categories=Game;")
+  foreach(want "Type=Application" "Name=Corvalis" "Icon=corvalis" "Categories=Game;KidsGame;")
     if(NOT want IN_LIST lines)
       message(FATAL_ERROR "the desktop entry lacks the line ${want}")
     endif()

@@ -277,7 +277,8 @@ Samples backgroundTune() {
 
 // ---- voices -----------------------------------------------------------------------------------------
 
-Samples speak(const std::string& espeak, const std::string& words, int pitch) {
+// One run of espeak-ng: its WAV stream.
+std::vector<uint8_t> speakOnce(const std::string& espeak, const std::string& words, int pitch) {
     const std::string cmd = "'" + espeak + "' -v en-us+f3 -s 135 -p " + std::to_string(pitch) +
                             " -a 180 --stdout \"" + words + "\" 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -289,6 +290,23 @@ Samples speak(const std::string& espeak, const std::string& words, int pitch) {
     if (status != 0 || wav.size() < 44)
         throw std::runtime_error("espeak-ng did not speak \"" + words +
                                  "\": install the Debian package espeak-ng (scripts/setup.sh)");
+    return wav;
+}
+
+Samples speak(const std::string& espeak, const std::string& words, int pitch) {
+    // espeak-ng now and then speaks the same words a little differently when the machine is busy
+    // (a package build, with compilers running beside it), which would make two builds of the same
+    // source differ. Its odd outputs differ from each other too, so the first output it gives
+    // twice is its usual one.
+    std::vector<std::vector<uint8_t>> heard;
+    std::vector<uint8_t> wav;
+    for (int attempt = 0; attempt < 8 && wav.empty(); ++attempt) {
+        std::vector<uint8_t> w = speakOnce(espeak, words, pitch);
+        for (const auto& h : heard)
+            if (h == w) wav = w;
+        heard.push_back(std::move(w));
+    }
+    if (wav.empty()) throw std::runtime_error("espeak-ng never spoke \"" + words + "\" the same way twice");
     // A WAV stream: find the data chunk; espeak-ng speaks 16-bit mono at 22050 Hz.
     size_t pos = 12;
     while (pos + 8 <= wav.size() && std::memcmp(&wav[pos], "data", 4) != 0) {
