@@ -29,7 +29,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/runner/FrameImage.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"

@@ -20,7 +20,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/EngineSession.h"
 #include "engine/runner/GameHooks.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
 #include "engine/scene/ParticleConfig.h"
@@ -178,13 +178,13 @@ int play(const std::uint8_t* data, std::size_t size) {
     if (!s.ok()) return 0;
     static const bool registered = (registerGame(), true);
     (void)registered;
-    engine::HarnessOptions o;
+    engine::SessionOptions o;
     o.assets = CORVALIS_FUZZ_ASSET_DIR;
     o.hostClass = AppActivityClassName;
     if (s.header.seed) o.seed = *s.header.seed;
     if (s.header.network) o.network = *s.header.network;
     if (s.header.frame && s.header.frame->width * s.header.frame->height <= kPlayMaxFramePixels) o.frame = *s.header.frame;
-    engine::Harness h(o);
+    engine::Session h(o);
     engine::Trace::instance().setRecording(false);
     h.start(&Corvalis_NativeStart);
     const double end = std::min(s.defaultUntil(), kPlaySeconds);

@@ -10,8 +10,13 @@
 #include "game/screens/Main_Screen.h"
 #include "game/screens/loading_add.h"
 
+namespace {
+constexpr scenes::Factories kGameScenes{
+    .title = &Main_Screen::createScene, .adLoading = &loading_add::createScene, .activity = &createActivityScene};
+}  // namespace
+
 void registerGame() {
-    scenes::registerFactories({.title = &Main_Screen::createScene, .adLoading = &loading_add::createScene});
+    scenes::registerFactories(kGameScenes);
     engine::setGlobalsProvider(gameGlobalsJson);
     engine::setGlobalsReset(resetGame);
     engine::GameManifest manifest = gameManifest();
@@ -21,5 +26,5 @@ void registerGame() {
 
 void resetGame() {
     resetGameGlobals();
-    setActivitySceneFactory(nullptr);
+    scenes::registerFactories(kGameScenes);  // a test's stand-in activities go
 }

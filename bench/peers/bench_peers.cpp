@@ -25,7 +25,7 @@
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"

@@ -18,7 +18,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +28,7 @@ namespace engine {
 namespace {
 
 FrameLoop* currentLoop = nullptr;
-Harness* currentHarness = nullptr;
+Session* currentSession = nullptr;
 Window* currentWindow = nullptr;
 bool hiddenInBackground = false;  // the page's hiding sent the game to the background
 
@@ -78,7 +78,7 @@ int freeTouchId() {
     }
 }
 
-void finger(const SDL_TouchFingerEvent& e, Window& w, Harness& h) {
+void finger(const SDL_TouchFingerEvent& e, Window& w, Session& h) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w.sdlWindow(), &ww, &wh);
     const Vec2 windowPoint{e.x * float(ww), e.y * float(wh)};
@@ -134,7 +134,7 @@ void pausePageSound(bool hidden) {
 }
 
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    Harness* h = currentHarness;
+    Session* h = currentSession;
     if (!h) return EM_FALSE;
     // Input lands in the next frame step, as the window's does: the clock shows that step's time.
     if (e->hidden) {
@@ -229,7 +229,7 @@ void runBrowserLoop(FrameLoop& loop) {
     emscripten_set_main_loop(frame, 0, true);
 }
 
-void processBrowserEvents(Window& w, Harness& h) {
+void processBrowserEvents(Window& w, Session& h) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -255,8 +255,8 @@ void processBrowserEvents(Window& w, Harness& h) {
     }
 }
 
-void installBrowserPlatform(Harness& h, Window& w) {
-    currentHarness = &h;
+void installBrowserPlatform(Session& h, Window& w) {
+    currentSession = &h;
     currentWindow = &w;
     h.setShareHandler([&w](const std::string& path) {
         std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
@@ -301,7 +301,7 @@ extern "C" {
 
 // The game time of the last frame step: the frame the canvas shows.
 EMSCRIPTEN_KEEPALIVE double corvalis_frame_time() {
-    return engine::currentHarness ? engine::currentHarness->lastFrameTime() : 0;
+    return engine::currentSession ? engine::currentSession->lastFrameTime() : 0;
 }
 
 // Stops the page's frames (1) or lets them run again (0), so that the canvas can be read at one

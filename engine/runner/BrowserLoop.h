@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Harness;
+class Session;
 class Window;
 
 class FrameLoop {
@@ -33,12 +33,12 @@ void runBrowserLoop(FrameLoop& loop);
 // The browser's input for the next frame step: touches with their ids (several fingers at once),
 // the mouse as one finger, Escape and Backspace as the back key; the dialog takes the first
 // finger while it is open.
-void processBrowserEvents(Window& window, Harness& h);
+void processBrowserEvents(Window& window, Session& h);
 
 // The browser's platform: the share offers the picture as a download (and keeps the writable
 // folder, which lives in IndexedDB, in step), web addresses open in a new tab, the page going
 // hidden is the app going to the background (its sound paused) and coming back the foreground.
-void installBrowserPlatform(Harness& h, Window& window);
+void installBrowserPlatform(Session& h, Window& window);
 
 // Shows a picture of cairo's layout (32-bit words 0xXXRRGGBB, `pitch` bytes a row) on the page's
 // canvas: converted once to the canvas's RGBA bytes, then put from the module's memory. Only the

@@ -56,8 +56,8 @@ std::string makeTempDir() {
 
 }  // namespace
 
-EngineSession::EngineSession(const HarnessOptions& o, const WindowHooks& hooks) {
-    if (g_sessionOpen) throw std::logic_error("only one Harness may exist at a time");
+EngineSession::EngineSession(const SessionOptions& o, const WindowHooks& hooks) {
+    if (g_sessionOpen) throw std::logic_error("only one Session may exist at a time");
     if (o.host == HostKind::Jvm) {
         // Before anything is set up, so that a failure leaves nothing behind.
         const std::string jar = o.hostJar.empty() ? defaultHostJar() : o.hostJar;
@@ -107,7 +107,7 @@ EngineSession::~EngineSession() {
     g_sessionOpen = false;
 }
 
-void EngineSession::installHostMethods(const HarnessOptions& o, const WindowHooks& hooks, const std::string& writable) {
+void EngineSession::installHostMethods(const SessionOptions& o, const WindowHooks& hooks, const std::string& writable) {
     HostEnvironment& env = HostEnvironment::instance();
     const std::string& cls = o.hostClass;
     if (o.host == HostKind::Jvm) {

@@ -21,7 +21,7 @@ public:
     // `hooks` (with HostKind::Jvm the Java host class has them and hands over the same way).
     // Throws std::logic_error when another session exists, HostUnavailable when the Java host
     // cannot be used and std::runtime_error when no temporary writable folder can be made.
-    EngineSession(const HarnessOptions& options, const WindowHooks& hooks);
+    EngineSession(const SessionOptions& options, const WindowHooks& hooks);
     ~EngineSession();
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
@@ -30,7 +30,7 @@ public:
     const std::string& temporaryWritable() const { return tempWritable_; }
 
 private:
-    void installHostMethods(const HarnessOptions& options, const WindowHooks& hooks, const std::string& writable);
+    void installHostMethods(const SessionOptions& options, const WindowHooks& hooks, const std::string& writable);
 
     std::string tempWritable_;
 };

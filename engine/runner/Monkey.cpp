@@ -20,7 +20,7 @@
 #include "engine/input/PushButton.h"
 #include "engine/input/ScrollList.h"
 #include "engine/runner/GameHooks.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -132,7 +132,7 @@ std::string fixed(double v, int decimals) {
 
 class Monkey {
 public:
-    Monkey(Harness& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until)
+    Monkey(Session& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until)
         : h_(h), o_(o), seed_(seed), random_(seed ^ 0x6d6f6e6bu), network_(network), until_(until) {
         const auto w = monkeyWeights(o);
         double sum = 0;
@@ -362,7 +362,7 @@ private:
         return s;
     }
 
-    Harness& h_;
+    Session& h_;
     const MonkeyOptions& o_;
     std::uint32_t seed_;
     std::mt19937 random_;
@@ -461,7 +461,7 @@ std::string monkeyUsageText() {
            "                           the kinds not given share what the given ones leave of 100\n";
 }
 
-MonkeyReport runMonkey(Harness& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until) {
+MonkeyReport runMonkey(Session& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until) {
     return Monkey(h, o, seed, network, until).run();
 }
 

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class Harness;
+class Session;
 
 // Guided: the scene's next step as a player would play it, from the game's guide
 // (GameManifest::guide); nothing while the guide has nothing to play (the player waits), a plain
@@ -57,6 +57,6 @@ struct MonkeyReport {
 
 // Plays the monkey on a started session until COUNT events, the first broken invariant, the game
 // asking to quit or game time `until` (< 0: no limit).
-MonkeyReport runMonkey(Harness& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until = -1);
+MonkeyReport runMonkey(Session& h, const MonkeyOptions& o, std::uint32_t seed, bool network, double until = -1);
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Trace.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 
 namespace engine {
 
@@ -24,13 +24,13 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path, const ScriptHe
 }
 
 Recorder::~Recorder() {
-    if (harness_) harness_->setInputObserver(nullptr);
+    if (session_) session_->setInputObserver(nullptr);
     if (file_) std::fclose(file_);
 }
 
-void Recorder::attach(Harness& harness) {
-    harness_ = &harness;
-    harness.setInputObserver([this](const ScriptCommand& c) { record(c); });
+void Recorder::attach(Session& session) {
+    session_ = &session;
+    session.setInputObserver([this](const ScriptCommand& c) { record(c); });
 }
 
 void Recorder::write(const std::string& text) {
@@ -54,8 +54,8 @@ void Recorder::record(const ScriptCommand& c) {
 }
 
 bool Recorder::finish(double t, std::string* error) {
-    if (harness_) harness_->setInputObserver(nullptr);
-    harness_ = nullptr;
+    if (session_) session_->setInputObserver(nullptr);
+    session_ = nullptr;
     if (file_) {
         ScriptCommand quit;
         quit.t = std::max(t, last_);

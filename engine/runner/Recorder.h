@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Harness;
+class Session;
 
 class Recorder {
 public:
@@ -26,8 +26,8 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Records every input the harness is given from now on (until finish or destruction).
-    void attach(Harness& harness);
+    // Records every input the session is given from now on (until finish or destruction).
+    void attach(Session& session);
     void record(const ScriptCommand& c);
     // Writes the closing `quit` at `t` (never before the last line) and closes the file; false
     // and why when some of it could not be written.
@@ -41,7 +41,7 @@ private:
     std::string path_;
     std::FILE* file_ = nullptr;
     bool reported_ = false;
-    Harness* harness_ = nullptr;
+    Session* session_ = nullptr;
     double last_ = 0;
     int error_ = 0;
 };

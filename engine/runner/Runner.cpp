@@ -76,7 +76,7 @@ void answerDialog(Window& window, bool yes) {
 
 // Carries out one script line; false when it could not be done (the run goes on). `window` is
 // the window the run plays in, or null headless.
-bool execute(const ScriptCommand& c, Harness& h, Window* window) {
+bool execute(const ScriptCommand& c, Session& h, Window* window) {
     if (playInput(c, h)) return true;
     using V = ScriptCommand::Verb;
     switch (c.verb) {
@@ -105,7 +105,7 @@ struct Run {
 
 // Carries out the input lines among [begin, end) of one time; true when the time also has lines
 // that observe (shot, dump, quit), which wait for the frame.
-bool runInputLines(Run& run, size_t begin, size_t end, Harness& h) {
+bool runInputLines(Run& run, size_t begin, size_t end, Session& h) {
     bool observers = false;
     for (size_t i = begin; i < end; ++i) {
         const ScriptCommand& c = run.script.commands[i];
@@ -117,7 +117,7 @@ bool runInputLines(Run& run, size_t begin, size_t end, Harness& h) {
 
 // Carries out the shots and dumps among [begin, end) of one time; true when the time has quit,
 // which comes after them.
-bool runObservingLines(Run& run, size_t begin, size_t end, Harness& h) {
+bool runObservingLines(Run& run, size_t begin, size_t end, Session& h) {
     bool quit = false;
     for (size_t i = begin; i < end; ++i) {
         const ScriptCommand& c = run.script.commands[i];
@@ -130,7 +130,7 @@ bool runObservingLines(Run& run, size_t begin, size_t end, Harness& h) {
 
 // Carries out the script lines due up to `target` and runs the frame steps up to it; true when
 // the run is over (a quit line, or the game asked to quit).
-bool playUntil(Run& run, Harness& h, double target) {
+bool playUntil(Run& run, Session& h, double target) {
     const Director& director = Director::instance();
     const auto& commands = run.script.commands;
     while (run.next < commands.size() && commands[run.next].t <= target + 1e-9) {
@@ -149,7 +149,7 @@ bool playUntil(Run& run, Harness& h, double target) {
     return director.isQuitRequested();
 }
 
-void runHeadless(Run& run, Harness& h) { playUntil(run, h, run.until); }
+void runHeadless(Run& run, Session& h) { playUntil(run, h, run.until); }
 
 // The window's game loop: the game clock advances by the real time passed (clamped, times the
 // speed) but always in whole frame steps of 1/60 s, like the headless clock, so that a session
@@ -158,7 +158,7 @@ void runHeadless(Run& run, Harness& h) { playUntil(run, h, run.until); }
 // refresh, the browser calls them from its own frame (BrowserLoop.h).
 class WindowLoop final : public FrameLoop {
 public:
-    WindowLoop(Run& run, Harness& h, Window& window, std::function<void()> eachFrame)
+    WindowLoop(Run& run, Session& h, Window& window, std::function<void()> eachFrame)
         : run_(run), h_(h), window_(window), eachFrame_(std::move(eachFrame)),
           frequency_(double(SDL_GetPerformanceFrequency())), last_(SDL_GetPerformanceCounter()), target_(h.now()) {
         h.setRenderEveryFrame(true);
@@ -202,7 +202,7 @@ public:
 
 private:
     Run& run_;
-    Harness& h_;
+    Session& h_;
     Window& window_;
     std::function<void()> eachFrame_;
     double frequency_;
@@ -210,7 +210,7 @@ private:
     double target_;  // where the game clock should be by now
 };
 
-void runWindow(Run& run, Harness& h, Window& window, const std::function<void()>& eachFrame) {
+void runWindow(Run& run, Session& h, Window& window, const std::function<void()>& eachFrame) {
     WindowLoop loop(run, h, window, eachFrame);
 #ifdef __EMSCRIPTEN__
     runBrowserLoop(loop);  // does not return: the page's frames run the loop from now on
@@ -247,12 +247,12 @@ std::string versionText() {
     return text + "\n";
 }
 
-bool playInWindow(Harness& harness, Window& window, const Script& script, double until, double speed,
+bool playInWindow(Session& session, Window& window, const Script& script, double until, double speed,
                   const std::function<void()>& eachFrame) {
     RunOptions options;
     options.speed = speed;
     Run run{options, script, until};
-    runWindow(run, harness, window, eachFrame);
+    runWindow(run, session, window, eachFrame);
     return !run.failed;
 }
 
@@ -297,8 +297,8 @@ struct Program {
     bool windowed = false;
     VideoGuard video;
     double until = -1;  // < 0: no limit
-    HarnessOptions session;
-    std::optional<Harness> harness;
+    SessionOptions sessionOptions;
+    std::optional<Session> session;
     std::unique_ptr<Recorder> recorder;
     std::FILE* traceFile = nullptr;
     std::string temporaryWritable;  // the window's folder when there is no home folder
@@ -426,7 +426,7 @@ std::optional<int> prepare(Program& p, int argc, char** argv) {
 // may have made), the recording and the trace file. An exit status when one cannot be had.
 std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
     const RunOptions& o = p.o;
-    HarnessOptions& ho = p.session;
+    SessionOptions& ho = p.sessionOptions;
     ho.frame = o.frame;
     ho.network = o.network;
     ho.ads = *o.ads;
@@ -437,7 +437,7 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
     ho.hostClass = config.hostClass;
     ho.host = o.host;
     try {
-        p.harness.emplace(ho);
+        p.session.emplace(ho);
     } catch (const HostUnavailable& e) {
         return failWith(std::string("corvalis: --host jvm: ") + e.what());
     } catch (const std::runtime_error&) {
@@ -455,7 +455,7 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
         std::string why;
         p.recorder = Recorder::open(o.record, header, &why);
         if (!p.recorder) return failWith("corvalis: --record " + o.record + ": " + why);
-        p.recorder->attach(*p.harness);
+        p.recorder->attach(*p.session);
     }
 
     // A replay of a recording with an end line checks its trace against it.
@@ -477,7 +477,7 @@ std::optional<int> openOutputs(Program& p, const RunnerConfig& config) {
 // could not be done, else 0.
 int playGame(Program& p, NativeStartEntry entry) {
     const RunOptions& o = p.o;
-    Harness& harness = *p.harness;
+    Session& session = *p.session;
     int status = 0;
     std::unique_ptr<Window> window;
     if (p.windowed) {
@@ -499,7 +499,7 @@ int playGame(Program& p, NativeStartEntry entry) {
 
     if (window) {
         Window* w = window.get();
-        harness.setExitPromptHandler([w] {
+        session.setExitPromptHandler([w] {
             w->askYesNo("Exit", "Do you want to quit the game?", [w] { w->requestQuit(); });
         });
         // The desktop host keeps each shared picture in the player's pictures folder, under a name
@@ -507,7 +507,7 @@ int playGame(Program& p, NativeStartEntry entry) {
         // cannot.
         const std::string pictures = o.pictures.empty() ? defaultPicturesFolder() : o.pictures;
         const bool temporary = !p.temporaryWritable.empty();
-        harness.setShareHandler([w, pictures, temporary](const std::string& path) {
+        session.setShareHandler([w, pictures, temporary](const std::string& path) {
             std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
             std::string why = "there is no home folder";
             const std::string kept = pictures.empty() ? std::string() : keepSharedPicture(path, pictures, &why);
@@ -524,11 +524,11 @@ int playGame(Program& p, NativeStartEntry entry) {
             return SDL_OpenURL(url.c_str()) == 0;
         });
 #ifdef __EMSCRIPTEN__
-        installBrowserPlatform(harness, *w);
+        installBrowserPlatform(session, *w);
 #endif
     } else if (!o.pictures.empty()) {
         // Headless runs keep shared pictures only when asked to.
-        harness.setShareHandler([folder = o.pictures](const std::string& path) {
+        session.setShareHandler([folder = o.pictures](const std::string& path) {
             std::string why;
             const std::string kept = keepSharedPicture(path, folder, &why);
             if (!kept.empty()) std::fprintf(stderr, "corvalis: host: picture kept as %s\n", kept.c_str());
@@ -536,15 +536,15 @@ int playGame(Program& p, NativeStartEntry entry) {
         });
     }
 
-    if (entry) harness.start(entry);
-    else harness.runScene(createDemoScene());
+    if (entry) session.start(entry);
+    else session.runScene(createDemoScene());
 
     Run run{o, p.script, p.until};
 #ifndef __EMSCRIPTEN__  // the page has one thread: no workers to write shots on
-    harness.setShotsInBackground(true);
+    session.setShotsInBackground(true);
 #endif
     if (o.monkey.count) {
-        const MonkeyReport report = runMonkey(harness, o.monkey, p.session.seed, o.network, o.until.value_or(-1));
+        const MonkeyReport report = runMonkey(session, o.monkey, p.sessionOptions.seed, o.network, o.until.value_or(-1));
         if (!report.ok) std::fprintf(stderr, "corvalis: %s\n", report.failure.c_str());
         // The summary is the monkey's result: one that reaches no one fails the run.
         errno = 0;
@@ -557,13 +557,13 @@ int playGame(Program& p, NativeStartEntry entry) {
         }
         if (!report.ok) status = 1;
     } else if (window) {
-        runWindow(run, harness, *window, {});
+        runWindow(run, session, *window, {});
     } else {
-        runHeadless(run, harness);
+        runHeadless(run, session);
     }
     if (run.failed) status = 1;
     // Every shot's file is whole before the run ends.
-    if (!harness.finishShots()) status = 1;
+    if (!session.finishShots()) status = 1;
     if (p.script.end && !o.monkey.count) {
         // A recording's session replayed: its trace must be the recorded one, event for event.
         const Trace::Digest& got = Trace::instance().digest();
@@ -582,7 +582,7 @@ int playGame(Program& p, NativeStartEntry entry) {
     if (p.recorder) {
         // The window's clock may stand ahead of its last frame step; the replay ends at that step.
         std::string why;
-        if (!p.recorder->finish(window ? harness.lastFrameTime() : harness.now(), &why)) {
+        if (!p.recorder->finish(window ? session.lastFrameTime() : session.now(), &why)) {
             if (!p.recorder->reported())
                 std::fprintf(stderr, "corvalis: --record %s: the recording could not be written (%s)\n",
                              o.record.c_str(), why.c_str());
@@ -590,8 +590,8 @@ int playGame(Program& p, NativeStartEntry entry) {
         }
     }
 
-    harness.setExitPromptHandler(nullptr);
-    harness.setShareHandler(nullptr);
+    session.setExitPromptHandler(nullptr);
+    session.setShareHandler(nullptr);
     setMessageBoxHandler(nullptr);
     setOpenURLHandler(nullptr);
     return status;

@@ -20,7 +20,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/runner/CommandLine.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ struct Script;
 // carrying out the script lines due, and draws. Ends when the window or the game quits, at a
 // quit line, or at `until` (< 0: no limit). `eachFrame` runs at the start of every frame (tests
 // push their SDL events there). False when a shot or dump could not be written.
-bool playInWindow(Harness& harness, Window& window, const Script& script, double until, double speed,
+bool playInWindow(Session& session, Window& window, const Script& script, double until, double speed,
                   const std::function<void()>& eachFrame = {});
 
 // Runs the program; `entry` is the game's native start-up (null: the runner's demo scene).

@@ -23,7 +23,7 @@ struct HostUnavailable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct HarnessOptions {
+struct SessionOptions {
     Size frame{1080, 1920};
     bool network = true;
     AdsMode ads = AdsMode::Simulated;

@@ -13,7 +13,7 @@
 #include "engine/runner/FrameImage.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/BrowserLoop.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 #include "engine/runner/XErrors.h"
 #include "engine/scene/Director.h"
 
@@ -185,12 +185,12 @@ bool Window::windowToFrame(Vec2 windowPoint, Vec2& framePoint, bool clampToFrame
     return in || clampToFrame;
 }
 
-void Window::processEvents(Harness& harness) {
+void Window::processEvents(Session& session) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e, harness);
+    while (SDL_PollEvent(&e)) handleEvent(e, session);
 }
 
-void Window::handleEvent(const SDL_Event& e, Harness& h) {
+void Window::handleEvent(const SDL_Event& e, Session& h) {
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -254,7 +254,7 @@ void Window::handleEvent(const SDL_Event& e, Harness& h) {
     }
 }
 
-void Window::mouseDown(Vec2 p, Harness& h) {
+void Window::mouseDown(Vec2 p, Session& h) {
     if (isDialogOpen()) {
         int dw = 0, dh = 0;
         drawableSize(dw, dh);
@@ -272,13 +272,13 @@ void Window::mouseDown(Vec2 p, Harness& h) {
     h.down(Director::instance().convertToGL(f), 0);
 }
 
-void Window::mouseMove(Vec2 p, Harness& h) {
+void Window::mouseMove(Vec2 p, Session& h) {
     Vec2 f;
     if (!touchDown_ || !windowToFrame(p, f, true)) return;
     h.move(Director::instance().convertToGL(f), 0);
 }
 
-void Window::mouseUp(Vec2 p, Harness& h) {
+void Window::mouseUp(Vec2 p, Session& h) {
     Vec2 f;
     if (!touchDown_) return;
     touchDown_ = false;

@@ -24,7 +24,7 @@
 
 namespace engine {
 
-class Harness;
+class Session;
 
 class Window {
 public:
@@ -35,9 +35,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles every SDL event waiting, feeding the harness.
-    void processEvents(Harness& harness);
-    void handleEvent(const SDL_Event& event, Harness& harness);
+    // Handles every SDL event waiting, feeding the session.
+    void processEvents(Session& session);
+    void handleEvent(const SDL_Event& event, Session& session);
     // Draws the last frame, the ad overlays and any dialog, and shows them; does nothing when
     // none of them changed since the last time (nor the window's size, nor its exposure).
     void draw(double now);
@@ -87,9 +87,9 @@ private:
         bool yesNo;
         std::function<void()> onYes;
     };
-    void mouseDown(Vec2 windowPoint, Harness& h);
-    void mouseMove(Vec2 windowPoint, Harness& h);
-    void mouseUp(Vec2 windowPoint, Harness& h);
+    void mouseDown(Vec2 windowPoint, Session& h);
+    void mouseMove(Vec2 windowPoint, Session& h);
+    void mouseUp(Vec2 windowPoint, Session& h);
     void closeDialog(bool yes);
     Vec2 toDrawable(Vec2 windowPoint) const;
     void drawableSize(int& w, int& h) const;

@@ -19,8 +19,15 @@ engine::RefPtr<engine::Scene> build(Factory factory, const char* what) {
 }  // namespace
 
 void registerFactories(Factories factories) { registered = factories; }
+Factories registeredFactories() { return registered; }
 
 engine::RefPtr<engine::Scene> title() { return build(registered.title, "the title"); }
 engine::RefPtr<engine::Scene> adLoading() { return build(registered.adLoading, "the ad-loading screen"); }
+
+engine::RefPtr<engine::Scene> activity(int level) {
+    if (registered.activity) return registered.activity(level);
+    engine::engineErrorOnce("no scene registered for the levels");
+    return nullptr;
+}
 
 }  // namespace scenes

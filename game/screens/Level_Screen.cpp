@@ -6,6 +6,7 @@
 #include "game/app/DesignScale.h"
 #include "game/app/Globals.h"
 #include "game/app/NodeHelpers.h"
+#include "game/app/SceneFactories.h"
 #include "game/app/SceneSkeleton.h"
 #include "game/app/Sounds.h"
 #include "game/dressup/DressUpView.h"
@@ -33,15 +34,10 @@ pages::PageStrip cardStrip() {
             .arrowDimmed = 180};
 }
 
-ActivitySceneFactory activitySceneOverride = nullptr;
-
 }  // namespace
 
-void setActivitySceneFactory(ActivitySceneFactory factory) { activitySceneOverride = factory; }
-
-// The scene of the card tapped: a stand-in while a test has set one. A new level is its case here.
+// A new level is its case here.
 RefPtr<Scene> createActivityScene(int level) {
-    if (activitySceneOverride) return activitySceneOverride(level);
     switch (level) {
         case 1: return SpaView::createScene();
         case 2: return MackUpView::createScene();
@@ -146,7 +142,7 @@ void Level_Screen::Replace_Home() { Director::instance().replaceSceneWithFade(Ma
 
 void Level_Screen::Replace_PlayArea() {
     if (!pages::hasPage(cardStrip(), isWhichLevel)) return;
-    RefPtr<Scene> activity = createActivityScene(isWhichLevel);
+    RefPtr<Scene> activity = scenes::activity(isWhichLevel);
     if (!activity) {
         // No scene for this level: stay here, with input back.
         Touch_Enable();

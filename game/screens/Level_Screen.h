@@ -49,10 +49,6 @@ private:
     void turnPage(engine::Sprite* arrow, int step);
 };
 
-// The scene of a level's activity, or null for a level outside 1 to kLevelCount.
+// The scene of a level's activity, or null for a level outside 1 to kLevelCount: the factory the
+// game's registration hands over (scenes::activity).
 engine::RefPtr<engine::Scene> createActivityScene(int level);
-
-// Tests stand scenes of their own in for the activities (null gives the game's back). The game's
-// reset (resetGame, which every session starts from) takes a stand-in away again.
-using ActivitySceneFactory = engine::RefPtr<engine::Scene> (*)(int level);
-void setActivitySceneFactory(ActivitySceneFactory factory);

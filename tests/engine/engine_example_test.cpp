@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/action/Action.h"
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/PngFiles.h"
@@ -16,7 +16,7 @@ TEST(EngineExample, ALabelMovesForOneSecondAndIsShot) {
     const std::string file = dir.path("hello.png");
 
     // The example of docs/ENGINE.md, "The engine on its own".
-    Harness session;  // a headless engine on its virtual clock: reset, 1080 x 1920 frame, fresh folders
+    Session session;  // a headless engine on its virtual clock: reset, 1080 x 1920 frame, fresh folders
     RefPtr<Scene> scene = Scene::create();
     Label* hello = scene->addChild(Label::createWithTTF("Hello", "DejaVuSans-Bold.ttf", 96));
     hello->setPosition(384, 512);

@@ -11,7 +11,7 @@
 
 #include "engine/action/Action.h"
 #include "engine/graphics/Texture.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"

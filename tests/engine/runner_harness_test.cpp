@@ -14,7 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/GameHooks.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/TouchLogLayer.h"

@@ -16,7 +16,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/Touch.h"
 #include "engine/runner/GameHooks.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Monkey.h"
 #include "engine/runner/Runner.h"
 #include "engine/scene/Director.h"

@@ -13,7 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Host.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

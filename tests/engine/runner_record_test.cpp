@@ -21,7 +21,7 @@
 
 #include "engine/base/Trace.h"
 #include "engine/runner/DemoScene.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Recorder.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Texture.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 

@@ -13,7 +13,7 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/FrameImage.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Runner.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/Window.h"

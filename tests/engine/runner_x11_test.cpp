@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "engine/base/Trace.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/VirtualX.h"
@@ -65,7 +65,7 @@ TEST(WindowOnX, AnXErrorIsLoggedOnceAndTheWindowPresentsAgain) {
         ASSERT_TRUE(window) << why;
         auto frame = [&] {
             window->processEvents(harness);
-            harness.stepRealTime(1.0 / 60);
+            harness.stepFrames(1);
             window->draw(harness.now());
         };
         for (int i = 0; i < 30; ++i) frame();

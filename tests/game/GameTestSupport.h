@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppShell.h"

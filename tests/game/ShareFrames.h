@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/scene/Node.h"
 #include "game/overlay/setting_panel.h"
 

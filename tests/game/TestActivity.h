@@ -24,6 +24,7 @@
 #include "game/overlay/ActivityOverlay.h"
 #include "game/overlay/setting_panel.h"
 #include "game/screens/Level_Screen.h"
+#include "tests/support/GameDriving.h"
 
 namespace gametest {
 
@@ -50,7 +51,7 @@ public:
     static void install(Config c) {
         config() = std::move(c);
         calls().clear();
-        setActivitySceneFactory([](int) { return createScene(); });
+        testsupport::standInActivities([](int) { return createScene(); });
     }
 
     static engine::RefPtr<engine::Scene> createScene() {

@@ -11,6 +11,7 @@
 #include "game/app/DesignScale.h"
 #include "game/overlay/Hand_Indication.h"
 #include "game/screens/Level_Screen.h"
+#include "tests/support/GameDriving.h"
 
 using namespace gametest;
 
@@ -58,7 +59,7 @@ class EffectsTest : public GameTest {
 protected:
     void SetUp() override {
         startGame();
-        setActivitySceneFactory(&effectsStage);
+        testsupport::standInActivities(&effectsStage);
         enterActivity(1, "Effects_Stage");
     }
     // The dumped effect layer: 0 the one in SV_Indication, 1 the one in MV_Indication[1].

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"
 #include "game/screens/Level_Screen.h"
+#include "tests/support/GameDriving.h"
 
 using namespace gametest;
 
@@ -299,7 +300,7 @@ TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
     for (int level = 1; level <= 3; ++level) {
         const std::string activity = "Activity_" + std::to_string(level);
         startGame();
-        setActivitySceneFactory(&standInActivity);
+        testsupport::standInActivities(&standInActivity);
         goToLevelSelection();
         const TraceMark before = mark();
         const double running = enterActivity(level, activity);
@@ -330,7 +331,7 @@ TEST_F(LevelTest, CardOpensItsActivityThroughAFade) {
 // takes it away, not the test that set it.
 TEST_F(LevelTest, AStandInActivityDoesNotOutliveItsSession) {
     startGame();
-    setActivitySceneFactory(&standInActivity);
+    testsupport::standInActivities(&standInActivity);
     h.reset();
     startGame();
     enterActivity(1, "SpaView");

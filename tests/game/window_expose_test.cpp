@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Window.h"
 #include "tests/support/VirtualX.h"
 
@@ -81,7 +81,7 @@ TEST(WindowOnX, CoveredAndUncoveredTheWindowShowsAllOfItsFrameAgain) {
             for (int i = 0; i < n; ++i) {
                 XSync(display, False);
                 window->processEvents(*h);
-                h->stepRealTime(1.0 / 60);
+                h->stepFrames(1);
                 window->draw(h->now());
                 SDL_Delay(2);
             }

@@ -15,7 +15,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JvmHost.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Paths.h"
 #include "engine/runner/Runner.h"
 

@@ -23,7 +23,7 @@ source(engine/scene/Node.cpp "#include \"engine/scene/Touch.h\"" "#include \"eng
 source(engine/input/PushButton.h "#include \"engine/scene/Node.h\"" "#include \"engine/action/Action.h\"" "#include \"engine/render/Renderer.h\"")
 source(engine/render/Renderer.h "#include \"game/app/Globals.h\"")
 source(game/app/Globals.cpp "#include \"game/bridge/BridgeClass.h\"" "#include <string>" "#include \"game/screens/Main_Screen.h\"")
-source(game/spa/SpaView.cpp "#include \"game/makeup/MackUpView.h\"" "#include \"engine/runner/Harness.h\"" "#include \"Local.h\"")
+source(game/spa/SpaView.cpp "#include \"game/makeup/MackUpView.h\"" "#include \"engine/runner/Session.h\"" "#include \"Local.h\"")
 source(game/main.cpp "#include \"engine/runner/Runner.h\"" "#include \"game/screens/Main_Screen.h\"")
 source(game/extra/Thing.cpp "#include \"game/app/Globals.h\"")
 
@@ -42,7 +42,7 @@ set(expected
     "engine/render/Renderer.h:1: includes game/app/Globals.h: the engine never includes the game"
     "game/app/Globals.cpp:3: includes game/screens/Main_Screen.h: app lies below screens"
     "game/spa/SpaView.cpp:1: includes game/makeup/MackUpView.h: spa and makeup are peers"
-    "game/spa/SpaView.cpp:2: includes engine/runner/Harness.h: only game/'s own files"
+    "game/spa/SpaView.cpp:2: includes engine/runner/Session.h: only game/'s own files"
     "game/spa/SpaView.cpp:3: includes Local.h: a quoted include names its file from the root"
     "game/extra/Thing.cpp:1: includes game/app/Globals.h: game/extra is in no tier")
 foreach(line IN LISTS expected)

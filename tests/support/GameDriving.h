@@ -12,9 +12,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Trace.h"
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "game/GameRegistration.h"
 #include "game/app/AppShell.h"
+#include "game/app/SceneFactories.h"
+#include "game/screens/Level_Screen.h"
 
 namespace testsupport {
 
@@ -30,6 +32,14 @@ inline std::unique_ptr<engine::Harness> startGame(engine::HarnessOptions options
     h->setRenderEveryFrame(drawEveryFrame);
     h->start(&Corvalis_NativeStart);
     return h;
+}
+
+// Level selection opens `activity`'s scene for every level in place of the game's (null: the
+// game's again). The game's reset, which every session starts from, takes the stand-in away.
+inline void standInActivities(scenes::ActivityFactory activity) {
+    scenes::Factories all = scenes::registeredFactories();
+    all.activity = activity ? activity : &createActivityScene;
+    scenes::registerFactories(all);
 }
 
 // The node of that name in a dumped tree (depth first), or null.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runner/Harness.h"
+#include "tests/support/Harness.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Scene.h"
 
@@ -100,7 +100,7 @@ protected:
     // One turn of the window's loop: its events, a frame step of 1/60 s, the draw.
     void frame() {
         window->processEvents(*harness);
-        harness->stepRealTime(1.0 / 60);
+        harness->stepFrames(1);
         window->draw(harness->now());
     }
 

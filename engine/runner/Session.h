@@ -4,10 +4,10 @@
 // design points, the back key, the app going to the background.
 //
 // Timing. Frame i happens at t = i / 60 s; the start-up runs at t = 0. Input handed to the
-// harness is dispatched in the next frame step. The clock keeps running in the background, but no
+// session is dispatched in the next frame step. The clock keeps running in the background, but no
 // frame steps happen then and input is dropped. The game clock of the trace follows now().
 //
-// Only one Harness may exist at a time: the engine is made of process-wide singletons, which the
+// Only one Session may exist at a time: the engine is made of process-wide singletons, which the
 // constructor resets and the destructor resets again, so nothing leaks from one test to the next.
 #pragma once
 
@@ -23,7 +23,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Host.h"
 #include "engine/runner/EngineSession.h"
-#include "engine/runner/HeadlessClock.h"
+#include "engine/runner/FrameClock.h"
 #include "engine/runner/Script.h"
 #include "engine/runner/WindowHooks.h"
 
@@ -37,20 +37,20 @@ class ShotWriter;
 // The game's native start-up entry: it creates the application object.
 using NativeStartEntry = void (*)(HostEnvironment* env);
 
-class Harness {
+class Session {
 public:
     // Resets the whole engine (director, trace cleared and recording, plug-in stand-ins, host,
     // audio, image and font caches, asset and writable folders, frame size, random seed) and
     // installs the desktop host methods "popup1" "()V" and "ShareImageAndroidJNI"
     // "(Ljava/lang/String;)V".
-    explicit Harness(HarnessOptions o = {});
+    explicit Session(SessionOptions o = {});
     // Waits for the shots still being written.
-    ~Harness();
-    Harness(const Harness&) = delete;
-    Harness& operator=(const Harness&) = delete;
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Calls entry(&HostEnvironment::instance()), then the application's requestSurfaceAttributes()
-    // and applicationDidFinishLaunching(), at the current time (t = 0 for a fresh harness).
+    // and applicationDidFinishLaunching(), at the current time (t = 0 for a fresh session).
     void start(NativeStartEntry entry);
     // Engine-only tests: creates the view (exact fit on 768 × 1024) and runs s as the first scene.
     void runScene(const RefPtr<Scene>& s);
@@ -117,8 +117,8 @@ public:
     HostEnvironment& host();
 
     // Front-end hooks (the window sets them; headless runs leave them empty, so the host calls
-    // are only traced): the exit prompt of "popup1" and the image handed over by
-    // "ShareImageAndroidJNI", as a full path in the writable folder.
+    // are only traced): the exit prompt, and the image handed over by the share's host method, as a
+    // full path in the writable folder (the game's manifest names the methods).
     void setExitPromptHandler(std::function<void()> fn) { hooks_.setExitPromptHandler(std::move(fn)); }
     void setShareHandler(std::function<void(const std::string& fullPath)> fn) { hooks_.setShareHandler(std::move(fn)); }
     // Draw every frame (the window) instead of only when something needs pixels (headless).
@@ -127,25 +127,23 @@ public:
     // (the window's loop, whose catch-up steps advance the game without drawing).
     void setDrawOnlyShownFrame(bool on) { hooks_.setDrawOnlyShownFrame(on); }
     void drawShownFrame() { hooks_.drawShownFrame(); }
-    // One frame step after `dt` seconds of real time (the window's clock).
-    void stepRealTime(double dt) { clock_.stepRealTime(dt); }
 
-    const HarnessOptions& options() const { return options_; }
+    const SessionOptions& options() const { return options_; }
 
 private:
     void observe(ScriptCommand::Verb verb, Vec2 p = {}, int id = 0);
 
-    HarnessOptions options_;
+    SessionOptions options_;
     std::function<void(const ScriptCommand&)> inputObserver_;
     WindowHooks hooks_;  // before the session, whose host methods call it
     EngineSession session_;
-    HeadlessClock clock_;
+    FrameClock clock_;
     std::unique_ptr<ShotWriter> shots_;
 };
 
 // Plays a script line that is player input (a touch, the back key, background and foreground,
-// the network) on the harness; false for lines that write files, answer a dialog or quit, which
+// the network) on the session; false for lines that write files, answer a dialog or quit, which
 // are the caller's to carry out.
-bool playInput(const ScriptCommand& c, Harness& h);
+bool playInput(const ScriptCommand& c, Session& h);
 
 }  // namespace engine

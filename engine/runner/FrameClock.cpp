@@ -1,4 +1,4 @@
-#include "engine/runner/HeadlessClock.h"
+#include "engine/runner/FrameClock.h"
 
 #include <algorithm>
 
@@ -19,17 +19,17 @@ double tickTime(std::uint64_t index) { return double(index) * kStep; }
 
 }  // namespace
 
-void HeadlessClock::setNow(double t) {
+void FrameClock::setNow(double t) {
     now_ = std::max(now_, t);
     GameClock::set(now_);
 }
 
-double HeadlessClock::lastFrameTime() const { return tickTime(tickIndex_); }
-double HeadlessClock::nextFrameTime() const { return tickTime(tickIndex_ + 1); }
+double FrameClock::lastFrameTime() const { return tickTime(tickIndex_); }
+double FrameClock::nextFrameTime() const { return tickTime(tickIndex_ + 1); }
 
-void HeadlessClock::syncGameClock() const { GameClock::set(now_); }
+void FrameClock::syncGameClock() const { GameClock::set(now_); }
 
-void HeadlessClock::feedDrags(double t) {
+void FrameClock::feedDrags(double t) {
     for (auto it = drags_.begin(); it != drags_.end();) {
         Drag& d = *it;
         const bool first = !d.begun;
@@ -54,7 +54,7 @@ void HeadlessClock::feedDrags(double t) {
     }
 }
 
-void HeadlessClock::tick(double t, double dt) {
+void FrameClock::tick(double t, double dt) {
     Director& director = Director::instance();
     setNow(t);
     if (director.isQuitRequested()) return;
@@ -83,33 +83,28 @@ void HeadlessClock::tick(double t, double dt) {
     director.step(float(dt));
 }
 
-void HeadlessClock::nextTick() {
+void FrameClock::nextTick() {
     ++tickIndex_;
     tick(tickTime(tickIndex_), kStep);
 }
 
-void HeadlessClock::advanceTo(double t) {
+void FrameClock::advanceTo(double t) {
     while (tickTime(tickIndex_ + 1) <= t + kSlack && !Director::instance().isQuitRequested()) nextTick();
     setNow(t);
 }
 
-void HeadlessClock::advance(double seconds) { advanceTo(now_ + seconds); }
+void FrameClock::advance(double seconds) { advanceTo(now_ + seconds); }
 
-void HeadlessClock::advanceBefore(double t) {
+void FrameClock::advanceBefore(double t) {
     while (tickTime(tickIndex_ + 1) < t - kSlack && !Director::instance().isQuitRequested()) nextTick();
     setNow(t);
 }
 
-void HeadlessClock::stepFrames(int n) {
+void FrameClock::stepFrames(int n) {
     for (int i = 0; i < n && !Director::instance().isQuitRequested(); ++i) nextTick();
 }
 
-void HeadlessClock::stepRealTime(double dt) {
-    dt = std::max(0.0, dt);
-    tick(now_ + dt, dt);
-}
-
-void HeadlessClock::queueTouch(int phase, int id, Vec2 p) {
+void FrameClock::queueTouch(int phase, int id, Vec2 p) {
     if (inBackground_) return;
     pending_.push_back({Input::Touch, phase, id, p, false});
     const auto down = std::find(touchesDown_.begin(), touchesDown_.end(), id);
@@ -118,27 +113,27 @@ void HeadlessClock::queueTouch(int phase, int id, Vec2 p) {
         touchesDown_.erase(down);
 }
 
-void HeadlessClock::tap(Vec2 p, int id) {
+void FrameClock::tap(Vec2 p, int id) {
     down(p, id);
     up(p, id);
 }
 
-void HeadlessClock::down(Vec2 p, int id) { queueTouch(int(TouchPhase::Began), id, p); }
-void HeadlessClock::move(Vec2 p, int id) { queueTouch(int(TouchPhase::Moved), id, p); }
-void HeadlessClock::up(Vec2 p, int id) { queueTouch(int(TouchPhase::Ended), id, p); }
+void FrameClock::down(Vec2 p, int id) { queueTouch(int(TouchPhase::Began), id, p); }
+void FrameClock::move(Vec2 p, int id) { queueTouch(int(TouchPhase::Moved), id, p); }
+void FrameClock::up(Vec2 p, int id) { queueTouch(int(TouchPhase::Ended), id, p); }
 
-void HeadlessClock::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
+void FrameClock::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
     if (inBackground_) return;
     drags_.push_back({from, to, now_, std::max(0.0, seconds), id, false});
 }
 
-void HeadlessClock::back() {
+void FrameClock::back() {
     if (inBackground_) return;
     pending_.push_back({Input::Key, 0, 0, {}, true});
     pending_.push_back({Input::Key, 0, 0, {}, false});
 }
 
-void HeadlessClock::background() {
+void FrameClock::background() {
     if (inBackground_) return;
     syncGameClock();
     inBackground_ = true;
@@ -151,7 +146,7 @@ void HeadlessClock::background() {
     else Director::instance().stopAnimation();
 }
 
-void HeadlessClock::foreground() {
+void FrameClock::foreground() {
     if (!inBackground_) return;
     syncGameClock();
     inBackground_ = false;
@@ -159,7 +154,7 @@ void HeadlessClock::foreground() {
     else Director::instance().startAnimation();
 }
 
-void HeadlessClock::network(bool on) {
+void FrameClock::network(bool on) {
     syncGameClock();
     AdsPlugin::instance().setNetwork(on);
 }

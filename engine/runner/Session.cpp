@@ -1,4 +1,4 @@
-#include "engine/runner/Harness.h"
+#include "engine/runner/Session.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,11 +18,11 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Harness::Harness(HarnessOptions o) : options_(std::move(o)), session_(options_, hooks_) { hooks_.install(); }
+Session::Session(SessionOptions o) : options_(std::move(o)), session_(options_, hooks_) { hooks_.install(); }
 
-Harness::~Harness() { finishShots(); }
+Session::~Session() { finishShots(); }
 
-void Harness::setShotsInBackground(bool on) {
+void Session::setShotsInBackground(bool on) {
     if (on && !shots_) shots_ = std::make_unique<ShotWriter>();
     if (!on && shots_) {
         finishShots();
@@ -30,16 +30,16 @@ void Harness::setShotsInBackground(bool on) {
     }
 }
 
-bool Harness::finishShots() {
+bool Session::finishShots() {
     if (!shots_) return true;
     const std::vector<std::string> failed = shots_->finish();
     for (const std::string& f : failed) engineError("shot " + f);
     return failed.empty();
 }
 
-HostEnvironment& Harness::host() { return HostEnvironment::instance(); }
+HostEnvironment& Session::host() { return HostEnvironment::instance(); }
 
-void Harness::start(NativeStartEntry entry) {
+void Session::start(NativeStartEntry entry) {
     clock_.syncGameClock();
     if (!entry) {
         engineError("no start-up entry to run");
@@ -55,7 +55,7 @@ void Harness::start(NativeStartEntry entry) {
     app->applicationDidFinishLaunching();
 }
 
-void Harness::runScene(const RefPtr<Scene>& s) {
+void Session::runScene(const RefPtr<Scene>& s) {
     clock_.syncGameClock();
     Director& director = Director::instance();
     if (!director.getView()) {
@@ -66,9 +66,9 @@ void Harness::runScene(const RefPtr<Scene>& s) {
     director.runWithScene(s);
 }
 
-std::uint64_t Harness::frameCount() const { return Director::instance().frameCount(); }
+std::uint64_t Session::frameCount() const { return Director::instance().frameCount(); }
 
-void Harness::observe(ScriptCommand::Verb verb, Vec2 p, int id) {
+void Session::observe(ScriptCommand::Verb verb, Vec2 p, int id) {
     if (!inputObserver_) return;
     ScriptCommand c;
     c.t = clock_.now();
@@ -78,27 +78,27 @@ void Harness::observe(ScriptCommand::Verb verb, Vec2 p, int id) {
     inputObserver_(c);
 }
 
-void Harness::tap(Vec2 p, int id) {
+void Session::tap(Vec2 p, int id) {
     observe(ScriptCommand::Verb::Tap, p, id);
     clock_.tap(p, id);
 }
 
-void Harness::down(Vec2 p, int id) {
+void Session::down(Vec2 p, int id) {
     observe(ScriptCommand::Verb::Down, p, id);
     clock_.down(p, id);
 }
 
-void Harness::move(Vec2 p, int id) {
+void Session::move(Vec2 p, int id) {
     observe(ScriptCommand::Verb::Move, p, id);
     clock_.move(p, id);
 }
 
-void Harness::up(Vec2 p, int id) {
+void Session::up(Vec2 p, int id) {
     observe(ScriptCommand::Verb::Up, p, id);
     clock_.up(p, id);
 }
 
-void Harness::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
+void Session::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
     if (inputObserver_) {
         ScriptCommand c;
         c.t = clock_.now();
@@ -112,22 +112,22 @@ void Harness::beginDrag(Vec2 from, Vec2 to, double seconds, int id) {
     clock_.beginDrag(from, to, seconds, id);
 }
 
-void Harness::back() {
+void Session::back() {
     observe(ScriptCommand::Verb::Back);
     clock_.back();
 }
 
-void Harness::background() {
+void Session::background() {
     observe(ScriptCommand::Verb::Background);
     clock_.background();
 }
 
-void Harness::foreground() {
+void Session::foreground() {
     observe(ScriptCommand::Verb::Foreground);
     clock_.foreground();
 }
 
-void Harness::network(bool on) {
+void Session::network(bool on) {
     if (inputObserver_) {
         ScriptCommand c;
         c.t = clock_.now();
@@ -138,7 +138,7 @@ void Harness::network(bool on) {
     clock_.network(on);
 }
 
-void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
+void Session::drag(Vec2 from, Vec2 to, double seconds, int id) {
     beginDrag(from, to, seconds, id);
     clock_.advance(seconds);
     // The up lands in the first step at or after the end; without a step due yet, run it.
@@ -146,19 +146,19 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds, int id) {
         clock_.stepFrames(1);
 }
 
-const std::vector<Json>& Harness::trace() const { return Trace::instance().events(); }
+const std::vector<Json>& Session::trace() const { return Trace::instance().events(); }
 
-std::vector<Json> Harness::events(const std::string& ev) const { return traceSince(0, ev); }
+std::vector<Json> Session::events(const std::string& ev) const { return traceSince(0, ev); }
 
-std::size_t Harness::traceMark() const { return trace().size(); }
+std::size_t Session::traceMark() const { return trace().size(); }
 
-std::vector<Json> Harness::traceSince(std::size_t mark) const {
+std::vector<Json> Session::traceSince(std::size_t mark) const {
     const std::vector<Json>& all = trace();
     if (mark >= all.size()) return {};
     return {all.begin() + std::ptrdiff_t(mark), all.end()};
 }
 
-std::vector<Json> Harness::traceSince(std::size_t mark, const std::string& ev) const {
+std::vector<Json> Session::traceSince(std::size_t mark, const std::string& ev) const {
     std::vector<Json> out;
     const std::vector<Json>& all = trace();
     for (std::size_t i = mark; i < all.size(); ++i)
@@ -166,9 +166,9 @@ std::vector<Json> Harness::traceSince(std::size_t mark, const std::string& ev) c
     return out;
 }
 
-Json Harness::dump() const { return dumpState(clock_.now()); }
+Json Session::dump() const { return dumpState(clock_.now()); }
 
-bool Harness::shot(const std::string& pngPath) {
+bool Session::shot(const std::string& pngPath) {
     std::error_code ec;
     const fs::path parent = fs::path(pngPath).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
@@ -191,7 +191,7 @@ bool Harness::shot(const std::string& pngPath) {
     return true;
 }
 
-bool playInput(const ScriptCommand& c, Harness& h) {
+bool playInput(const ScriptCommand& c, Session& h) {
     using V = ScriptCommand::Verb;
     switch (c.verb) {
         case V::Tap: h.tap(c.point, c.id); return true;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class HeadlessClock {
+class FrameClock {
 public:
     // Runs the frame steps due until the clock reaches now() + seconds (or t).
     void advance(double seconds);
@@ -22,8 +22,6 @@ public:
     void advanceBefore(double t);
     // Runs the next n frame steps.
     void stepFrames(int n);
-    // One frame step after `dt` seconds of real time (the window's clock).
-    void stepRealTime(double dt);
     double now() const { return now_; }
     // The time of the last tick run and of the next one (frame i at i / 60 s).
     double lastFrameTime() const;
