@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/action/Action.h"
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineFixture;

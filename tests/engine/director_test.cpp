@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "engine/platform/RenderingView.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/EventDispatcher.h"
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineFixture;

@@ -3,7 +3,7 @@
 
 #include "engine/runner/Dump.h"
 #include "engine/scene/Sprite.h"
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineFixture;

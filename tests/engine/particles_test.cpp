@@ -1,6 +1,6 @@
 // Particle emitters: emission and life on the frame clock, stop and restart, position types,
 // descriptions with file or embedded textures, and bad descriptions.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <zlib.h>
 

@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "RenderFixture.h"
+#include "tests/support/PngFiles.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/runner/EngineReset.h"
@@ -21,16 +22,6 @@ using namespace enginetest;
 
 namespace {
 
-std::uint64_t hashOf(cairo_surface_t* s) {
-    cairo_surface_flush(s);
-    std::uint64_t h = 14695981039346656037ull;
-    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                 y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) h = (h ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
-    }
-    return h;
-}
 
 class DamagePaths : public RenderFixture {
 protected:
@@ -75,7 +66,7 @@ protected:
             Renderer::instance().renderFrame(true);
             p.damage.push_back(Renderer::instance().takeWindowDamage());
             p.inPart += !p.damage.back().whole && !p.damage.back().boxes.empty();
-            p.frames.push_back(hashOf(window));
+            p.frames.push_back(testsupport::pixelHash(window));
         }
         Renderer::instance().setWindowTarget(nullptr);
         cairo_surface_destroy(window);

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "RenderFixture.h"
+#include "tests/support/PngFiles.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/runner/EngineReset.h"
@@ -16,16 +17,6 @@ using namespace enginetest;
 
 namespace {
 
-std::uint64_t hashOf(cairo_surface_t* s) {
-    cairo_surface_flush(s);
-    std::uint64_t h = 14695981039346656037ull;
-    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                 y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) h = (h ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
-    }
-    return h;
-}
 
 class RenderDamage : public RenderFixture {
 protected:
@@ -56,7 +47,7 @@ protected:
             else target->draw(dot.get());
             Renderer::instance().renderFrame(true);
             p.inPart += !Renderer::instance().takeWindowDamage().whole;
-            p.frames.push_back(hashOf(window));
+            p.frames.push_back(testsupport::pixelHash(window));
         }
         Renderer::instance().setWindowTarget(nullptr);
         cairo_surface_destroy(window);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "FrameDifference.h"
-#include "RenderFixture.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/graphics/ImageDraw.h"
 #include "engine/scene/Sprite.h"

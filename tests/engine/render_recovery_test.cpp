@@ -1,7 +1,7 @@
 // Draws that cannot be shown (a node scaled to almost nothing, particles far smaller than their
 // texture) are left out, and a draw that fails anyway never leaves the frame or a render target
 // unusable for the draws after it.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/graphics/ImageDraw.h"

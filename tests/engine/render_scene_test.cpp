@@ -1,7 +1,7 @@
 // One whole picture: sprites (scaled, rotated, mirrored, faded), a label, a progress bar, an
 // emitter and an erased render target, stretched to a 1080 × 1920 frame as a shot would be.
 // Set CORVALIS_RENDER_SHOT=/path/file.png to keep the picture for a look.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/action/Action.h"
 #include "engine/scene/Label.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/graphics/DrawContext.h"
 #include "engine/input/ScrollList.h"

@@ -1,6 +1,6 @@
 // Render targets: the eraser stamp (drawn, and from the brush scaled once), the space they draw in (world space outside the tree, their
 // parent's space inside it, lined up under a squeezed layer), the deferred PNG save.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <cstring>
 #include <vector>

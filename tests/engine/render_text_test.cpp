@@ -1,5 +1,5 @@
 // Labels (TrueType text, measured and drawn) and progress bars.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/action/Action.h"
 #include "engine/runner/Dump.h"

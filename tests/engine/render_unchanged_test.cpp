@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/action/Action.h"
 #include "engine/graphics/Texture.h"

@@ -1,8 +1,8 @@
 // The image cache keeps the images of a scene that has gone while they fit its budget, so a scene
 // seen again is not decoded again; past the budget the images nothing holds go, least recently
 // used first, and are decoded again when a later scene asks.
-#include "FrameDifference.h"
-#include "RenderFixture.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/RenderFixture.h"
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"

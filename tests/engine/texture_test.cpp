@@ -1,6 +1,6 @@
 // Images: the size cap that refuses a huge image from its header, before its pixels are decoded;
 // pixels decoded only when first drawn; damaged files refused at load as the decoder would.
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 #include <fstream>
 #include <iterator>

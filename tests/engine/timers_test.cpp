@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "engine/action/Action.h"
 #include "engine/scene/EventDispatcher.h"
 

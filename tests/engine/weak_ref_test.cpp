@@ -1,6 +1,6 @@
 // Weak references: a non-owning pointer that reads null once its object is destroyed, used like
 // a plain pointer.
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"

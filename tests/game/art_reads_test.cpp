@@ -2,7 +2,7 @@
 // screen is tall enough to read, every held tool works where its image shows its working end,
 // and a disabled arrow looks off. Read from the dumps and the frame, with the facts the asset
 // generator noted about its art (tests/support/ArtFacts.h).
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "tests/support/ArtFacts.h"
 #include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"

@@ -2,7 +2,7 @@
 // holds the pixels of its own moment, whole once the writer has finished, and the same file shot
 // twice ends up with the later picture; a file that cannot be written is told at once or at the
 // finish, and nothing cut off is left under its name.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <cairo.h>
 

@@ -1,6 +1,6 @@
 // The banner squeeze on frames of every shape: the scene keeps a vertical scale between 0 and 1
 // however the frame is turned and however tall the banner is against it.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/platform/Ads.h"
 #include "game/app/Globals.h"

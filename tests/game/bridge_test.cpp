@@ -1,6 +1,6 @@
 // The native bridge's host calls: the share of a captured image, with its log lines written
 // before the lookup so that they appear even when the host lacks the method.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "game/app/Globals.h"
 #include "game/bridge/BridgeClass.h"

@@ -3,7 +3,7 @@
 // while another finger switched category.
 #include <algorithm>
 
-#include "DressUpTestSupport.h"
+#include "tests/support/DressUpTestSupport.h"
 
 using namespace gametest;
 

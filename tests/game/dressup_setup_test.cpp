@@ -1,7 +1,7 @@
 // Dress-up set-up: the full-length bride from the globals (the eyelash file one above its
 // choice), also after a real makeup visit; the icons, panels and four lists in their drawing
 // order with the overlay in a row; Show_Tool after Hide_Tool; no touch in the first second.
-#include "DressUpTestSupport.h"
+#include "tests/support/DressUpTestSupport.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;

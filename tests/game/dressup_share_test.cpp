@@ -2,8 +2,8 @@
 // panels, the list or the overlay's buttons.
 #include <filesystem>
 
-#include "DressUpTestSupport.h"
-#include "ShareFrames.h"
+#include "tests/support/DressUpTestSupport.h"
+#include "tests/support/ShareFrames.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace gametest;

@@ -3,7 +3,7 @@
 // exactly once, on the tap that uses the fourth category.
 #include <algorithm>
 
-#include "DressUpTestSupport.h"
+#include "tests/support/DressUpTestSupport.h"
 
 using namespace gametest;
 

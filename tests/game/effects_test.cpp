@@ -2,7 +2,7 @@
 // stars, the newest emitter of a kind restarted by every pending call-back, emitters that leave
 // once they show nothing, and the globals that name the layers reading null once their
 // activity is gone.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <map>
 

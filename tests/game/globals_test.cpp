@@ -1,6 +1,6 @@
 // The globals table: a new session puts every global back to its launch value, the dump shows
 // them all under their own names, and the ranges handed to the runner hold the launch values.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/runner/GameHooks.h"
 #include "game/app/Globals.h"

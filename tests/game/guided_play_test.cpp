@@ -2,7 +2,7 @@
 // from the title through level selection into each of the three levels and finishes each one —
 // every category of makeup and dress-up used (their completion panel open), every step of the
 // spa done — leaving each finished level through the overlay's menu for the next.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 // be decoded a second time.
 #include <gtest/gtest.h>
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "engine/graphics/Texture.h"
 
 namespace {

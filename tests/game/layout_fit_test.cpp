@@ -4,8 +4,8 @@
 // it, the first card whole below its top rim; the category tiles stand evenly in their panels.
 // Read from dumps, with what the asset generator noted about its art (the cards, faces and tiles
 // inside their images).
-#include "DressUpTestSupport.h"
-#include "SpaTestSupport.h"
+#include "tests/support/DressUpTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "game/makeup/MackUpCategories.h"
 #include "tests/support/ArtFacts.h"
 

@@ -1,6 +1,6 @@
 // Level selection: the cards laid out from isWhichLevel, the arrows, paging, the card tap, home
 // and the back key.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/scene/Scene.h"
 #include "game/app/Globals.h"

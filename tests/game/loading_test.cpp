@@ -1,6 +1,6 @@
 // The ad-loading screen: five seconds of bar, the full-screen ad asked for at 2.0 s, level
 // selection at 5.0 s, and nothing the player does changes that.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "game/app/Globals.h"
 

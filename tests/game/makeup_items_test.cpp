@@ -1,6 +1,6 @@
 // Makeup item selection through the real lists: on and off with the bursts, the ad lock with and
 // without an ad, a held thumbnail whose category another finger switched, praise one tap in four.
-#include "MakeupTestSupport.h"
+#include "tests/support/MakeupTestSupport.h"
 #include "engine/base/Random.h"
 #include "game/app/Sounds.h"
 

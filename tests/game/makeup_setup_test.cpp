@@ -1,6 +1,6 @@
 // Makeup set-up: the bride from the globals, the panel, arrows, pages and tools, the ten lists
 // with their badges and layout, the starting state; Show_Tool after Hide_Tool.
-#include "MakeupTestSupport.h"
+#include "tests/support/MakeupTestSupport.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "MakeupTestSupport.h"
-#include "ShareFrames.h"
+#include "tests/support/MakeupTestSupport.h"
+#include "tests/support/ShareFrames.h"
 #include "engine/platform/FileUtils.h"
 
 using namespace gametest;

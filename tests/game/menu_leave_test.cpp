@@ -3,7 +3,7 @@
 // that follows still takes touches.
 #include <gtest/gtest.h>
 
-#include "MakeupTestSupport.h"
+#include "tests/support/MakeupTestSupport.h"
 #include "engine/scene/EventDispatcher.h"
 
 namespace {

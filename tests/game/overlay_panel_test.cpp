@@ -10,8 +10,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "GameTestSupport.h"
-#include "TestActivity.h"
+#include "tests/support/GameTestSupport.h"
+#include "tests/support/TestActivity.h"
 #include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"
 #include "engine/audio/AudioEngine.h"

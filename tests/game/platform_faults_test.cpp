@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Texture.h"

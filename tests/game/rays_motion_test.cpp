@@ -1,7 +1,7 @@
 // Level selection in the window: the turning rays are drawn nearest while they turn, within a
 // small difference of the filtered shot of the same moment.
-#include "../engine/FrameDifference.h"
-#include "GameTestSupport.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"

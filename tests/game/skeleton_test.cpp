@@ -1,6 +1,6 @@
 // The shared scene steps that the activities use: the praise voice drawn from the shared random
 // engine, and the ad call that prefers a rewarded ad.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 // brush) rubbed over the whole face opens the shower, the shower washing the mask off opens the
 // towel, the towel wiping every drop finishes the chain. And the eraser really erasing the face
 // snapshot under the stroke.
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "engine/scene/RenderTarget.h"
 
 using namespace gametest;

@@ -2,7 +2,7 @@
 // icons that can and cannot be picked, the mask prepared under a snapshot of the face; and the
 // touches that do not hold the tool: a second finger, the touch ends of an idle hand, the scene
 // left with a tool's loop playing.
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "engine/scene/RenderTarget.h"
 
 #include <cairo.h>

@@ -1,7 +1,7 @@
 // The spa's shared operations as the tool handling calls them: the blink cycle (one cycle, however
 // often it is started), the eyes kept shut, ResetAll after the state was changed, the pages'
 // slides and their guards, the hint arrow and the face shown again after a snapshot.
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "engine/action/Action.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"

@@ -4,8 +4,8 @@
 // snapshot shows, row for row.
 #include <sstream>
 
-#include "../engine/FrameDifference.h"
-#include "SpaTestSupport.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/SpaTestSupport.h"
 
 #include "engine/graphics/ImageDraw.h"
 #include "engine/render/Renderer.h"

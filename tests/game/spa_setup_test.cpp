@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/RenderTarget.h"

@@ -3,7 +3,7 @@
 // page change undoing what is unfinished.
 #include <optional>
 
-#include "SpaTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
 #include "engine/scene/ParticleEmitter.h"
 
 using namespace gametest;

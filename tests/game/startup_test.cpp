@@ -1,6 +1,6 @@
 // Start-up and the app lifecycle: the calls made at launch in their order, the frame height,
 // the design space every scene sees, background and foreground.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Application.h"

@@ -1,6 +1,6 @@
 // The title screen: entrance, the four buttons, the title's busy flag, the back key, the banner
 // squeeze and the start of a new game.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Ads.h"

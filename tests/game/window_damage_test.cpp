@@ -4,7 +4,8 @@
 // and the two runs' frames are compared pixel for pixel: scrolling lists with their bursts, the
 // overlay's fan, particles, the spa's rub into its face snapshot, the fades and the rays; at the
 // default window's size and at two large ones.
-#include "GameTestSupport.h"
+#include "tests/support/PngFiles.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <cstring>
 #include <sstream>
@@ -28,18 +29,6 @@ struct WindowSize {
 const WindowSize kSizes[] = {{486, 864, true}, {1080, 1440, false}, {1440, 1920, false}};
 void PrintTo(const WindowSize& s, std::ostream* out) { *out << s.w << " x " << s.h; }
 
-std::uint64_t hashOf(cairo_surface_t* s) {
-    cairo_surface_flush(s);
-    const int h = cairo_image_surface_get_height(s), w = cairo_image_surface_get_width(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x) hash = (hash ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
-    }
-    return hash;
-}
 
 // Pixels of `a` and `b` (RGB) that differ, and the box around them.
 std::string differences(cairo_surface_t* a, cairo_surface_t* b) {
@@ -94,7 +83,7 @@ PlayRun run(const Play& play, const WindowSize& size, bool damage, int keepAt = 
         const Renderer::Damage d = Renderer::instance().takeWindowDamage();
         if (!d.whole) ++r.limited;
         r.inPart.push_back(!d.whole);
-        r.hashes.push_back(hashOf(target));
+        r.hashes.push_back(testsupport::pixelHash(target));
         if (i == keepAt) {
             r.kept = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
             cairo_t* cr = cairo_create(r.kept);

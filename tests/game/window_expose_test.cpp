@@ -2,7 +2,7 @@
 // by another window and uncovered while the title's buttons pulse: the X server loses what the
 // window showed where it was covered, and what the window shows afterwards must be all of its
 // frame again, not only the boxes that changed since. Skipped without Xvfb or without Xlib.
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 
 #include <SDL.h>
 

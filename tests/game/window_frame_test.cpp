@@ -1,8 +1,8 @@
 // The window's frame is drawn at the window's size (design points straight to window pixels);
 // it must look like the design-size frame stretched to the same size, as the window showed it
 // before. Shots keep the design-size frame and its stretch.
-#include "../engine/FrameDifference.h"
-#include "GameTestSupport.h"
+#include "tests/support/FrameDifference.h"
+#include "tests/support/GameTestSupport.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,21 @@ inline Rgba pixelAt(cairo_surface_t* s, int x, int y) {
     const int a = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? 255 : int(p >> 24);
     auto un = [a](int v) { return a ? std::min(255, (v * 255 + a / 2) / a) : 0; };
     return {un(int((p >> 16) & 0xFF)), un(int((p >> 8) & 0xFF)), un(int(p & 0xFF)), a};
+}
+
+// A 64-bit FNV-1a hash of an image surface's colours (alpha left out), row by row: two frames
+// with the same hash show the same pixels.
+inline std::uint64_t pixelHash(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int h = cairo_image_surface_get_height(s), w = cairo_image_surface_get_width(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x) hash = (hash ^ (row[x] & 0xFFFFFFu)) * 1099511628211ull;
+    }
+    return hash;
 }
 
 // A PNG file read back: its size ({0, 0} when it cannot be read) and its pixels.

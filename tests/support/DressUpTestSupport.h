@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "MakeupTestSupport.h"
+#include "tests/support/MakeupTestSupport.h"
 #include "engine/scene/Director.h"
 #include "game/dressup/DressUpView.h"
 

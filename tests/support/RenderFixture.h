@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"

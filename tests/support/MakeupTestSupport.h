@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "engine/scene/Director.h"
 #include "game/makeup/MackUpView.h"
 

@@ -2,7 +2,7 @@
 // spa's layer on screen, for the operations the tool handling calls (reset, blink, paging).
 #pragma once
 
-#include "GameTestSupport.h"
+#include "tests/support/GameTestSupport.h"
 #include "engine/scene/Director.h"
 #include "game/app/Sounds.h"
 #include "game/spa/SpaView.h"
