@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Ads.h"
 #include "engine/runner/GameHooks.h"
 #include "game/PlayGuide.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneFactories.h"
+#include "game/bridge/BridgeClass.h"
 #include "game/screens/Level_Screen.h"
 #include "game/screens/Main_Screen.h"
 #include "game/screens/loading_add.h"
@@ -22,6 +24,7 @@ void registerGame() {
     engine::GameManifest manifest = gameManifest();
     manifest.guide = Play_Guide;  // the monkey's guided play (--pct-guided)
     engine::setGameManifest(std::move(manifest));
+    engine::RatePlugin::instance().setStorePage(kStorePageUrl);
 }
 
 void resetGame() {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/RenderingView.h"
 
 namespace engine {
@@ -255,8 +256,22 @@ void RatePlugin::init(const char* config) {
     Trace::instance().emit("rate", {{"op", "init"}, {"forced", nullptr}, {"config", config ? Json(config) : Json(nullptr)}});
 }
 
-void RatePlugin::show(bool forced) { Trace::instance().emit("rate", {{"op", "show"}, {"forced", forced}}); }
+void RatePlugin::show(bool forced) {
+    const bool asks = forced || !asked_;
+    Trace::instance().emit("rate", {{"op", "show"}, {"forced", forced}, {"shown", asks}});
+    if (!asks) return;
+    asked_ = true;
+    if (prompt_) prompt_();
+}
 
-void RatePlugin::reset() {}
+void RatePlugin::rate() {
+    Trace::instance().emit("rate", {{"op", "rate"}, {"forced", nullptr}});
+    if (!storePage_.empty()) Application::openURL(storePage_);
+}
+
+void RatePlugin::reset() {
+    prompt_ = nullptr;
+    asked_ = false;
+}
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 // as in the simulated mode; "cache" and "show" carry their `outcome` in both.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,13 +120,39 @@ private:
     std::vector<int> bannerTouches_;  // ids of the touches that began on the banner
 };
 
+// The rate-prompt plug-in: it asks the player, in the game's own dialog, whether they enjoy the
+// game, with "Rate" (which opens the app's store page, as any web address is opened) and
+// "Later". Its rule: unless forced, it asks at most once a session. Every call is traced as
+// "rate"; the prompt itself is the front end's (the window's dialog, in the window and the page),
+// and headless there is none.
 class RatePlugin {
 public:
     static RatePlugin& instance();
     // config may be null (the plug-in's own rules then apply).
     void init(const char* config);
+    // Asks for a rating: always when forced, else only when the session has not asked yet.
     void show(bool forced);
+    // The player's "Rate": the store page opens.
+    void rate();
+    // The front end's prompt, shown on each ask (null: none, as headless).
+    void setPromptHandler(std::function<void()> prompt) { prompt_ = std::move(prompt); }
+    // The address "Rate" opens, the app's page in its store: the plug-in's configuration, which
+    // the app ships with; a reset keeps it.
+    void setStorePage(std::string url) { storePage_ = std::move(url); }
+    const std::string& storePage() const { return storePage_; }
+    // A new session: nothing asked yet, no prompt handler.
     void reset();
+
+    // The prompt's texts.
+    static constexpr const char* kTitle = "Enjoying the game?";
+    static constexpr const char* kText = "If you like playing it, please rate it in the store: it helps a lot.";
+    static constexpr const char* kRate = "Rate";
+    static constexpr const char* kLater = "Later";
+
+private:
+    std::function<void()> prompt_;
+    std::string storePage_;
+    bool asked_ = false;
 };
 
 }  // namespace engine

@@ -33,4 +33,14 @@ std::string defaultHostJar() {
     return {};
 }
 
+std::string defaultWindowIcon() {
+    const fs::path dir = executableDir();
+    const fs::path icon = fs::path("128x128") / "apps" / "corvalis.png";
+    std::error_code ec;
+    for (const fs::path& candidate : {dir / ".." / "icons" / icon, dir / ".." / "share" / "icons" / "hicolor" / icon}) {
+        if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return {};
+}
+
 }  // namespace engine

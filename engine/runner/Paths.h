@@ -18,4 +18,9 @@ std::string defaultAssetDir();
 // <exe dir>/../share/corvalis/corvalis-host.jar (an installed tree); empty when neither exists.
 std::string defaultHostJar();
 
+// The launcher icon the window shows as its own (128 pixels square): the build tree's
+// <exe dir>/../icons/128x128/apps/corvalis.png, else the installed hicolor theme's
+// <exe dir>/../share/icons/hicolor/128x128/apps/corvalis.png; empty when neither exists.
+std::string defaultWindowIcon();
+
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/StopSignal.h"
+#include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/runner/BrowserLoop.h"
 #include "engine/runner/DemoScene.h"
@@ -267,6 +268,22 @@ std::string defaultWritableDir() {
     return {};
 }
 
+void openWebPagesFrom(Window& window, bool scripted) {
+    if (!scripted) {
+        setOpenURLHandler([](const std::string& url) {
+            std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
+            return SDL_OpenURL(url.c_str()) == 0;
+        });
+        return;
+    }
+    Window* w = &window;
+    setOpenURLHandler([w](const std::string& url) {
+        std::fprintf(stderr, "corvalis: a scripted run does not open %s\n", url.c_str());
+        w->showMessage("Web page", "A player's press opens this page in the browser:\n" + url);
+        return true;
+    });
+}
+
 int runMain(int argc, char** argv, NativeStartEntry entry) { return runMain(argc, argv, entry, RunnerConfig{}); }
 
 namespace {
@@ -483,6 +500,13 @@ int playGame(Program& p, NativeStartEntry entry) {
     if (p.windowed) {
         std::string why;
         window = Window::open(o.frame, o.windowScale, &why);
+#ifndef __EMSCRIPTEN__
+        if (window) {
+            const std::string icon = defaultWindowIcon();
+            if (icon.empty() || !window->setIcon(icon))
+                std::fprintf(stderr, "corvalis: the window's icon was not found (looked beside the program)\n");
+        }
+#endif
         if (!window) {
             std::fprintf(stderr, "corvalis: %s; running headless\n", why.c_str());
             p.video.quit();
@@ -519,10 +543,9 @@ int playGame(Program& p, NativeStartEntry entry) {
                                                 shown.parent_path().string() + "\nas " + shown.filename().string());
         });
         setMessageBoxHandler([w](const std::string& title, const std::string& text) { w->showMessage(title, text); });
-        setOpenURLHandler([](const std::string& url) {
-            std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
-            return SDL_OpenURL(url.c_str()) == 0;
-        });
+        openWebPagesFrom(*w, !o.script.empty());
+        // The rate prompt, as the game's own dialog; "Rate" opens the store page as above.
+        RatePlugin::instance().setPromptHandler([w] { w->askRating(); });
 #ifdef __EMSCRIPTEN__
         installBrowserPlatform(session, *w);
 #endif

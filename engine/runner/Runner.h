@@ -51,6 +51,11 @@ struct Script;
 bool playInWindow(Session& session, Window& window, const Script& script, double until, double speed,
                   const std::function<void()>& eachFrame = {});
 
+// How the window opens a web address (the platform's open-URL): a player's press opens it in the
+// system's browser; a scripted run (the demo) never leaves the game, and shows the address in
+// the window's own message instead (the trace has it either way).
+void openWebPagesFrom(Window& window, bool scripted);
+
 // Runs the program; `entry` is the game's native start-up (null: the runner's demo scene).
 int runMain(int argc, char** argv, NativeStartEntry entry);
 int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& config);

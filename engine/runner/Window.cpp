@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -239,6 +240,9 @@ void Window::handleEvent(const SDL_Event& e, Session& h) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) mouseUp({float(e.button.x), float(e.button.y)}, h);
             break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullScreen();
+            break;
         case SDL_KEYUP: {
             const SDL_Keycode k = e.key.keysym.sym;
             if (isDialogOpen()) {
@@ -286,13 +290,69 @@ void Window::mouseUp(Vec2 p, Session& h) {
     h.up(Director::instance().convertToGL(f), 0);
 }
 
+void Window::toggleFullScreen() {
+    if (!isFullScreen()) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // The size it had, where the window system does not give it back by itself.
+        if (windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
+    exposed_ = true;
+}
+
+bool Window::isFullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool Window::setIcon(const std::string& pngFile) {
+#ifdef __EMSCRIPTEN__
+    (void)pngFile;
+    return false;  // the page's icon is its own (the manifest's)
+#else
+    cairo_surface_t* png = cairo_image_surface_create_from_png(pngFile.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return false;
+    }
+    // cairo's pixels are premultiplied by their alpha; an icon's are not.
+    cairo_surface_flush(png);
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        const unsigned char* src = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        for (int y = 0; y < h; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(src + y * stride);
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(icon->pixels) + y * icon->pitch);
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = in[x], a = p >> 24;
+                auto channel = [&](int shift) {
+                    const std::uint32_t c = (p >> shift) & 0xFF;
+                    return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+                };
+                out[x] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+            }
+        }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    cairo_surface_destroy(png);
+    return icon != nullptr;
+#endif
+}
+
 void Window::showMessage(const std::string& title, const std::string& text) {
-    dialogs_.push_back({title, text, false, nullptr});
+    dialogs_.push_back({title, text, false, nullptr, "OK", ""});
     ++dialogSerial_;
 }
 
 void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
-    dialogs_.push_back({title, text, true, std::move(onYes)});
+    ask(title, text, "Yes", "No", std::move(onYes));
+}
+
+void Window::ask(const std::string& title, const std::string& text, const std::string& yesLabel,
+                 const std::string& noLabel, std::function<void()> onYes) {
+    dialogs_.push_back({title, text, true, std::move(onYes), yesLabel, noLabel});
     ++dialogSerial_;
 }
 
@@ -300,6 +360,11 @@ void Window::showSharedPicture(const std::string& fullPath) {
     const std::filesystem::path path(fullPath);
     showMessage("Picture saved",
                 "The picture was saved in the folder\n" + path.parent_path().string() + "\nas " + path.filename().string());
+}
+
+void Window::askRating() {
+    ask(RatePlugin::kTitle, RatePlugin::kText, RatePlugin::kRate, RatePlugin::kLater,
+        [] { RatePlugin::instance().rate(); });
 }
 
 void Window::closeDialog(bool yes) {
@@ -482,7 +547,7 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
             textAt(cr, line, left, y);
             y += l.lineStep;
         }
-        auto button = [&](const Rect& b, const char* label, bool primary) {
+        auto button = [&](const Rect& b, const std::string& label, bool primary) {
             if (b.size.width <= 0) return;
             roundedRect(cr, b, unit * 0.4);
             if (primary) cairo_set_source_rgb(cr, 0.85, 0.3, 0.45);
@@ -491,11 +556,11 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
             cairo_set_source_rgb(cr, primary ? 1 : 0.15, primary ? 1 : 0.15, primary ? 1 : 0.2);
             cairo_set_font_size(cr, unit * 0.9);
             cairo_text_extents_t e;
-            cairo_text_extents(cr, label, &e);
+            cairo_text_extents(cr, label.c_str(), &e);
             textAt(cr, label, b.getMidX() - e.x_advance / 2, b.getMidY() - e.y_bearing / 2);
         };
-        button(l.yes, l.no.size.width > 0 ? "Yes" : "OK", true);
-        button(l.no, "No", false);
+        button(l.yes, dialogs_.front().yesLabel, true);
+        button(l.no, dialogs_.front().noLabel, false);
     }
 }
 

@@ -48,12 +48,25 @@ public:
     bool isQuitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
     bool isMinimised() const { return minimised_; }
+    // F11: the window fills the screen (the frame letter-boxed in it, as in any window size), and
+    // F11 again brings back the window it was.
+    void toggleFullScreen();
+    bool isFullScreen() const;
+    // The window's own icon (what window managers and task bars show), from a PNG file; false
+    // when the file cannot be read.
+    bool setIcon(const std::string& pngFile);
     // What the window shows may be gone (a page shown again): the next draw draws and shows all.
     void contentsLost() { exposed_ = true; }
 
     // A dialog over the game: OK only, or Yes/No with `onYes` run on yes.
     void showMessage(const std::string& title, const std::string& text);
     void askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes);
+    // A question whose buttons say what they do ("Rate", "Later"): Enter or Y is the first.
+    void ask(const std::string& title, const std::string& text, const std::string& yesLabel,
+             const std::string& noLabel, std::function<void()> onYes);
+    // The labels of the dialog on top's buttons ("OK" alone for a message).
+    std::string dialogYesLabel() const { return dialogs_.empty() ? std::string() : dialogs_.front().yesLabel; }
+    std::string dialogNoLabel() const { return dialogs_.empty() ? std::string() : dialogs_.front().noLabel; }
     bool isDialogOpen() const { return !dialogs_.empty(); }
     // The title and text of the dialog on top (empty when none is open).
     std::string dialogTitle() const { return dialogs_.empty() ? std::string() : dialogs_.front().title; }
@@ -61,6 +74,9 @@ public:
     // The host's share on the desktop: the picture stays where the game saved it, and a message
     // says where (the folder on a line of its own, so that a long one still wraps).
     void showSharedPicture(const std::string& fullPath);
+    // The rate plug-in's prompt: whether the player enjoys the game, "Rate" (the plug-in opens
+    // the store page) or "Later".
+    void askRating();
 
     // Where the frame lies in the window's drawable, in drawable pixels, and the conversion of
     // a mouse position (window coordinates) to frame pixels; false outside the frame.
@@ -82,10 +98,12 @@ public:
 
 private:
     Window() = default;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before F11 made it fill the screen
     struct Dialog {
         std::string title, text;
         bool yesNo;
         std::function<void()> onYes;
+        std::string yesLabel = "OK", noLabel;
     };
     void mouseDown(Vec2 windowPoint, Session& h);
     void mouseMove(Vec2 windowPoint, Session& h);

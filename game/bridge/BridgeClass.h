@@ -62,3 +62,6 @@ void setHostEnvironment(engine::HostEnvironment* env);
 
 // The store page that lists the maker's other apps.
 inline constexpr const char* kMoreAppsUrl = "https://play.google.com/store/apps/developer?id=Corvalis+Games";
+// The game's own page in the store, where the rate prompt's "Rate" leads (the rate-prompt
+// plug-in's configuration).
+inline constexpr const char* kStorePageUrl = "https://play.google.com/store/apps/details?id=org.corvalis.game";

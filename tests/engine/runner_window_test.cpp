@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/scene/EventDispatcher.h"
+#include "engine/platform/Ads.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runner/FrameImage.h"
 #include "tests/support/Harness.h"
@@ -188,6 +190,88 @@ TEST_F(WindowTest, TheSharedPictureOpensAMessageSayingInWhichFolderAndUnderWhatN
     pushKey(SDLK_RETURN);
     frame();
     EXPECT_FALSE(window->isDialogOpen());
+}
+
+// The rate plug-in's prompt is the window's own dialog, as the share's message is: a short
+// question; "Rate" (Enter) opens the app's store page as any web address is opened, "Later" (N)
+// only closes it. Forced it asks every time, unforced once a session.
+TEST_F(WindowTest, TheRatePromptAsksInTheWindowAndRateOpensTheStorePage) {
+    Window* w = window.get();
+    RatePlugin& rate = RatePlugin::instance();
+    const std::string savedStorePage = rate.storePage();
+    rate.setStorePage("https://store.invalid/details?id=test");
+    rate.setPromptHandler([w] { w->askRating(); });
+    std::vector<std::string> opened;
+    setOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    rate.show(false);
+    ASSERT_TRUE(window->isDialogOpen());
+    EXPECT_EQ(window->dialogTitle(), "Enjoying the game?");
+    EXPECT_EQ(window->dialogYesLabel(), "Rate");
+    EXPECT_EQ(window->dialogNoLabel(), "Later");
+    frame();
+    pushKey(SDLK_n);
+    frame();
+    EXPECT_FALSE(window->isDialogOpen());
+    EXPECT_TRUE(opened.empty()) << "Later opens nothing";
+
+    rate.show(false);
+    EXPECT_FALSE(window->isDialogOpen()) << "unforced, it asked this session already";
+    rate.show(true);
+    ASSERT_TRUE(window->isDialogOpen()) << "forced, it asks whatever its rule";
+    pushKey(SDLK_RETURN);
+    frame();
+    EXPECT_FALSE(window->isDialogOpen());
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.invalid/details?id=test"});
+    const std::vector<Json> url = harness->events("url");
+    ASSERT_EQ(url.size(), 1u);
+    EXPECT_EQ(url[0]["url"], "https://store.invalid/details?id=test");
+    EXPECT_TRUE(touchLog->seen.empty()) << "the game under the dialog gets none of it";
+    setOpenURLHandler(nullptr);
+    rate.setStorePage(savedStorePage);
+}
+
+// A scripted run in the window (the demo) never leaves the game for the browser: the address is
+// traced and named in the window's own message.
+TEST_F(WindowTest, AScriptedRunShowsAWebAddressInTheWindowInsteadOfOpeningIt) {
+    openWebPagesFrom(*window, true);
+    Application::openURL("https://store.invalid/more");
+    setOpenURLHandler(nullptr);
+    ASSERT_TRUE(window->isDialogOpen());
+    EXPECT_EQ(window->dialogTitle(), "Web page");
+    EXPECT_NE(window->dialogText().find("https://store.invalid/more"), std::string::npos) << window->dialogText();
+    EXPECT_EQ(harness->events("url").size(), 1u);
+}
+
+// F11 makes the window fill the screen, the frame letter-boxed in it in its own shape; F11 again
+// gives back the window as it was.
+TEST_F(WindowTest, F11FillsTheScreenLetterBoxedAndF11AgainGivesTheWindowBack) {
+    int w0 = 0, h0 = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w0, &h0);
+    ASSERT_FALSE(window->isFullScreen());
+    ASSERT_TRUE(testsupport::pushKeyDown(*window, SDLK_F11));
+    frame();
+    EXPECT_TRUE(window->isFullScreen());
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->sdlWindow()), &screen), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, screen.w);
+    EXPECT_EQ(h, screen.h);
+    // The 1080 × 1920 frame is taller than the screen's shape: bars left and right.
+    const Rect r = window->frameRect();
+    EXPECT_NEAR(r.size.height, h, 0.5);
+    EXPECT_NEAR(r.size.width, h * 1080.0 / 1920.0, 0.5);
+    EXPECT_NEAR(r.origin.x, (w - r.size.width) / 2, 0.5);
+    ASSERT_TRUE(testsupport::pushKeyDown(*window, SDLK_F11));
+    frame();
+    EXPECT_FALSE(window->isFullScreen());
+    SDL_GetWindowSize(window->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, w0);
+    EXPECT_EQ(h, h0);
+    EXPECT_EQ(backs(), 0) << "F11 is no key of the game's";
 }
 
 // A frame of the window's loop that runs late catches up with several frame steps: they advance

@@ -66,6 +66,14 @@ inline bool pushKey(const engine::Window& w, SDL_Keycode key) {
     e.key.keysym.sym = key;
     return SDL_PushEvent(&e) == 1;
 }
+// A key pressed in the window (F11 acts on the press).
+inline bool pushKeyDown(const engine::Window& w, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = w.windowId();
+    e.key.keysym.sym = key;
+    return SDL_PushEvent(&e) == 1;
+}
 // The window manager telling the window something (SDL_WINDOWEVENT_MINIMIZED, _RESTORED, …).
 inline bool pushWindowEvent(const engine::Window& w, Uint8 what) {
     SDL_Event e{};
