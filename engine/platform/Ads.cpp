@@ -196,6 +196,11 @@ void AdsPlugin::update(double now) {
     }
 }
 
+std::string AdsPlugin::bannerPlacement() const {
+    const Placement* p = bannerOnScreen();
+    return p ? p->name : std::string();
+}
+
 const AdsPlugin::Placement* AdsPlugin::bannerOnScreen() const {
     if (!network_ || mode_ == AdsMode::None) return nullptr;
     for (const Placement& p : placements_)

@@ -71,6 +71,8 @@ public:
     // What is on screen, for the front end: the banner while shown and available; a
     // full-screen ad for a short while after it was shown.
     bool isBannerVisible() const;
+    // The banner placement on screen, empty when none is.
+    std::string bannerPlacement() const;
     // A view point (frame pixels, y down) on the banner on screen.
     bool isOnBanner(Vec2 viewPoint) const;
     // The banner's view over the game's: a touch that begins on the banner on screen is traced

@@ -29,7 +29,7 @@ void centredText(cairo_t* cr, const char* text, double cx, double cy, double siz
 
 // The simulated banner: a plain bar the height the plug-in reports, so that the game's banner
 // arithmetic can be checked by eye (the squeezed scene must end right where the bar starts).
-void drawBanner(cairo_t* cr, Size frame, int height) {
+void drawBanner(cairo_t* cr, Size frame, int height, const std::string& placement) {
     const double h = std::min<double>(height, frame.height), y = frame.height - h;
     cairo_rectangle(cr, 0, y, frame.width, h);
     cairo_set_source_rgb(cr, 0.96, 0.96, 0.93);
@@ -44,7 +44,8 @@ void drawBanner(cairo_t* cr, Size frame, int height) {
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     centredText(cr, "AD", h * 0.2 + badge * 0.7, y + h * 0.5, badge * 0.6);
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    centredText(cr, "Test banner \xe2\x80\x94 home", frame.width / 2 + h * 0.4, y + h * 0.5, h * 0.3);
+    const std::string caption = "Test banner \xe2\x80\x94 " + placement;
+    centredText(cr, caption.c_str(), frame.width / 2 + h * 0.4, y + h * 0.5, h * 0.3);
 }
 
 void drawFullScreenAd(cairo_t* cr, Size frame, const std::string& placement) {
@@ -85,7 +86,7 @@ void drawFrameAsShown(cairo_t* cr, Size frame, double now) {
 void drawAdsOver(cairo_t* cr, Size frame, double now) {
     cairo_save(cr);
     const AdsPlugin& ads = AdsPlugin::instance();
-    if (ads.isBannerVisible()) drawBanner(cr, frame, ads.getBannerHeight());
+    if (ads.isBannerVisible()) drawBanner(cr, frame, ads.getBannerHeight(), ads.bannerPlacement());
     const std::string full = ads.fullScreenPlacement(now);
     if (!full.empty()) drawFullScreenAd(cr, frame, full);
     cairo_restore(cr);
