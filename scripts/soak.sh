@@ -9,6 +9,9 @@
 #   CORVALIS_BIN=build/release/bin/corvalis scripts/soak.sh 1000000 5     (the release build)
 #   SOAK_MONKEY_ARGS="--pct-guided 0" scripts/soak.sh ...                 (other monkey options)
 #
+# The monkey writes into a fresh folder of its own (no --writable): the player's folder
+# ($XDG_DATA_HOME/corvalis, else ~/.local/share/corvalis) is checked to be untouched at the end.
+#
 # The figures of docs/RELIABILITY.md come from this script.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +30,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# What the player's folder holds (names, sizes, modification times), before and after.
+players=${XDG_DATA_HOME:-$HOME/.local/share}/corvalis
+[[ $players == /* ]] || players=$HOME/.local/share/corvalis
+snapshot() { [ -e "$players" ] && find "$players" -printf '%p %s %T@\n' | sort; }
+snapshot >"$out/players.before"
 for s in "${seeds[@]}"; do
   /usr/bin/time -v -o "$out/$s.time" "$bin" --monkey "$events" --seed "$s" "${monkey_args[@]}" \
     >"$out/$s.out" 2>"$out/$s.err" &
@@ -54,6 +62,14 @@ for s in "${seeds[@]}"; do
   [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
   [ "$n" -gt "$peak_nodes" ] && peak_nodes=$n
 done
+snapshot >"$out/players.after"
+if cmp -s "$out/players.before" "$out/players.after"; then
+  echo "soak: the player's folder $players was left untouched"
+else
+  status=1
+  echo "soak: the player's folder $players changed:" >&2
+  diff "$out/players.before" "$out/players.after" >&2
+fi
 awk -v e="$total_events" -v g="$total_seconds" -v r="$peak_rss" -v n="$peak_nodes" -v k="${#seeds[@]}" \
   'BEGIN { printf "soak: %d runs, %d events, %.1f game hours, peak RSS %d MiB, peak %d nodes\n", k, e, g / 3600, r / 1024, n }'
 exit $status
