@@ -188,6 +188,10 @@ players-folder)
     || fail "the monkey: status $?"
   [[ $(cat home/.local/share/corvalis/ScreenShot.png) == planted ]] || fail "the planted picture was replaced"
   [[ $(find home -type f | wc -l) == 1 ]] || fail "files were written into the home folder: $(find home -type f)"
+  # Headless, shared pictures are kept only with --pictures: three shares, three pictures.
+  HOME=$PWD/home XDG_DATA_HOME= headless --script share.script --pictures kept 2>err || fail "--pictures: status $?"
+  [[ $(ls kept | grep -c '^Corvalis-.*\.png$') == 3 ]] || fail "--pictures kept $(ls kept 2>&1), expected 3 pictures"
+  [[ $(find home -type f | wc -l) == 1 ]] || fail "--pictures wrote into the home folder"
   ;;
 stale-temporary)
   # A capture's temporary file left by a killed run goes when the folder is opened; others stay.
