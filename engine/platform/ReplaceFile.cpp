@@ -136,6 +136,11 @@ int removeStaleTemporaries(const std::string& folder) {
 }
 
 unsigned fileModeFromUmask() {
+#ifdef __EMSCRIPTEN__
+    // The page's file system starts with a umask of 0777, which would leave the capture unreadable
+    // even to the page; it has one user, and its files are that user's to read.
+    return 0644;
+#endif
     // Read from /proc: umask() itself sets the mask while it reads it, and shots are written on
     // other threads meanwhile.
     static const unsigned mode = [] {
