@@ -16,9 +16,8 @@ class WindowHooks;
 
 class EngineSession {
 public:
-    // Resets the engine, sets it up from `options` and installs the desktop host methods
-    // "popup1" "()V" and "ShareImageAndroidJNI" "(Ljava/lang/String;)V", which hand over to
-    // `hooks` (with HostKind::Jvm the Java host class has them and hands over the same way).
+    // Resets the engine, sets it up from `options` and installs the desktop host methods the
+    // game's manifest names (the exit prompt, the share), which hand over to `hooks` (with HostKind::Jvm the Java host class has them and hands over the same way).
     // Throws std::logic_error when another session exists, HostUnavailable when the Java host
     // cannot be used and std::runtime_error when no temporary writable folder can be made.
     EngineSession(const SessionOptions& options, const WindowHooks& hooks);

@@ -41,8 +41,7 @@ class Session {
 public:
     // Resets the whole engine (director, trace cleared and recording, plug-in stand-ins, host,
     // audio, image and font caches, asset and writable folders, frame size, random seed) and
-    // installs the desktop host methods "popup1" "()V" and "ShareImageAndroidJNI"
-    // "(Ljava/lang/String;)V".
+    // installs the desktop host methods the game's manifest names.
     explicit Session(SessionOptions o = {});
     // Waits for the shots still being written.
     ~Session();

@@ -1,5 +1,5 @@
-// What a front end adds to a session: the exit prompt the host's "popup1" opens, the image the
-// host's "ShareImageAndroidJNI" hands over, and whether every frame is drawn. Headless runs leave
+// What a front end adds to a session: the exit prompt a host method opens, the image a host method
+// hands over (the game's manifest names both), and whether every frame is drawn. Headless runs leave
 // the handlers empty (the host calls are only traced) and draw only when something needs pixels.
 #pragma once
 
