@@ -233,6 +233,24 @@ window-share)
   grep -q 'no usable home folder' err || fail "it did not say the folder is temporary"
   grep -q 'temporary folder .* is kept' err || fail "the temporary folder with the picture was not kept"
   ;;
+window-sighup)
+  # SIGHUP to the window (its terminal gone) ends it as closing it does: the recording ends with
+  # its quit and its end line, and replays.
+  [[ -n $xvfb ]] || skip "no xvfb-run"
+  LSAN_OPTIONS=${LSAN_OPTIONS:-} "$xvfb" -a -s "-screen 0 1280x1024x24" "$program" --sound off --record rec.script \
+    --trace trace.jsonl --writable w 2>err &
+  runner=$!
+  for _ in $(seq 200); do grep -q '"phase":"running"' trace.jsonl 2>/dev/null && break; sleep 0.1; done
+  game=$(pgrep -P "$runner" -x corvalis || pgrep -P "$(pgrep -P "$runner" | head -1)" -x corvalis)
+  [[ -n $game ]] || fail "no window running"
+  kill -HUP "$game"
+  wait "$runner"; status=$?
+  [[ $status == 0 ]] || fail "status $status after SIGHUP, expected 0"
+  grep -q 'SIGHUP: the run ended as quit ends it' err || fail "no line naming SIGHUP"
+  tail -n 2 rec.script | head -n 1 | grep -q ' quit$' || fail "the recording has no closing quit: $(tail -n 2 rec.script)"
+  tail -n 1 rec.script | grep -q '^# corvalis-recording-end ' || fail "the recording has no end line"
+  headless --script rec.script --writable w 2>err || fail "the recording does not replay"
+  ;;
 *) echo "unknown case $case_name" >&2; exit 1 ;;
 esac
 echo "$case_name: passed"
