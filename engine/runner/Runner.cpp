@@ -319,7 +319,6 @@ struct Program {
     std::unique_ptr<Recorder> recorder;
     std::FILE* traceFile = nullptr;
     std::string temporaryWritable;  // the window's folder when there is no home folder
-    std::error_code tempError;
 };
 
 // The run's outputs (the trace, the recording, the script's shots and dumps) never name one of
@@ -418,7 +417,10 @@ std::optional<int> prepare(Program& p, int argc, char** argv) {
         // told of and which stays when it holds a picture the window said it saved.
         p.writable = defaultWritableDir();
         if (p.writable.empty()) {
-            std::string made = (fs::temp_directory_path(p.tempError) / "corvalis-XXXXXX").string();
+            std::error_code ec;
+            fs::path base = fs::temp_directory_path(ec);
+            if (ec) base = "/tmp";
+            std::string made = (base / "corvalis-XXXXXX").string();
             if (!mkdtemp(made.data())) return failWith("corvalis: no writable folder could be made; pass --writable DIR");
             p.writable = p.temporaryWritable = made;
             std::fprintf(stderr,
@@ -621,15 +623,19 @@ int playGame(Program& p, NativeStartEntry entry) {
 }
 
 // The window's video let go and the trace closed: `status`, or 1 when the trace did not all go out.
+// The window's temporary writable folder removed when empty: a picture the window said it saved
+// there stays, and the player is told.
+void removeEmptyTemporaryFolder(const Program& p) {
+    if (p.temporaryWritable.empty()) return;
+    std::error_code ec;
+    if (!fs::remove(p.temporaryWritable, ec) && fs::exists(p.temporaryWritable, ec))
+        std::fprintf(stderr, "corvalis: the temporary folder %s is kept: it holds the pictures saved in it\n",
+                     p.temporaryWritable.c_str());
+}
+
 int closeOutputs(Program& p, int status) {
     p.video.quit();
-    if (!p.temporaryWritable.empty()) {
-        // Removed only when empty: a picture the window said it saved there stays.
-        std::error_code ec;
-        if (!fs::remove(p.temporaryWritable, ec) && fs::exists(p.temporaryWritable, ec))
-            std::fprintf(stderr, "corvalis: the temporary folder %s is kept: it holds the pictures saved in it\n",
-                         p.temporaryWritable.c_str());
-    }
+    removeEmptyTemporaryFolder(p);
     if (p.traceFile) {
         // A trace that did not all go out is a failed run, said so once at the end.
         int error = Trace::instance().outputError();
@@ -651,7 +657,10 @@ int runMain(int argc, char** argv, NativeStartEntry entry, const RunnerConfig& c
     prepareProcess();
     Program p;
     if (const std::optional<int> exit = prepare(p, argc, argv)) return *exit;
-    if (const std::optional<int> exit = openOutputs(p, config)) return *exit;
+    if (const std::optional<int> exit = openOutputs(p, config)) {
+        removeEmptyTemporaryFolder(p);
+        return *exit;
+    }
     const int status = playGame(p, entry);
     if (const int signal = stopSignal())
         std::fprintf(stderr, "corvalis: %s: the run ended as quit ends it\n", stopSignalName(signal));
