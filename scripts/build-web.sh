@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Corvalis for the browser into build/web/site (index.html, corvalis.js, corvalis.wasm,
-# corvalis.data): the dependencies once into their prefix (scripts/web-deps.sh), the asset pack
-# with the native release build's generator, then the game with Debian's emscripten.
+# Builds Corvalis for the browser into build/web/site (index.html, the program and the data packs
+# under content-hashed names, the manifest, icons and service worker, brotli and gzip copies): the
+# dependencies once into their prefix (scripts/web-deps.sh), the asset pack and icons with the
+# native release build's generator, then the game with Debian's emscripten and web/site.mjs.
 # Prints the site folder on its last line.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,8 +24,9 @@ if ! { cmake --preset "$native" && cmake --build --preset "$native" --target ass
 fi
 say "the game for the browser (log: $log)"
 if ! { emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVALIS_TESTS=OFF \
-         -DCORVALIS_BENCH=OFF -DCORVALIS_WEB_PREFIX="$prefix" -DCORVALIS_WEB_ASSETS="$root/build/$native/assets" &&
-       cmake --build build/web --target corvalis; } >>"$log" 2>&1; then
+         -DCORVALIS_BENCH=OFF -DCORVALIS_WEB_PREFIX="$prefix" -DCORVALIS_WEB_ASSETS="$root/build/$native/assets" \
+         -DCORVALIS_WEB_ICONS="$root/build/$native/web-icons" &&
+       cmake --build build/web --target site; } >>"$log" 2>&1; then
   tail -n 40 "$log" >&2
   say "the browser build failed; the whole log is in $log"
   exit 1

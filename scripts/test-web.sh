@@ -23,7 +23,7 @@ cmake --build --preset "$native" --target corvalis >/dev/null
 
 work=build/web-test
 mkdir -p "$work"
-cp web/test/package.json web/test/package-lock.json web/test/*.mjs "$work/"
+cp web/test/package.json web/test/package-lock.json web/test/*.mjs web/serve.mjs "$work/"
 if ! (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >npm.log 2>&1); then
   cat "$work/npm.log" >&2
   say "the test's npm packages could not be installed"
@@ -42,5 +42,7 @@ done
 say "serving $url"
 
 export ASAN_OPTIONS=detect_leaks=0
+# The checks that serve the site themselves (gzip only, offline, faults) read it here.
+export CORVALIS_WEB_SITE=$site
 node "$work/web-test.mjs" "$url" "$root/build/$native/bin/corvalis" "$root/build/$native/assets/" "$root/$work/out"
 say "done in $(($(date +%s) - start)) s"

@@ -62,6 +62,15 @@ void AudioEngine::useRealOutput(bool on) {
     backend_ = std::move(mixer);
     backend_->setMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
+    // Switched on late (the browser opens its sound on the first touch): the music that is
+    // meant to play starts now, from its beginning, as it stands (paused or not).
+    if (musicPlaying_) {
+        const std::string path = FileUtils::instance().fullPathForFilename(music_);
+        if (!path.empty()) {
+            backend_->playMusic(path, musicLoop_);
+            if (musicPaused_) backend_->pauseMusic();
+        }
+    }
 }
 
 const char* AudioEngine::backendName() const { return backend_->name(); }
@@ -69,6 +78,7 @@ const char* AudioEngine::backendName() const { return backend_->name(); }
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Trace::instance().emit("sound", {{"kind", "music"}, {"file", file}, {"loop", loop}});
     music_ = file;
+    musicLoop_ = loop;
     musicPlaying_ = true;
     musicPaused_ = false;
     const std::string path = FileUtils::instance().fullPathForFilename(file);

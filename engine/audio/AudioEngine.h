@@ -60,7 +60,7 @@ private:
     AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
     std::string music_;
-    bool musicPlaying_ = false, musicPaused_ = false;
+    bool musicPlaying_ = false, musicPaused_ = false, musicLoop_ = false;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
 };

@@ -22,6 +22,11 @@ static std::string withSlash(std::string d) {
 void FileUtils::setAssetDir(const std::string& dir) { assetDir_ = withSlash(dir); }
 void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
 
+bool FileUtils::assetsReady() {
+    if (arriving_ && onWaiting_) onWaiting_();
+    return !arriving_;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;

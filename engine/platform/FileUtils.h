@@ -2,6 +2,7 @@
 // where captures go.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,9 +30,19 @@ public:
     bool isFileExist(const std::string& path) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
 
+    // Asset files still on their way: the browser's page fetches the levels' files while the
+    // title plays. A screen that leads on to them asks assetsReady() and waits while it is
+    // false; a question asked while files are missing calls the waiting handler, with which the
+    // platform shows the player the download's progress. Everywhere else every file is there.
+    void setAssetsArriving(bool arriving) { arriving_ = arriving; }
+    void setAssetsWaitingHandler(std::function<void()> handler) { onWaiting_ = std::move(handler); }
+    bool assetsReady();
+
 private:
     std::string assetDir_ = kDefaultAssetDir;
     std::string writable_ = kDefaultWritablePath;
+    bool arriving_ = false;
+    std::function<void()> onWaiting_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
+#include "engine/runner/BrowserPlatform.h"
 #include "engine/runner/Session.h"
 #include "engine/runner/Window.h"
 #include "engine/scene/Director.h"
@@ -258,34 +259,7 @@ void processBrowserEvents(Window& w, Session& h) {
 void installBrowserPlatform(Session& h, Window& w) {
     currentSession = &h;
     currentWindow = &w;
-    h.setShareHandler([&w](const std::string& path) {
-        std::fprintf(stderr, "corvalis: host: image to share: %s\n", path.c_str());
-        const bool offered = EM_ASM_INT(
-            {
-                const path = UTF8ToString($0);
-                let data;
-                try {
-                    data = FS.readFile(path);
-                } catch (e) {
-                    return 0;
-                }
-                const name = path.split('/').pop();
-                const url = URL.createObjectURL(new Blob([data], {type : 'image/png'}));
-                const a = document.createElement('a');
-                a.href = url;
-                a.download = name;
-                document.body.appendChild(a);
-                a.click();
-                setTimeout(() => { URL.revokeObjectURL(url); a.remove(); }, 10000);
-                if (Module.onShare) Module.onShare(name, data);
-                return 1;
-            },
-            path.c_str());
-        syncWritableFolder();
-        const std::string name = path.substr(path.find_last_of('/') + 1);
-        if (offered) w.showMessage("Picture saved", "The picture is offered as the download " + name + ".");
-        else w.showMessage("Picture not saved", "The picture " + name + " could not be read back.");
-    });
+    installBrowserPage(h, w);
     setOpenURLHandler([](const std::string& url) {
         std::fprintf(stderr, "corvalis: opening %s\n", url.c_str());
         EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());

@@ -24,6 +24,7 @@
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
 #include "engine/runner/BrowserLoop.h"
+#include "engine/runner/BrowserPlatform.h"
 #include "engine/runner/DemoScene.h"
 #include "engine/runner/Dump.h"
 #include "engine/runner/Paths.h"
@@ -521,7 +522,11 @@ int playGame(Program& p, NativeStartEntry entry) {
     Trace::instance().setRecording(false);  // lines go out; a long session keeps nothing
     // Sound is on by default only where a player listens: the window. Headless runs are
     // silent. Switched on after the trace is open, so that a missing audio device is traced.
+#ifdef __EMSCRIPTEN__
+    setBrowserSoundWanted(o.sound.value_or(p.windowed));  // opened on the player's first touch
+#else
     if (o.sound.value_or(p.windowed)) AudioEngine::instance().useRealOutput(true);
+#endif
 
     if (window) {
         Window* w = window.get();

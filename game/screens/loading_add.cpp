@@ -1,6 +1,7 @@
 #include "game/screens/loading_add.h"
 
 #include "engine/action/Action.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressBar.h"
@@ -67,5 +68,13 @@ void loading_add::onTouchEnded(Touch* touch, Event*) { storeTouch(touch); }
 void loading_add::onKeyReleased(KeyCode, Event*) {}
 
 void loading_add::Full_Add() { BridgeClass::admobFullAd(); }
-void loading_add::ReplaceScene() { Director::instance().replaceSceneWithFade(Level_Screen::createScene(), 1.0f); }
+void loading_add::ReplaceScene() {
+    // In the browser the levels' files may still be on their way: the screen stays, its bar
+    // full, until they are in (the page shows their progress meanwhile).
+    if (!FileUtils::instance().assetsReady()) {
+        scheduleOnce("ReplaceScene", [this](float) { ReplaceScene(); }, 0.1f);
+        return;
+    }
+    Director::instance().replaceSceneWithFade(Level_Screen::createScene(), 1.0f);
+}
 void loading_add::viewScale() { skeleton::viewScale(this); }

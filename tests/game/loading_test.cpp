@@ -2,6 +2,7 @@
 // selection at 5.0 s, and nothing the player does changes that.
 #include "tests/support/GameTestSupport.h"
 
+#include "engine/platform/FileUtils.h"
 #include "game/app/Globals.h"
 
 using namespace gametest;
@@ -101,4 +102,29 @@ TEST_F(GameTest, LoadingScreenInputComesOnWithTheEndOfTheFade) {
     EXPECT_FALSE(dispatch[0].second) << "play switched input off";
     EXPECT_TRUE(dispatch[1].second);
     EXPECT_NEAR(dispatch[1].first, 4.4, 1e-3) << "on at the end of the incoming fade";
+}
+
+// In the browser the levels' files arrive while the title and this screen play: while they are
+// on their way the screen stays (its bar full), says once a frame step that the player waits,
+// and leads on to level selection as soon as they are in.
+TEST_F(GameTest, LoadingScreenWaitsForFilesStillArriving) {
+    auto& files = engine::FileUtils::instance();
+    int asked = 0;
+    files.setAssetsArriving(true);
+    files.setAssetsWaitingHandler([&asked] { ++asked; });
+    startGame();
+    h->advanceBefore(3.0);
+    tapOn("Play_Btn");
+    const double loading = 3.4;
+    h->advanceTo(loading + 9.0);
+    EXPECT_EQ(screen(), "loading_add");
+    EXPECT_EQ(enterTime(events("scene"), "Level_Screen", "enter"), -1);
+    EXPECT_GT(asked, 0);
+    EXPECT_NEAR(node("Progress_Bar")["percent"].get<float>(), 100, 0.5);
+    files.setAssetsArriving(false);
+    h->advanceTo(loading + 9.0 + 0.15);
+    const double level = enterTime(events("scene"), "Level_Screen", "enter");
+    EXPECT_GT(level, loading + 9.0);
+    EXPECT_LE(level, loading + 9.0 + 0.1 + 1e-3);
+    files.setAssetsWaitingHandler(nullptr);
 }

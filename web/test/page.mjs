@@ -31,20 +31,35 @@ export async function launch(view) {
   return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
 
+// Errors and warnings of the page: its scripts' (console, uncaught), failed requests, and the
+// browser's own (interventions such as an event that cannot be cancelled, autoplay refusals,
+// deprecations), which come through the Log domain.
+export async function watchConsole(page, cdp, {onConsoleError, onConsoleWarning}) {
+  const error = onConsoleError || (() => {});
+  const warning = onConsoleWarning || (() => {});
+  page.on('console', (m) => {
+    if (m.type() === 'error') error(m.text());
+    else if (m.type() === 'warn' || m.type() === 'warning') warning(m.text());
+  });
+  page.on('pageerror', (e) => error('page error: ' + e.message));
+  page.on('requestfailed', (r) => error('request failed: ' + r.url()));
+  // puppeteer hands the Log domain's entries over as console messages too.
+  await cdp.send('Log.enable');
+}
+
 // Opens the game and waits for its first frame; what a test needs of the page.
-export async function openGame(browser, url, {onConsoleError, downloads} = {}) {
-  const page = await browser.newPage();
-  if (onConsoleError) {
-    page.on('console', (m) => { if (m.type() === 'error') onConsoleError(m.text()); });
-    page.on('pageerror', (e) => onConsoleError('page error: ' + e.message));
-    page.on('requestfailed', (r) => onConsoleError('request failed: ' + r.url()));
-  }
+// `page`: a page to use (else a new one of `browser`); `before(page, cdp)` runs before the page
+// is opened; with `wait` false the first frame is not waited for.
+export async function openGame(browser, url, {onConsoleError, onConsoleWarning, downloads, page: given, before, wait = true} = {}) {
+  const page = given || await browser.newPage();
   const cdp = await page.createCDPSession();
+  if (onConsoleError || onConsoleWarning) watchConsole(page, cdp, {onConsoleError, onConsoleWarning});
+  if (before) await before(page, cdp);
   if (downloads) await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   // The page's values read without counting as a user's gesture (puppeteer's evaluate does
   // count, and would let the sound start before any touch).
   const value = async (expression) => {
-    const r = await cdp.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false});
+    const r = await cdp.send('Runtime.evaluate', {expression, returnByValue: true, awaitPromise: true, userGesture: false});
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
     return r.result.value;
   };
@@ -55,17 +70,23 @@ export async function openGame(browser, url, {onConsoleError, downloads} = {}) {
     }
   };
   await page.goto(url, {waitUntil: 'load'});
-  await waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame', 60000);
-  const firstFrameMs = await value('window.corvalis.firstFrameMs()');
+  let firstFrameMs = null;
+  if (wait) {
+    await waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame', 60000);
+    firstFrameMs = await value('window.corvalis.firstFrameMs()');
+  }
 
-  const rect = await value(`(() => {
+  const canvasRect = () => value(`(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
   })()`);
+  let rect = await canvasRect();
   // Design points (768 x 1024, y up) to the page's pixels.
   const toPage = ([x, y]) => ({x: rect.left + x / 768 * rect.width, y: rect.top + (1 - y / 1024) * rect.height});
   const g = {
     page, cdp, rect, firstFrameMs, value, waitFor,
+    // The canvas's place again (after the page reloaded or resized).
+    async refreshRect() { rect = g.rect = await canvasRect(); },
     trace: async () => (await value('window.corvalis.trace()')).map((l) => JSON.parse(l)),
     frameTime: () => value('window.corvalis.frameTime()'),
     async waitForEvent(pred, what, timeout = 30000) {

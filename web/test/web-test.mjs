@@ -2,14 +2,21 @@
 // protocol (puppeteer-core; no browser is downloaded), with touches as touch events, then replays
 // the session's recorded input in the native program headless and compares the two: the same
 // trace events in the same order, and the canvas at chosen moments against the native shots of
-// those moments. The page must log no console error.
+// those moments. The page must log no console error and no warning. Then the checks of the
+// modules in CHECKS, each with a browser context of its own.
 //
 // node web/test/web-test.mjs URL NATIVE-PROGRAM ASSET-DIR OUT-DIR
+// (the site's folder in CORVALIS_WEB_SITE, for the checks that serve it themselves)
 import {spawnSync} from 'node:child_process';
-import {existsSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {PNG} from 'pngjs';
 import {launch, openGame, sleep} from './page.mjs';
+import webAppChecks from './web-app.mjs';
+
+// Checks beside the play-through, each `async (t)` with t = {browser, url, site, nativeProgram,
+// assets, out, fail, say}: one module each, run one after the other in the same browser.
+const CHECKS = [webAppChecks];
 
 const [url, nativeProgram, assets, out] = process.argv.slice(2);
 if (!out) {
@@ -38,6 +45,12 @@ try {
   await run();
 } catch (e) {
   fail(String(e && e.stack || e));
+}
+try {
+  const site = process.env.CORVALIS_WEB_SITE;
+  for (const check of CHECKS) await check({browser, url, site, nativeProgram, assets, out, fail, say});
+} catch (e) {
+  fail(String(e && e.stack || e));
 } finally {
   await close();
 }
@@ -53,9 +66,15 @@ async function run() {
   const consoleErrors = [];
   const downloads = join(out, 'downloads');
   mkdirSync(downloads);
-  const g = await openGame(browser, `${url}?seed=${SEED}`, {onConsoleError: (t) => consoleErrors.push(t), downloads});
+  const g = await openGame(browser, `${url}?seed=${SEED}`, {onConsoleError: (t) => consoleErrors.push(t), downloads,
+                                                            onConsoleWarning: (t) => consoleErrors.push('warning: ' + t)});
   const {page, rect, firstFrameMs, value, waitFor, trace, frameTime, waitForEvent, waitForScene, waitForGameTime, touch, tap, drag} = g;
   say(`first frame ${firstFrameMs.toFixed(0)} ms after opening the page`);
+
+  const sharedFile = () => {
+    const name = readdirSync(downloads).find((n) => /^Corvalis-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(n));
+    return name ? join(downloads, name) : null;
+  };
 
   // The canvas at one frame: the page's frames stop while it is read.
   const shots = [];
@@ -64,6 +83,8 @@ async function run() {
     await value('window.corvalis.pause(true)');
     await sleep(50);
     const t = await frameTime();
+    // The full-screen button lies over the canvas when the window has the game's own shape.
+    await value("document.getElementById('fullscreen').style.visibility = 'hidden'");
     // The page as the compositor shows it, cut to the canvas (an element screenshot would
     // resize the page, which clears the canvas).
     await page.screenshot({path: join(out, `web-${name}.png`), captureBeyondViewport: false,
@@ -84,13 +105,13 @@ async function run() {
   }
   await compare();
   await reload();
-  if (consoleErrors.length) fail('the console shows errors:\n  ' + consoleErrors.join('\n  '));
-  else say('console: no error');
+  if (consoleErrors.length) fail('the console shows errors or warnings:\n  ' + consoleErrors.join('\n  '));
+  else say('console: no error, no warning');
 
   // The writable folder lives in IndexedDB: the share's picture is there again after a reload.
   async function reload() {
-    const file = join(downloads, 'ScreenShot.png');
-    if (!existsSync(file)) return;
+    const file = sharedFile();
+    if (!file) return;
     await page.reload({waitUntil: 'load'});
     await waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame after a reload', 60000);
     const saved = await value("window.corvalis.fileBase64('/writable/ScreenShot.png')");
@@ -158,6 +179,11 @@ async function run() {
     await sleep(40);
     await touch('touchEnd', []);
     await sleep(100);
+    // A touch the browser takes back (a system gesture) ends the game's touch: no error logged.
+    await touch('touchStart', [[[690, 420], 1]]);
+    await sleep(40);
+    await touch('touchCancel', []);
+    await sleep(100);
 
     // The soap dragged from its panel over the face uncovers the foam along its path.
     await shoot('spa');
@@ -172,12 +198,13 @@ async function run() {
     await shoot('settings-open');
     await tap([61, 628]);
     await waitForEvent((e) => e.ev === 'host' && e.method === 'ShareImageAndroidJNI', 'the share host call');
-    const file = join(downloads, 'ScreenShot.png');
-    for (let end = Date.now() + 15000; !existsSync(file) && Date.now() < end;) await sleep(100);
-    if (!existsSync(file)) fail('the share offered no ScreenShot.png download');
+    // Where the browser cannot share files (this one), the picture is a download with a dated name.
+    for (let end = Date.now() + 15000; !sharedFile() && Date.now() < end;) await sleep(100);
+    const file = sharedFile();
+    if (!file) fail('the share offered no Corvalis-<date>-<time>.png download');
     else if (!readFileSync(file).subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])))
-      fail('the downloaded ScreenShot.png is not a PNG');
-    else say(`share: ScreenShot.png downloaded (${readFileSync(file).length} bytes)`);
+      fail('the downloaded picture is not a PNG');
+    else say(`share: ${file.split('/').pop()} downloaded (${readFileSync(file).length} bytes)`);
 
     // The dialog that says so closes with Escape; Escape again is the back key, which leaves the spa.
     await sleep(300);

@@ -48,6 +48,24 @@ void drawAppIcon(const Image& img) {
     drawAppIcon(img.cr(), img.width());
 }
 
+// The web app's maskable icon: the launcher crops it to its own shape (a circle, a squircle), so
+// the tile's colour fills the whole square and the face stays inside the middle 80 %, the part
+// every shape keeps.
+void drawMaskableAppIcon(const Image& img) {
+    img.pixelSpace();
+    cairo_t* cr = img.cr();
+    const double s = img.width(), inset = s * 0.14;
+    cairo_rectangle(cr, 0, 0, s, s);
+    fillGradient(cr, 0, 0, palette::pink(), 0, s, palette::hotPink());
+    const MakeupLook look{3, 2, 5, 1, 2, 4, 9, 2, 1, 6};
+    cairo_save(cr);
+    cairo_arc(cr, s / 2, s / 2, s / 2 - inset, 0, 2 * 3.14159265358979);
+    cairo_clip(cr);
+    fitDesignRect(cr, 116, 250, 580, 580, inset, inset, s - 2 * inset, s - 2 * inset,
+                  [look](cairo_t* cr) { drawMakeupScene(cr, look); });
+    cairo_restore(cr);
+}
+
 std::vector<uint8_t> appIconSvg(double size) {
 #if defined(CORVALIS_LSAN)
     // cairo 1.16's SVG surface loses a few hundred bytes of its own each time it lets go of a

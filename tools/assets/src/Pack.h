@@ -53,6 +53,8 @@ void addFont(Pack& pack, const Tools& tools);
 
 // The launcher icon, drawn to fill the square image (not part of the pack: the desktop's icon theme).
 void drawAppIcon(const Image& img);
+// The same face full-bleed, for launchers that cut the icon to their own shape.
+void drawMaskableAppIcon(const Image& img);
 // The same icon as an SVG document of `size` x `size` pixels (the theme's scalable icon).
 std::vector<uint8_t> appIconSvg(double size);
 

@@ -2,11 +2,12 @@
 // the font) into one folder, and a contact sheet of every image beside it.
 //
 //   corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]
-//                   [--facts JSON]
+//                   [--facts JSON] [--web-icons DIR]
 //   corvalis-assets --contact-sheet OUT.png --font TTF [--title TEXT] IN.png...
 //
 // --icons writes the launcher icon in the hicolor theme's layout, DIR/<N>x<N>/apps/corvalis.png, and
-// as SVG in DIR/scalable/apps/corvalis.svg.
+// as SVG in DIR/scalable/apps/corvalis.svg. --web-icons writes the web app's: icon-192.png,
+// icon-512.png, icon-maskable-512.png and favicon-32.png.
 // --facts writes what the art holds that a player must read or aim with, per image, as boxes in the
 // image's pixels (origin top-left, y down): {"images": {"NAME": {"size": [w, h], "facts": [{"kind":
 // "text", "text": "SOAP", "box": [x, y, w, h]}, ...]}}}. Kinds: "text" (a label's ink), "shape" (what
@@ -42,14 +43,14 @@ constexpr const char* kMarker = ".corvalis-asset-pack";
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 struct Options {
-    fs::path out, sheet, icons, facts;
+    fs::path out, sheet, icons, facts, webIcons;
     Tools tools;
 };
 
 [[noreturn]] void usage(const std::string& why) {
     std::cerr << "corvalis-assets: " << why << "\n"
               << "usage: corvalis-assets --out DIR --espeak PROGRAM --font TTF --font-licence FILE [--sheet PNG] [--icons DIR]"
-                 " [--facts JSON]\n";
+                 " [--facts JSON] [--web-icons DIR]\n";
     std::exit(2);
 }
 
@@ -65,6 +66,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--sheet") o.sheet = value();
         else if (a == "--icons") o.icons = value();
         else if (a == "--facts") o.facts = value();
+        else if (a == "--web-icons") o.webIcons = value();
         else if (a == "--espeak") o.tools.espeak = value();
         else if (a == "--font") o.tools.font = value();
         else if (a == "--font-licence") o.tools.fontLicence = value();
@@ -302,6 +304,27 @@ int main(int argc, char** argv) {
             writeIfChanged(scalable / "corvalis.svg", appIconSvg(256));
         } catch (const std::exception& e) {
             std::cerr << "corvalis-assets: icons: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    if (!opt.webIcons.empty()) {
+        try {
+            fs::create_directories(opt.webIcons);
+            const struct {
+                const char* name;
+                int size;
+                bool maskable;
+            } webIcons[] = {{"icon-192.png", 192, false}, {"icon-512.png", 512, false},
+                            {"icon-maskable-512.png", 512, true}, {"favicon-32.png", 32, false}};
+            for (const auto& icon : webIcons) {
+                Image img(icon.size, icon.size);
+                if (icon.maskable) drawMaskableAppIcon(img);
+                else drawAppIcon(img);
+                writeIfChanged(opt.webIcons / icon.name, img.png());
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "corvalis-assets: web icons: " << e.what() << "\n";
             return 1;
         }
     }
