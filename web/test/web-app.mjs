@@ -401,7 +401,8 @@ async function loadFailures(ctx) {
   const cases = [
     // [file, kind, the message must match, after the title (the levels' pack)]
     [packs[0].url, 'missing', /^The title's pictures and sounds \(title\.[0-9a-f]+\.data\) could not be downloaded: the server answered 404/],
-    [wasm.url, 'truncated', /^The game's program \(corvalis\.[0-9a-f]+\.wasm\) arrived incomplete: 1\.8 of 3\.7 MB/],
+    [wasm.url, 'truncated', new RegExp(`^The game's program \\(corvalis\\.[0-9a-f]+\\.wasm\\) arrived incomplete: ` +
+                                       `${((wasm.size >> 1) / 1e6).toFixed(1)} of ${(wasm.size / 1e6).toFixed(1)} MB`)],
     [script.url, 'damaged', /^The game's script \(corvalis\.[0-9a-f]+\.js\) arrived damaged/],
     [packs[1].url, 'cut', /download of the levels' pictures and sounds \(levels\.[0-9a-f]+\.data\) broke off after/],
     [null, 'no SIMD', /lacks WebAssembly SIMD/],
@@ -423,6 +424,7 @@ async function loadFailures(ctx) {
       const shown = await g.value(`({text: document.getElementById('problem-text').textContent,
                                      retry: !!document.getElementById('retry').offsetParent})`);
       await shot(g, ctx, `failure-${kind.replace(/ /g, '-')}`);
+      const said = pattern.test(shown.text) && shown.retry;
       if (!pattern.test(shown.text)) fail(`a ${kind} file: the page says "${shown.text}"`);
       else if (!shown.retry) fail(`a ${kind} file: no Retry button`);
       // Retry, the fault gone: the game starts without the page loading again.
@@ -434,7 +436,7 @@ async function loadFailures(ctx) {
                                       `the game after Retry (${kind})`, 30000).then(() => true, (e) => fail(`a ${kind} file: ${e.message}`));
       const same = await g.value('window.corvalisMark === \'same page\'');
       if (!same) fail(`a ${kind} file: Retry loaded the whole page again`);
-      else if (started) say(`failure, ${kind}: "${shown.text}"; Retry started the game`);
+      else if (started && said) say(`failure, ${kind}: "${shown.text}"; Retry started the game`);
       if (kind === 'cut') {
         // Damaged data met after the start: an image the ad-loading screen draws, spoiled.
         await g.value("FS.writeFile('/assets/Progress_back.png', new Uint8Array([137, 80, 78, 71, 1, 2, 3])); 0");
