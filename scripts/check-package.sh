@@ -17,7 +17,8 @@
 #
 # The source is the tree as `git stash create` sees it (HEAD when nothing is changed): new files
 # count once they are added. CORVALIS_PACKAGE_JOBS sets the build's parallel jobs (default: the
-# machine's processors). About two minutes on two cores per build; .ci/run runs it after ./test.sh.
+# machine's processors). On two cores each build takes about 80 s and the whole check under 3 minutes;
+# .ci/run runs it after ./test.sh.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
