@@ -3,10 +3,11 @@
 // runs it: the frame step, the frame drawn at the window's size straight into the window's
 // pixels, and the ad overlays over them (all but SDL handing the pixels to the X server). The
 // window is 486 × 864 (the default of a 1080 × 1920 frame) or, with the argument 1, 648 × 864
-// (the design's 3:4 shape). Beside each, in the same run, a memcpy of that window frame's bytes
-// ("x_memcpy" divides by it) and of the pixel bytes the frame covers at design size (the clear
-// and every visible image, clipped to the screen: "screens"); the stretch of a 1080 × 1920 shot
-// is timed apart, after the frames (only shots pay it).
+// (the design's 3:4 shape); arguments 2 and 3 are large windows, 1080 × 1440 and 1440 × 1920.
+// Beside each, in the same run, a memcpy of that window frame's bytes ("x_memcpy" divides by it)
+// and of the pixel bytes the frame covers at design size (the clear and every visible image,
+// clipped to the screen: "screens"); the stretch of a 1080 × 1920 shot is timed apart, after the
+// frames (only shots pay it).
 //
 // Counters are in milliseconds: median and 99th percentile of the frames of one run.
 #include <benchmark/benchmark.h>
@@ -49,11 +50,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 300;
 constexpr Size kShotFrame{1080, 1920};
-// The window's pixels: 486 × 864 (0.45 of the 1080 × 1920 frame) or 648 × 864 (3:4).
+// The window's pixels: 486 × 864 (0.45 of the 1080 × 1920 frame), 648 × 864 (3:4), and the
+// large windows players have: 1080 × 1440 (maximised on a 1440-line screen) and 1440 × 1920.
 struct WindowSize {
     int w, h;
 };
-constexpr WindowSize kWindows[] = {{486, 864}, {648, 864}};
+constexpr WindowSize kWindows[] = {{486, 864}, {648, 864}, {1080, 1440}, {1440, 1920}};
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -486,13 +488,13 @@ void BM_SceneBuild(benchmark::State& state) {
 
 BENCHMARK(BM_ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Title)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fade)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelSelection)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaAtRest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaMidRub)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpaSteamer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MakeupScrollAndBursts)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DressUpScrollAndBursts)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Title)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fade)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelection)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaAtRest)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaMidRub)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaSteamer)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeupScrollAndBursts)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpScrollAndBursts)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -45,4 +45,6 @@ export ASAN_OPTIONS=detect_leaks=0
 # The checks that serve the site themselves (gzip only, offline, faults) read it here.
 export CORVALIS_WEB_SITE=$site
 node "$work/web-test.mjs" "$url" "$root/build/$native/bin/corvalis" "$root/build/$native/assets/" "$root/$work/out"
+# A phone's and a tablet's viewport at their pixel ratios: the canvas's size and pixels.
+node "$work/web-dpr.mjs" "$url" "$root/build/$native/bin/corvalis" "$root/build/$native/assets/" "$root/$work/out-dpr"
 say "done in $(($(date +%s) - start)) s"

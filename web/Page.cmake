@@ -21,6 +21,9 @@ target_link_options(corvalis PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
+    # The module's memory never shrinks: grown by 5 % over what is asked (not 20 %), its peak
+    # stays near what the game needs at its busiest.
+    -sMEMORY_GROWTH_GEOMETRIC_STEP=0.05
     -sTOTAL_STACK=1048576
     -sFORCE_FILESYSTEM=1
     -lidbfs.js

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Ads.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/runner/BrowserPlatform.h"
 #include "engine/runner/Session.h"
 #include "engine/runner/Window.h"
@@ -40,6 +42,7 @@ struct Costs {
 };
 std::map<std::string, Costs> costs;
 bool firstFrameShown = false;
+long loopsRun = 0;  // the page's frames that ran the loop
 
 std::string screenName() {
     const Scene* s = Director::instance().getRunningScene();
@@ -47,6 +50,7 @@ std::string screenName() {
 }
 
 void frame() {
+    ++loopsRun;
     const double t0 = emscripten_get_now();
     if (!currentLoop->advance()) {
         emscripten_cancel_main_loop();
@@ -310,6 +314,18 @@ EMSCRIPTEN_KEEPALIVE const char* corvalis_frame_costs() {
 }
 
 EMSCRIPTEN_KEEPALIVE void corvalis_reset_frame_costs() { engine::costs.clear(); }
+
+// The page's frames so far, the game's frame steps and the window frames drawn, and the
+// module's memory in bytes, as JSON: a late page frame catches up with several steps, of which
+// only the one shown is drawn.
+EMSCRIPTEN_KEEPALIVE const char* corvalis_frame_counts() {
+    static std::string text;
+    const long steps = engine::currentSession ? std::lround(engine::currentSession->lastFrameTime() * 60) : 0;
+    text = "{\"loops\":" + std::to_string(engine::loopsRun) + ",\"steps\":" + std::to_string(steps) +
+           ",\"draws\":" + std::to_string(engine::Renderer::instance().windowFrameVersion()) +
+           ",\"memory\":" + std::to_string(std::size_t(__builtin_wasm_memory_size(0)) * 65536) + "}";
+    return text.c_str();
+}
 }
 
 #endif  // __EMSCRIPTEN__

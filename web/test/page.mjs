@@ -27,7 +27,7 @@ export async function launch(view) {
   // Chromium refuses to start as root with its sandbox; a player's browser keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: findChromium(), headless: 'new', userDataDir: profile, args,
-                                          defaultViewport: {...view, deviceScaleFactor: 1, hasTouch: true}});
+                                          defaultViewport: {deviceScaleFactor: 1, ...view, hasTouch: true}});
   return {browser, close: async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); }};
 }
 

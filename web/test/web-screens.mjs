@@ -2,10 +2,13 @@
 // screen, level selection, the spa (rubbed), its settings overlay open and the share's dialog,
 // makeup and dress-up with an item on, the exit dialog. For looking at.
 //
-// node web/test/web-screens.mjs URL OUT-PREFIX WIDTH HEIGHT   (writes OUT-PREFIX-<n>-<screen>.png)
+// node web/test/web-screens.mjs URL OUT-PREFIX WIDTH HEIGHT [PIXEL-RATIO]
+//   (writes OUT-PREFIX-<n>-<screen>.png; with a pixel ratio, a mobile device's viewport at it,
+//   and the module's memory at the end is printed)
 import {launch, openGame, sleep} from './page.mjs';
-const [url, out, w, h] = process.argv.slice(2);
-const {browser, close} = await launch({width: Number(w), height: Number(h)});
+const [url, out, w, h, dpr] = process.argv.slice(2);
+const {browser, close} = await launch({width: Number(w), height: Number(h),
+                                       ...(dpr ? {deviceScaleFactor: Number(dpr), isMobile: true} : {})});
 try {
   const g = await openGame(browser, url);
   const shot = async (n) => { await g.page.screenshot({path: `${out}-${n}.png`}); };
@@ -38,4 +41,6 @@ try {
   await g.page.keyboard.press('Escape');
   const ti = await g.waitForScene('Main_Screen', lv3.t); await g.waitForGameTime(ti.t + 2.5);
   await g.page.keyboard.press('Escape'); await sleep(800); await shot('9-exit-dialog');
+  const counts = await g.value('window.corvalis.frameCounts()');
+  console.log(`module memory ${(counts.memory / 1048576).toFixed(0)} MiB`);
 } finally { await close(); }
