@@ -4,14 +4,15 @@
 //
 // node web/test/web-screens.mjs URL OUT-PREFIX WIDTH HEIGHT [PIXEL-RATIO]
 //   (writes OUT-PREFIX-<n>-<screen>.png; with a pixel ratio, a mobile device's viewport at it,
-//   and the module's memory at the end is printed)
+//   and the module's memory printed at each screen)
 import {launch, openGame, sleep} from './page.mjs';
 const [url, out, w, h, dpr] = process.argv.slice(2);
 const {browser, close} = await launch({width: Number(w), height: Number(h),
                                        ...(dpr ? {deviceScaleFactor: Number(dpr), isMobile: true} : {})});
 try {
   const g = await openGame(browser, url);
-  const shot = async (n) => { await g.page.screenshot({path: `${out}-${n}.png`}); };
+  const memory = async () => ((await g.value('window.corvalis.frameCounts()')).memory / 1048576).toFixed(0) + ' MiB';
+  const shot = async (n) => { await g.page.screenshot({path: `${out}-${n}.png`}); if (dpr) console.log(`${n}: module memory ${await memory()}`); };
   await g.waitForGameTime(3); await shot('1-title');
   await g.tap([371, 113]);
   await g.waitForEvent((e) => e.ev === 'scene' && e.name === 'loading_add', 'loading');
@@ -41,6 +42,4 @@ try {
   await g.page.keyboard.press('Escape');
   const ti = await g.waitForScene('Main_Screen', lv3.t); await g.waitForGameTime(ti.t + 2.5);
   await g.page.keyboard.press('Escape'); await sleep(800); await shot('9-exit-dialog');
-  const counts = await g.value('window.corvalis.frameCounts()');
-  console.log(`module memory ${(counts.memory / 1048576).toFixed(0)} MiB`);
 } finally { await close(); }
