@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/PngFiles.h"
@@ -85,29 +87,35 @@ protected:
     }
 };
 
-// The common end of the two lists: a render target drawn above something that moved is matched
-// there, and what was drawn into it in the same frame still shows.
-TEST_F(DamagePaths, ATargetDrawnIntoAboveSomethingThatMovedShowsItsChange) {
-    Sprite* mover = nullptr;
-    RenderTarget* canvas = nullptr;
-    RefPtr<Sprite> dot;
-    const Played p = expectSameFrames(
-        486, 648,
-        [&] {
-            mover = add(Sprite::create("box.png"));
-            RefPtr<RenderTarget> c = RenderTarget::create(300, 200);
-            c->setPosition({560, 850});
-            c->clear(1, 1, 1, 1);
-            canvas = add(c, 1);
-            dot = Sprite::create("dot.png");
-        },
-        [&](int i) {
-            mover->setPosition({float(60 + 7 * i), float(100 + 5 * i)});
-            dot->setPosition({float(30 + 9 * i), float(150 - 4 * i)});
-            canvas->draw(dot.get());
-        },
-        30);
-    EXPECT_GE(p.inPart, 25);
+// A render target drawn into while something beneath it moves is matched at the two lists'
+// common end; with something above it moving too, among the items between: either way, what was
+// drawn into it in that frame shows.
+TEST_F(DamagePaths, ATargetDrawnIntoWhileThingsAroundItMoveShowsItsChange) {
+    for (const bool above : {false, true}) {
+        SCOPED_TRACE(above ? "something moving above it too" : "something moving beneath it");
+        Sprite *mover = nullptr, *over = nullptr;
+        RenderTarget* canvas = nullptr;
+        RefPtr<Sprite> dot;
+        const Played p = expectSameFrames(
+            486, 648,
+            [&] {
+                mover = add(Sprite::create("box.png"));
+                RefPtr<RenderTarget> c = RenderTarget::create(300, 200);
+                c->setPosition({560, 850});
+                c->clear(1, 1, 1, 1);
+                canvas = add(c, 1);
+                dot = Sprite::create("dot.png");
+                over = above ? add(Sprite::create("chip.png"), 2) : nullptr;
+            },
+            [&](int i) {
+                mover->setPosition({float(60 + 7 * i), float(100 + 5 * i)});
+                if (over) over->setPosition({float(100 + 6 * i), 500});
+                dot->setPosition({float(30 + 9 * i), float(150 - 4 * i)});
+                canvas->draw(dot.get());
+            },
+            30);
+        EXPECT_GE(p.inPart, 25);
+    }
 }
 
 // A filtered image moving by parts of a pixel, scaled up in a large window: its filtered edges
@@ -126,29 +134,38 @@ TEST_F(DamagePaths, AFilteredImageMovingByPartsOfAPixelLeavesNoTrail) {
 }
 
 // Several stamps (and draws) into a target between two window frames: every one of them shows,
-// not only the last.
+// not only the last, in a small window and in a large one (where the target is shown enlarged,
+// and what a changed pixel reaches spreads wider).
 TEST_F(DamagePaths, EveryStampOfAFrameShowsNotOnlyTheLast) {
-    RenderTarget* canvas = nullptr;
-    RefPtr<Sprite> dot;
-    const Played p = expectSameFrames(
-        486, 648,
-        [&] {
-            RefPtr<RenderTarget> c = RenderTarget::create(600, 500);
-            c->setPosition({384, 600});
-            c->clear(1, 1, 1, 1);
-            canvas = add(c);
-            dot = Sprite::create("dot.png");
-        },
-        [&](int i) {
-            if (i == 0) return;
-            for (int k = 0; k < 4; ++k) {
-                dot->setPosition({float(40 + 130 * k + 3 * i), float(60 + 100 * k + 2 * i)});
-                if (k % 2) canvas->draw(dot.get());
-                else canvas->stamp(dot.get());
-            }
-        },
-        20);
-    EXPECT_GE(p.inPart, 15);
+    for (const auto& [w, h] : {std::pair{486, 648}, std::pair{1152, 1536}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        RenderTarget* canvas = nullptr;
+        RefPtr<Sprite> dot, square;
+        const Played p = expectSameFrames(
+            w, h,
+            [&] {
+                RefPtr<RenderTarget> c = RenderTarget::create(600, 500);
+                c->setPosition({384, 600});
+                c->clear(1, 1, 1, 1);
+                canvas = add(c);
+                dot = Sprite::create("dot.png");
+                square = Sprite::create("chip.png");
+                square->setScale(1.5f);
+            },
+            [&](int i) {
+                if (i == 0) return;
+                // A soft dot and an opaque square, whose change reaches its box's very edge, at
+                // places that fall between pixels.
+                for (int k = 0; k < 4; ++k) {
+                    Sprite* brush = k < 2 ? dot.get() : square.get();
+                    brush->setPosition({40 + 130 * float(k) + 3.37f * float(i), 60 + 100 * float(k) + 2.29f * float(i)});
+                    if (k % 2) canvas->draw(brush);
+                    else canvas->stamp(brush);
+                }
+            },
+            20);
+        EXPECT_GE(p.inPart, 15);
+    }
 }
 
 // A target already shown at the window's scale (so drawn from a copy made at that scale) shows
