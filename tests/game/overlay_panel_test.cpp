@@ -146,6 +146,13 @@ TEST_F(PanelTest, TheFanOpensAndClosesOnItsTimelineInBothLayouts) {
         h->advanceTo(opened + 0.45);
         EXPECT_NE(placeOf(node("Menu_Group")), l.home) << "the menu button jumps from 0.2 s";
         EXPECT_NE(placeOf(node("Menu_Group")), l.fan1);
+        EXPECT_EQ(placeOf(node("Sound_Group")), l.home) << "one after the other: the sound button from 0.7 s";
+        EXPECT_EQ(placeOf(node("Share_Group")), l.home);
+        h->advanceTo(opened + 0.95);
+        EXPECT_EQ(placeOf(node("Menu_Group")), l.fan1) << "landed at 0.7 s";
+        EXPECT_NE(placeOf(node("Sound_Group")), l.home) << "on its way";
+        EXPECT_NE(placeOf(node("Sound_Group")), l.fan2);
+        EXPECT_EQ(placeOf(node("Share_Group")), l.home) << "the share button from 1.2 s";
 
         h->advanceTo(opened + 1.7 + kFrame / 2);
         Snapshot s = snap();
