@@ -6,6 +6,7 @@
 #include "tests/support/ArtFacts.h"
 #include "tests/support/PngFiles.h"
 #include "tests/support/TempFolder.h"
+#include "engine/scene/ParticleEmitter.h"
 
 #include <set>
 
@@ -184,4 +185,134 @@ TEST_F(ArtReadsTest, ADisabledArrowShowsNothingDarkAndAnEnabledOneDoes) {
     cairo_surface_destroy(shot);
     EXPECT_LE(enabled, 90) << "the enabled arrow's darkest grey";
     EXPECT_GE(disabled, 120) << "the disabled arrow's darkest grey";
+}
+
+namespace {
+
+// An image of the asset pack, loaded for a look at its pixels (y down, as the facts give them).
+struct PackImage {
+    cairo_surface_t* s;
+    explicit PackImage(const std::string& name)
+        : s(cairo_image_surface_create_from_png((std::string(CORVALIS_ASSET_DIR) + "/" + name).c_str())) {}
+    ~PackImage() { cairo_surface_destroy(s); }
+    bool ok() const { return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(s); }
+    int height() const { return cairo_image_surface_get_height(s); }
+    testsupport::Rgba at(int x, int y) const { return testsupport::pixelAt(s, x, height() - 1 - y); }
+    // Pixels in the box that are near white and mostly opaque: cotton, foam.
+    int whiteIn(const ArtBox& b) const {
+        int n = 0;
+        for (int y = std::max(0, int(b.y0)); y < std::min(height(), int(b.y1)); ++y)
+            for (int x = std::max(0, int(b.x0)); x < std::min(width(), int(b.x1)); ++x) {
+                const testsupport::Rgba p = at(x, y);
+                n += p.a > 200 && p.r > 245 && p.g > 240 && p.b > 240;
+            }
+        return n;
+    }
+};
+
+}  // namespace
+
+// The bride's bare face shows skin on her cheeks, no flush: in the spa a pink patch left on a
+// clean face reads as a blemish no tool takes away, and in makeup as blush never chosen. Looked
+// at in makeup's bare face, the same face art the spa shows, with nothing worn on the cheeks.
+TEST_F(ArtReadsTest, TheBareFaceShowsNoPinkPatchOnTheCheeks) {
+    engine::HarnessOptions o = defaultWindow();
+    o.frame = {768, 1024};  // one pixel a design point
+    startGame(o);
+    openLevel(2, "MackUpView");
+    const testsupport::TempFolder dir("cheeks");
+    const std::string file = dir.path("face.png");
+    ASSERT_TRUE(h->shot(file));
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+    // Redness (red over green) at the middle of each cheek against the mean of the skin 55 points
+    // to either side: the skin's own shading is smooth there, a flush is a bump.
+    auto redness = [&](int x, int y) {
+        const testsupport::Rgba p = testsupport::pixelAt(shot, x, y);
+        return p.r - p.g;
+    };
+    for (int cx : {316, 500}) {
+        SCOPED_TRACE(cx);
+        const int y = 476;
+        const double around = (redness(cx - 55, y) + redness(cx + 55, y)) / 2.0;
+        EXPECT_LE(redness(cx, y) - around, 4) << "the cheek at x " << cx << " is pinker than the skin beside it";
+    }
+    cairo_surface_destroy(shot);
+}
+
+// Steam, mist and water come out of what each image shows as its nozzle or head and go toward
+// the face: held still over the face, every live particle lies near the emitter, the steam above
+// its nozzle, the mist out to the left where the bottle's nozzle points, the water below the
+// shower's head.
+TEST_F(SpaPlayTest, SteamMistAndWaterComeOutOfTheNozzleOntoTheFace) {
+    struct Stream {
+        int page;
+        const char* icon;
+        engine::ParticleEmitter* emitter;
+        float reach;                   // design points from the emitter
+        Vec2 way;                      // the direction every particle lies in from the emitter
+    };
+    const Stream streams[] = {{0, "Panel_Shower1", v->Shower_Particle, 160, {0, -1}},
+                              {4, "Panel_Steamer", v->Steam_Particle, 90, {0, 1}},
+                              {4, "Panel_Spray", v->Spray_Particle, 150, {-1, 0}}};
+    for (const Stream& s : streams) {
+        SCOPED_TRACE(s.icon);
+        goToPage(s.page);
+        for (engine::Sprite* p : {v->Panel_Shower1}) p->setOpacity(255);  // only the water is looked at
+        press(s.icon);
+        moveFinger({414, 470});
+        moveFinger({414, 472});
+        h->advance(1.5);
+        const Vec2 from = at(s.emitter);
+        const std::vector<Vec2> ps = s.emitter->getParticlePositions();
+        ASSERT_GT(ps.size(), 10u);
+        int far = 0, astray = 0;
+        for (Vec2 p : ps) {
+            const Vec2 d = p - from;
+            far += d.length() > s.reach;
+            astray += d.x * s.way.x + d.y * s.way.y < -12;  // behind the nozzle
+        }
+        EXPECT_EQ(far, 0) << far << " of " << ps.size() << " particles lie further than " << s.reach
+                          << " points from the nozzle";
+        EXPECT_EQ(astray, 0) << astray << " of " << ps.size() << " particles lie behind the nozzle";
+        lift();
+        h->advance(0.6);
+    }
+}
+
+// What the player reads of the panel's art: the cotton stick has cotton on its working end only;
+// the props beside the tools stand faded, nothing in them as solid as a tool; the ad badge sits
+// low on its card and leaves the top of the picture in view.
+TEST(ArtLooks, TheStickShowsItsWorkingEndThePropsStandFadedTheBadgeLeavesThePictureInView) {
+    const auto& facts = testsupport::artFacts();
+    {
+        SCOPED_TRACE("SV_Panalusse.png");
+        PackImage stick("SV_Panalusse.png");
+        ASSERT_TRUE(stick.ok());
+        const auto working = facts.at("SV_Panalusse.png").first("working");
+        ASSERT_TRUE(working.has_value());
+        // The same box at the other end: mirrored through the image's centre.
+        const ArtBox other{stick.width() - working->x1, stick.height() - working->y1, stick.width() - working->x0,
+                           stick.height() - working->y0};
+        EXPECT_GE(stick.whiteIn(*working), 150) << "cotton on the working end";
+        EXPECT_LE(stick.whiteIn(other), 15) << "the other end is bare";
+    }
+    for (const char* prop : {"SV_ShopCream.png", "SV_Bloodbottle.png"}) {
+        SCOPED_TRACE(prop);
+        PackImage img(prop);
+        ASSERT_TRUE(img.ok());
+        int most = 0, lowest = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const int a = img.at(x, y).a; a > 0) {
+                    most = std::max(most, a);
+                    lowest = std::max(lowest, y);
+                }
+        EXPECT_LE(most, 160) << "a prop stands faded";
+        EXPECT_LE(lowest, img.height() * 0.7) << "a prop stands small at the top of its image, on the panel's rim";
+    }
+    const auto badge = facts.at("Ads_Logo.png").first("shape");
+    ASSERT_TRUE(badge.has_value());
+    EXPECT_GE(badge->y0, 84 * 0.55) << "the badge covers the top of its card";
 }

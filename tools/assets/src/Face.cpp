@@ -107,12 +107,8 @@ void skin(cairo_t* cr) {
     cairo_append_path(cr, path);
     strokeWith(cr, skinLine(), 3);
     cairo_path_destroy(path);
-    cheekGlow(cr);
-}
-
-void cheekGlow(cairo_t* cr) {
-    glow(cr, kCheekLX, kCheekY, 46, hex(0xF5A3A3, 0.28));
-    glow(cr, kCheekRX, kCheekY, 46, hex(0xF5A3A3, 0.28));
+    // No natural flush on the cheeks: in the spa a pink patch reads as one more blemish to
+    // treat, and in makeup it would pass for blush the player has not chosen.
 }
 
 void cutEyeHoles(cairo_t* cr) {

@@ -60,7 +60,6 @@ void brows(cairo_t* cr, const Rgba& color);
 void eyeWhites(cairo_t* cr);
 void eyeballs(cairo_t* cr, const Rgba& iris);
 void closedLids(cairo_t* cr);
-void cheekGlow(cairo_t* cr);
 
 }  // namespace face
 }  // namespace assets

@@ -245,10 +245,11 @@ void addMakeupArt(Pack& pack) {
         noteBox(img.cr(), "face", x0, top, x1 - x0, bottom - top);
     }, true);
     pack.image("Ads_Logo.png", kThumbSize, kThumbSize, [](const Image& img) {
-        // A badge across the card's top-right corner: the item is unlocked by watching an ad.
+        // A badge in the card's bottom-right corner: the item is unlocked by watching an ad. At the
+        // bottom it leaves the top of the picture (a dress's bodice, the eyes, the hair) in view.
         cairo_t* cr = img.cr();
         const double w = tagWidth(cr, "AD") + 16, h = kTagHeight;
-        const double x = kThumbSize - w - 3, y = 3;
+        const double x = kThumbSize - w - 3, y = kThumbSize - h - 3;
         roundRect(cr, x, y, w, h, h / 2);
         fillAndStroke(cr, hex(0xE8701C), palette::white(), 2);
         noteShape(cr, x, y, w, h);

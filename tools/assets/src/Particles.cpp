@@ -209,12 +209,14 @@ void addParticles(Pack& pack) {
                           .tangentialAccelVar = 8, .posVarX = 384, .posVarY = 0, .startSize = 30, .startSizeVar = 16,
                           .endSize = 40, .endSizeVar = 16, .start = {0.85, 0.95, 1, 0.9}, .startVar = {0.1, 0.05, 0, 0.1},
                           .end = {0.95, 0.85, 1, 0.3}, .endVar = kNone, .additive = false, .texture = Texture::Bubble});
-    // A stream of water from the shower head, straight down onto the face (the shower mirrors it).
-    add("Shower_Particle.plist", {.maxParticles = 220, .duration = -1, .life = 0.5, .lifeVar = 0.1, .angle = 268,
-                                  .angleVar = 7, .speed = 360, .speedVar = 50, .gravityX = 0, .gravityY = -400,
-                                  .posVarX = 14, .posVarY = 4, .startSize = 12, .startSizeVar = 4, .endSize = 8,
+    // A short, fast stream of water from the shower head, straight down onto the face (the shower
+    // mirrors it). Its drops live briefly, so a moving shower leaves no water trailing behind its
+    // head: what a player sees pours out of the head onto the face under it.
+    add("Shower_Particle.plist", {.maxParticles = 220, .duration = -1, .life = 0.28, .lifeVar = 0.06, .angle = 268,
+                                  .angleVar = 6, .speed = 420, .speedVar = 40, .gravityX = 0, .gravityY = -400,
+                                  .posVarX = 12, .posVarY = 3, .startSize = 13, .startSizeVar = 4, .endSize = 9,
                                   .endSizeVar = 3, .start = {0.65, 0.85, 1, 0.95}, .startVar = {0.1, 0.1, 0, 0.05},
-                                  .end = {0.8, 0.92, 1, 0.2}, .endVar = kNone, .additive = false,
+                                  .end = {0.8, 0.92, 1, 0.35}, .endVar = kNone, .additive = false,
                                   .texture = Texture::Droplet});
     // A small splash where a pimple pops.
     add("New_pimple.plist", {.maxParticles = 60, .duration = 0.12, .life = 0.45, .lifeVar = 0.15, .angle = 90,
@@ -222,17 +224,20 @@ void addParticles(Pack& pack) {
                              .posVarX = 3, .posVarY = 3, .startSize = 9, .startSizeVar = 4, .endSize = 3, .endSizeVar = 1,
                              .start = {1, 0.95, 0.85, 1}, .startVar = {0, 0.05, 0.15, 0}, .end = {0.95, 0.45, 0.5, 0},
                              .endVar = kNone, .additive = false, .texture = Texture::Droplet});
-    // Steam rising from the steamer's nozzle, growing and fading.
-    add("steamParticle.plist", {.maxParticles = 70, .duration = -1, .life = 1.6, .lifeVar = 0.4, .angle = 90,
-                                .angleVar = 14, .speed = 90, .speedVar = 25, .gravityX = 0, .gravityY = 25,
-                                .posVarX = 6, .posVarY = 2, .startSize = 26, .startSizeVar = 8, .endSize = 90,
-                                .endSizeVar = 20, .start = {1, 1, 1, 0.6}, .startVar = {0, 0, 0, 0.1},
+    // Steam puffing out of the steamer's nozzle: dense and white at the nozzle, drifting up a
+    // little and fading within about 60 points, so the cloud is seen where it comes out.
+    add("steamParticle.plist", {.maxParticles = 90, .duration = -1, .life = 0.9, .lifeVar = 0.2, .angle = 90,
+                                .angleVar = 20, .speed = 55, .speedVar = 15, .gravityX = 0, .gravityY = 10,
+                                .posVarX = 5, .posVarY = 2, .startSize = 34, .startSizeVar = 8, .endSize = 76,
+                                .endSizeVar = 16, .start = {1, 1, 1, 0.85}, .startVar = {0, 0, 0, 0.1},
                                 .end = {0.95, 0.95, 1, 0}, .endVar = kNone, .additive = false, .texture = Texture::Dot});
-    // A cloud of spray from the bottle's nozzle (the bottle turns it to point sideways).
-    add("smoke.plist", {.maxParticles = 120, .duration = -1, .life = 0.7, .lifeVar = 0.2, .angle = 90, .angleVar = 12,
-                        .speed = 260, .speedVar = 60, .gravityX = 0, .gravityY = 0, .posVarX = 3, .posVarY = 3,
-                        .startSize = 10, .startSizeVar = 4, .endSize = 64, .endSizeVar = 16,
-                        .start = {0.85, 0.95, 1, 0.7}, .startVar = {0.05, 0.05, 0, 0.1}, .end = {0.95, 0.97, 1, 0},
+    // A fine mist from the bottle's nozzle (the bottle turns it to point sideways, out of the
+    // nozzle and onto the face beside it): visible from the nozzle on, spreading and fading within
+    // about 110 points.
+    add("smoke.plist", {.maxParticles = 120, .duration = -1, .life = 0.45, .lifeVar = 0.1, .angle = 90, .angleVar = 10,
+                        .speed = 240, .speedVar = 40, .gravityX = 0, .gravityY = 0, .posVarX = 2, .posVarY = 2,
+                        .startSize = 20, .startSizeVar = 4, .endSize = 60, .endSizeVar = 12,
+                        .start = {0.88, 0.96, 1, 0.9}, .startVar = {0.05, 0.03, 0, 0.05}, .end = {0.95, 0.97, 1, 0},
                         .endVar = kNone, .additive = false, .texture = Texture::Dot});
 }
 

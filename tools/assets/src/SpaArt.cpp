@@ -7,6 +7,7 @@
 #include "Widgets.h"
 
 #include <cmath>
+#include <functional>
 
 namespace assets {
 
@@ -241,7 +242,26 @@ void propShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
     fillWith(cr, hex(0x5B3A8A, 0.16));
 }
 
+void creamJarArt(const Image& img);
+
+// The panel's props stand small and faded at the top of their images, on the panel's rim and out
+// of the row of tools, so that they read as part of the scene and not as things to pick up.
+void asProp(cairo_t* cr, double w, double scale, const std::function<void()>& draw) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 * (1 - scale), 0);
+    cairo_scale(cr, scale, scale);
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.55);
+    cairo_restore(cr);
+}
+
 void creamJar(const Image& img) {
+    asProp(img.cr(), img.width(), 0.6, [&] { creamJarArt(img); });
+}
+
+void creamJarArt(const Image& img) {
     cairo_t* cr = img.cr();
     const double w = img.width();
     propShadow(cr, w / 2, 60, w / 2 - 8, 6);
@@ -460,15 +480,19 @@ void cottonBud(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     strokeWith(cr, hex(0xEEF3FF), 3);
+    // Cotton on the working end only: the other end is the bare stick with a plain cap, so the
+    // player sees which end wipes.
     const double a = std::atan2(y1 - y0, x1 - x0);
-    for (auto [x, y] : {std::pair{x0, y0}, {x1, y1}}) {
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, a);
-        ellipse(cr, 0, 0, 12, 9);
-        fillAndStroke(cr, hex(0xFFFFFF), hex(0xD7DDEB), 2);
-        cairo_restore(cr);
-    }
+    circle(cr, x1, y1, 4);
+    fillAndStroke(cr, hex(0x9AA9CC), hex(0x7B87A8), 1.5);
+    cairo_save(cr);
+    cairo_translate(cr, x0, y0);
+    cairo_rotate(cr, a);
+    ellipse(cr, 0, 0, 13, 10);
+    fillAndStroke(cr, hex(0xFFFFFF), hex(0xC9A9C9), 2);
+    ellipse(cr, -3, -3, 5, 3);
+    fillWith(cr, hex(0xF4D8E6));
+    cairo_restore(cr);
 }
 
 void steamer(cairo_t* cr, double nozzleX, double nozzleY, double w, double h) {
@@ -666,16 +690,18 @@ void addSpaArt(Pack& pack) {
     pack.image("SV_Bloodbottle.png", 52, 78, [](const Image& img) {
         // A small brown glass bottle of antiseptic: a prop.
         cairo_t* cr = img.cr();
-        propShadow(cr, 26, 72, 22, 5);
-        roundRect(cr, 18, 4, 16, 12, 3);
-        fillWith(cr, hex(0xB8A89C));
-        roundRect(cr, 8, 14, 36, 58, 10);
-        fillGradient(cr, 8, 0, hex(0xB07A52, 0.9), 44, 0, hex(0x7E5236, 0.9));
-        roundRect(cr, 13, 32, 26, 24, 4);
-        fillWith(cr, hex(0xF3ECE6, 0.9));
-        cairo_rectangle(cr, 23, 37, 6, 14);
-        cairo_rectangle(cr, 19, 41, 14, 6);
-        fillWith(cr, hex(0xC98A8A));
+        asProp(cr, img.width(), 0.6, [cr] {
+            propShadow(cr, 26, 72, 22, 5);
+            roundRect(cr, 18, 4, 16, 12, 3);
+            fillWith(cr, hex(0xB8A89C));
+            roundRect(cr, 8, 14, 36, 58, 10);
+            fillGradient(cr, 8, 0, hex(0xB07A52, 0.9), 44, 0, hex(0x7E5236, 0.9));
+            roundRect(cr, 13, 32, 26, 24, 4);
+            fillWith(cr, hex(0xF3ECE6, 0.9));
+            cairo_rectangle(cr, 23, 37, 6, 14);
+            cairo_rectangle(cr, 19, 41, 14, 6);
+            fillWith(cr, hex(0xC98A8A));
+        });
     });
     pack.image("SV_panalstick.png", 130, 72, [](const Image& img) {
         pickGlow(img.cr(), 65, 22, 64, 22);
@@ -710,16 +736,17 @@ void addSpaArt(Pack& pack) {
         cairo_t* cr = img.cr();
         pickGlow(cr, 125, 46, 124, 44);
         cairo_save(cr);
-        cairo_translate(cr, 2, 1);
+        cairo_translate(cr, 22, 1);
         cairo_scale(cr, 0.48, 0.48);
         steamer(cr, 71, 19, 180, 170);
         cairo_restore(cr);
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 30 + i * 8, 14);
-            cairo_curve_to(cr, 24 + i * 8, 10, 36 + i * 8, 7, 30 + i * 8, 3);
+            cairo_move_to(cr, 50 + i * 8, 14);
+            cairo_curve_to(cr, 44 + i * 8, 10, 56 + i * 8, 7, 50 + i * 8, 3);
             strokeWith(cr, hex(0xB9C8E8), 2.5);
         }
-        toolTagAt(img, "STEAMER", 176, 52);
+        // The name right beside the picture, the two centred in the image as one group.
+        toolTagAt(img, "STEAMER", 172, 52);
     });
     pack.image("Use_steamer.png", 180, 200, [](const Image& img) { steamer(img.cr(), 71, 19, 180, 180); });
     pack.image("SV_sprey.png", 110, 130, [](const Image& img) {
