@@ -4,12 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include <cairo.h>
 
-#include "engine/base/TextWrap.h"
 #include "engine/platform/Ads.h"
 #include "engine/runner/FrameImage.h"
 #include "engine/render/Renderer.h"
@@ -22,37 +20,11 @@ namespace engine {
 
 namespace {
 
-void textAt(cairo_t* cr, const std::string& text, double x, double baseline) {
-    cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, text.c_str());
-}
-
-double textWidth(cairo_t* cr, const std::string& text) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    return e.x_advance;
-}
-
-void roundedRect(cairo_t* cr, const Rect& r, double radius) {
-    const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
-    radius = std::min({radius, w / 2, h / 2});
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 // 32-bit pixels with red, green and blue where cairo's RGB24 has them (the top byte unused).
 bool isCairoRgb24(const SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     return f && f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF &&
            s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
-}
-
-bool inside(const Rect& r, Vec2 p) {
-    return r.size.width > 0 && p.x >= r.getMinX() && p.x <= r.getMaxX() && p.y >= r.getMinY() && p.y <= r.getMaxY();
 }
 
 // `width` × `height` scaled down, its shape kept, until it fits within maxW × maxH.
@@ -186,110 +158,6 @@ bool Window::windowToFrame(Vec2 windowPoint, Vec2& framePoint, bool clampToFrame
     return in || clampToFrame;
 }
 
-void Window::processEvents(Session& session) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e, session);
-}
-
-void Window::handleEvent(const SDL_Event& e, Session& h) {
-    switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.windowID != windowId()) break;
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    quit_ = true;
-                    break;
-                // The window system may have lost what the window showed: all of it is drawn
-                // and shown again.
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    exposed_ = true;
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised_ = true;
-                    if (!h.isInBackground()) {
-                        touchDown_ = false;
-                        h.background();
-                        backgroundByMinimise_ = true;
-                    }
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    minimised_ = false;
-                    exposed_ = true;
-                    if (backgroundByMinimise_) {
-                        backgroundByMinimise_ = false;
-                        h.foreground();
-                    }
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) mouseDown({float(e.button.x), float(e.button.y)}, h);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) mouseMove({float(e.motion.x), float(e.motion.y)}, h);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) mouseUp({float(e.button.x), float(e.button.y)}, h);
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullScreen();
-            break;
-        case SDL_KEYUP: {
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (isDialogOpen()) {
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_y) closeDialog(true);
-                else if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_n) closeDialog(false);
-                break;
-            }
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) h.back();
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-void Window::mouseDown(Vec2 p, Session& h) {
-    if (isDialogOpen()) {
-        int dw = 0, dh = 0;
-        drawableSize(dw, dh);
-        const DialogLayout l = dialogLayout(dw, dh);
-        const Vec2 d = toDrawable(p);
-        if (inside(l.yes, d)) closeDialog(true);
-        else if (inside(l.no, d)) closeDialog(false);
-        return;
-    }
-    // A full-screen ad covers the game and takes the clicks meant for it.
-    if (AdsPlugin::instance().isFullScreenAdVisible(h.now())) return;
-    Vec2 f;
-    if (touchDown_ || !windowToFrame(p, f, false)) return;  // the bars beside the frame are not the screen
-    touchDown_ = true;
-    h.down(Director::instance().convertToGL(f), 0);
-}
-
-void Window::mouseMove(Vec2 p, Session& h) {
-    Vec2 f;
-    if (!touchDown_ || !windowToFrame(p, f, true)) return;
-    h.move(Director::instance().convertToGL(f), 0);
-}
-
-void Window::mouseUp(Vec2 p, Session& h) {
-    Vec2 f;
-    if (!touchDown_) return;
-    touchDown_ = false;
-    if (!windowToFrame(p, f, true)) return;
-    h.up(Director::instance().convertToGL(f), 0);
-}
-
 void Window::toggleFullScreen() {
     if (!isFullScreen()) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
@@ -339,117 +207,6 @@ bool Window::setIcon(const std::string& pngFile) {
     cairo_surface_destroy(png);
     return icon != nullptr;
 #endif
-}
-
-void Window::showMessage(const std::string& title, const std::string& text) {
-    dialogs_.push_back({title, text, false, nullptr, "OK", ""});
-    ++dialogSerial_;
-}
-
-void Window::askYesNo(const std::string& title, const std::string& text, std::function<void()> onYes) {
-    ask(title, text, "Yes", "No", std::move(onYes));
-}
-
-void Window::ask(const std::string& title, const std::string& text, const std::string& yesLabel,
-                 const std::string& noLabel, std::function<void()> onYes) {
-    dialogs_.push_back({title, text, true, std::move(onYes), yesLabel, noLabel});
-    ++dialogSerial_;
-}
-
-void Window::showSharedPicture(const std::string& fullPath) {
-    const std::filesystem::path path(fullPath);
-    showMessage("Picture saved",
-                "The picture was saved in the folder\n" + path.parent_path().string() + "\nas " + path.filename().string());
-}
-
-void Window::askRating() {
-    ask(RatePlugin::kTitle, RatePlugin::kText, RatePlugin::kRate, RatePlugin::kLater,
-        [] { RatePlugin::instance().rate(); });
-}
-
-void Window::closeDialog(bool yes) {
-    if (dialogs_.empty()) return;
-    Dialog d = std::move(dialogs_.front());
-    dialogs_.pop_front();
-    ++dialogSerial_;
-    if (yes && d.yesNo && d.onYes) d.onYes();
-}
-
-namespace {
-
-// `lines` with each line wider than `width` cut between characters, after a '/' or a '-' where
-// one lies near the end (a long folder name), so that no line runs out of the dialog.
-std::vector<std::string> cutWideLines(const std::vector<std::string>& lines, double width,
-                                      const std::function<double(const std::string&)>& measure) {
-    std::vector<std::string> out;
-    for (std::string line : lines) {
-        while (line.size() > 1 && measure(line) > width) {
-            // The longest head that fits (whole UTF-8 characters), at least one character.
-            std::size_t fit = 0;
-            for (std::size_t i = 1; i <= line.size(); ++i) {
-                if (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-                if (measure(line.substr(0, i)) > width) break;
-                fit = i;
-            }
-            if (fit == 0) fit = std::min(line.size(), std::size_t(1));
-            const std::size_t slash = line.find_last_of("/-", fit - 1);
-            if (slash != std::string::npos && slash + 1 >= fit / 2 && slash + 1 < line.size()) fit = slash + 1;
-            out.push_back(line.substr(0, fit));
-            line = line.substr(fit);
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
-}  // namespace
-
-Window::DialogLayout Window::dialogLayout(int w, int h) const {
-    DialogLayout l;
-    const float unit = std::max(1.0f, std::min(w, h) / 24.0f);
-    l.unit = unit;
-    const float bw = std::min(w * 0.9f, unit * 20);
-    const bool yesNo = !dialogs_.empty() && dialogs_.front().yesNo;
-    const float buttonW = unit * 5, buttonH = unit * 1.8f;
-    const double inner = bw - 2 * unit;
-    // The text in the window's font, measured as drawn; smaller until it all fits the window.
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_set_font_face(cr, overlayFontFace());
-    const auto measure = [cr](const std::string& s) { return textWidth(cr, s); };
-    const std::string text = dialogs_.empty() ? std::string() : dialogs_.front().text;
-    l.title = dialogs_.empty() ? std::string() : dialogs_.front().title;
-    double scale = 1;
-    float bh = 0;
-    for (int round = 0;; ++round) {
-        l.titleSize = unit * 1.1 * scale;
-        l.textSize = unit * 0.85 * scale;
-        l.lineStep = unit * 1.15 * scale;
-        cairo_set_font_size(cr, l.textSize);
-        l.lines = cutWideLines(wrapText(text, inner, measure), inner, measure);
-        // From the box's top: the title's line, the text's lines, the buttons and the margins.
-        const double needed = unit * 2.6 * scale + l.lineStep * double(l.lines.size()) + buttonH + unit * 1.6;
-        bh = float(std::max(needed, double(std::min(h * 0.6f, unit * 9))));
-        if (bh <= h * 0.96f || round == 12) break;
-        scale *= 0.88;
-    }
-    // A title too long for its line keeps what fits (the titles are a word or two).
-    cairo_set_font_size(cr, l.titleSize);
-    l.title = cutWideLines({l.title}, inner, measure).front();
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    bh = std::min(bh, h * 0.96f);
-    l.box = Rect((w - bw) / 2, (h - bh) / 2, bw, bh);
-    l.titleBaseline = l.box.origin.y + unit * 0.8 + l.titleSize;
-    l.firstBaseline = l.box.origin.y + unit * 2.6 * scale + l.textSize;
-    const float y = l.box.getMaxY() - buttonH - unit * 0.8f;
-    if (yesNo) {
-        l.yes = Rect(l.box.getMidX() - buttonW - unit * 0.5f, y, buttonW, buttonH);
-        l.no = Rect(l.box.getMidX() + unit * 0.5f, y, buttonW, buttonH);
-    } else {
-        l.yes = Rect(l.box.getMidX() - buttonW / 2, y, buttonW, buttonH);
-    }
-    return l;
 }
 
 void Window::dropCanvas() {
@@ -528,40 +285,7 @@ void Window::drawOverlays(cairo_t* cr, int dw, int dh, double now) {
         cairo_restore(cr);
     }
 
-    if (!dialogs_.empty()) {
-        const DialogLayout l = dialogLayout(dw, dh);
-        const double unit = l.unit;
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-        cairo_paint(cr);
-        roundedRect(cr, l.box, unit * 0.6);
-        cairo_set_source_rgb(cr, 0.98, 0.97, 0.95);
-        cairo_fill(cr);
-        cairo_set_font_face(cr, overlayFontFace());
-        cairo_set_font_size(cr, l.titleSize);
-        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
-        const double left = l.box.origin.x + unit;
-        textAt(cr, l.title, left, l.titleBaseline);
-        cairo_set_font_size(cr, l.textSize);
-        double y = l.firstBaseline;
-        for (const std::string& line : l.lines) {
-            textAt(cr, line, left, y);
-            y += l.lineStep;
-        }
-        auto button = [&](const Rect& b, const std::string& label, bool primary) {
-            if (b.size.width <= 0) return;
-            roundedRect(cr, b, unit * 0.4);
-            if (primary) cairo_set_source_rgb(cr, 0.85, 0.3, 0.45);
-            else cairo_set_source_rgb(cr, 0.8, 0.8, 0.82);
-            cairo_fill(cr);
-            cairo_set_source_rgb(cr, primary ? 1 : 0.15, primary ? 1 : 0.15, primary ? 1 : 0.2);
-            cairo_set_font_size(cr, unit * 0.9);
-            cairo_text_extents_t e;
-            cairo_text_extents(cr, label.c_str(), &e);
-            textAt(cr, label, b.getMidX() - e.x_advance / 2, b.getMidY() - e.y_bearing / 2);
-        };
-        button(l.yes, dialogs_.front().yesLabel, true);
-        button(l.no, dialogs_.front().noLabel, false);
-    }
+    drawDialog(cr, dw, dh);
 }
 
 void Window::draw(double now) {
@@ -598,41 +322,50 @@ void Window::draw(double now) {
     canvasFresh_ = false;
 
     const Renderer::Damage damage = renderer.takeWindowDamage();
-    if (!renderer_) {
-        // The frame is already in the window's pixels: the bars and overlays go over it, and
-        // SDL hands the surface to the screen.
-        PixelBox ads;
-        {
-            cairo_t* cr = cairo_create(canvas_);
-            drawOverlays(cr, dw, dh, now);
-            cairo_destroy(cr);
-            cairo_surface_flush(canvas_);
-            // What the overlays drew over the frame is drawn again with the next frame.
-            if (frameCanvas_) {
-                const Rect box = adsOverBox(frame_, now);
-                const double sx = frameW_ / frame_.width, sy = frameH_ / frame_.height;
-                ads = pixelBoxOf({float(box.origin.x * sx), float(box.origin.y * sy), float(box.size.width * sx),
-                                  float(box.size.height * sy)},
-                                 1, {0, 0, frameW_, frameH_});
-                renderer.windowTargetDrawnOver(dialogs_.empty() ? ads : PixelBox{0, 0, frameW_, frameH_});
-            }
-        }
-        if (!lost && !damage.whole && overlaysAsBefore && frameCanvas_ && dialogs_.empty()) {
-            // Only the frame's damaged boxes and the ads over them changed on screen.
-            std::vector<SDL_Rect> rects;
-            for (const PixelBox& b : damage.boxes) rects.push_back({frameX_ + b.x0, frameY_ + b.y0, b.x1 - b.x0, b.y1 - b.y0});
-            if (!ads.empty()) rects.push_back({frameX_ + ads.x0, frameY_ + ads.y0, ads.x1 - ads.x0, ads.y1 - ads.y0});
-            if (!rects.empty()) showSurface(rects.data(), int(rects.size()));
-        } else {
-            showSurface(nullptr, 0);
-        }
-        ++presents_;
-        return;
-    }
+    const bool presented =
+        renderer_ ? presentThroughTexture(dw, dh, now) : presentOnSurface(dw, dh, now, damage, lost || !overlaysAsBefore);
+    if (presented) ++presents_;
+}
 
+// The frame is already in the window's pixels: the bars and overlays go over it, and SDL hands
+// the surface to the screen, only the damaged boxes and the ads over them when nothing else
+// changed (`whole`: the whole window).
+bool Window::presentOnSurface(int dw, int dh, double now, const Renderer::Damage& damage, bool whole) {
+    Renderer& renderer = Renderer::instance();
+    PixelBox ads;
+    {
+        cairo_t* cr = cairo_create(canvas_);
+        drawOverlays(cr, dw, dh, now);
+        cairo_destroy(cr);
+        cairo_surface_flush(canvas_);
+        // What the overlays drew over the frame is drawn again with the next frame.
+        if (frameCanvas_) {
+            const Rect box = adsOverBox(frame_, now);
+            const double sx = frameW_ / frame_.width, sy = frameH_ / frame_.height;
+            ads = pixelBoxOf({float(box.origin.x * sx), float(box.origin.y * sy), float(box.size.width * sx),
+                              float(box.size.height * sy)},
+                             1, {0, 0, frameW_, frameH_});
+            renderer.windowTargetDrawnOver(dialogs_.empty() ? ads : PixelBox{0, 0, frameW_, frameH_});
+        }
+    }
+    if (!whole && !damage.whole && frameCanvas_ && dialogs_.empty()) {
+        // Only the frame's damaged boxes and the ads over them changed on screen.
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : damage.boxes) rects.push_back({frameX_ + b.x0, frameY_ + b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        if (!ads.empty()) rects.push_back({frameX_ + ads.x0, frameY_ + ads.y0, ads.x1 - ads.x0, ads.y1 - ads.y0});
+        if (!rects.empty()) showSurface(rects.data(), int(rects.size()));
+    } else {
+        showSurface(nullptr, 0);
+    }
+    return true;
+}
+
+// Through SDL's renderer: the frame and the overlays drawn into one streaming texture, which the
+// renderer presents. False when the texture cannot be had this frame.
+bool Window::presentThroughTexture(int dw, int dh, double now) {
     void* pixels = nullptr;
     int pitch = 0;
-    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
     // ARGB8888 texels are cairo's native-endian ARGB32 words.
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, dw, dh, pitch);
@@ -653,7 +386,7 @@ void Window::draw(double now) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    ++presents_;
+    return true;
 }
 
 double Window::refreshInterval() const {

@@ -21,6 +21,7 @@
 #include <cairo.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -121,6 +122,11 @@ private:
     void showSurface(const SDL_Rect* rects, int count);
     void dropCanvas();
     void drawOverlays(cairo_t* cr, int w, int h, double now);
+    // The open dialog over everything (Window_Dialog.cpp).
+    void drawDialog(cairo_t* cr, int w, int h);
+    // The two ways a drawn frame reaches the screen (draw): false when it did not.
+    bool presentOnSurface(int w, int h, double now, const Renderer::Damage& damage, bool whole);
+    bool presentThroughTexture(int w, int h, double now);
 
     Size frame_;
     SDL_Window* window_ = nullptr;
