@@ -13,7 +13,7 @@
 // - on a phone: the installed app's view, the share through Web Share (emulated), a full
 //   storage quota with the game's dialog, and the store tried again later.
 import {spawn, spawnSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createServer, get} from 'node:http';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -33,7 +33,8 @@ export default async function webAppChecks(t) {
   const ctx = {...t, shots, servers, files: siteFiles(site)};
   try {
     for (const [name, check] of [['serving', serving], ['first pack', firstPack], ['gzip server', gzipServer],
-                                 ['installed and offline', installedAndOffline], ['throttled cold load', throttledColdLoad],
+                                 ['installed and offline', installedAndOffline], ['new version', newVersion],
+                                 ['throttled cold load', throttledColdLoad],
                                  ['load failures', loadFailures], ['phone: share and storage', phoneShareAndStorage]]) {
       // CORVALIS_WEB_APP_CHECKS=word,...: only the checks whose names hold one of the words.
       const only = (process.env.CORVALIS_WEB_APP_CHECKS || '').split(',').filter(Boolean);
@@ -305,6 +306,57 @@ async function installedAndOffline(ctx) {
   }
 }
 
+// A new version on the server: the page that runs keeps its own version's files; the new
+// version's worker installs meanwhile and takes over at the next start, its cache the only one.
+async function newVersion(ctx) {
+  const {fail, say} = ctx;
+  const dir = mkdtempSync(join(tmpdir(), 'corvalis-site-'));
+  try {
+    cpSync(ctx.site, dir, {recursive: true});
+    const s = await serve({...ctx, site: dir});
+    const context = await newContext(ctx.browser);
+    try {
+      const g = await open(context, s.url);
+      await g.waitFor("window.corvalis.levelsMs() !== null && window.corvalis.worker() === 'activated'", 'the service worker', 30000);
+      const old = ctx.files.site.version, next = old + '-next';
+      // The new version: a page and a worker of their own (the program and the packs the same).
+      for (const name of ['index.html', 'sw.js']) {
+        const text = readFileSync(join(dir, name), 'utf8');
+        writeFileSync(join(dir, name), text.split(JSON.stringify(old)).join(JSON.stringify(next)));
+        rmSync(join(dir, name + '.br'), {force: true});
+        rmSync(join(dir, name + '.gz'), {force: true});
+      }
+      const version = () => g.value('window.corvalis.site.version');
+      const registration = `navigator.serviceWorker.getRegistration().then((r) => ({waiting: !!(r && r.waiting), active: !!(r && r.active)}))`;
+      await g.page.reload({waitUntil: 'load'});
+      await g.waitFor('!!(window.corvalis && window.corvalis.firstFrameMs() !== null)', 'the first frame', 30000);
+      if ((await version()) !== old) fail('new version: the page running took the new version\'s page before the next start');
+      await g.waitFor(`${registration}.then((r) => r.waiting)`, 'the new version\'s worker installed and waiting', 30000);
+      // The next start. A page that opens soon after the worker got to waiting may not see it
+      // yet (the registration's state reaches pages later) and runs the old version once more:
+      // up to three starts, each running one version whole.
+      let starts = 0;
+      for (; starts < 3; ++starts) {
+        await sleep(1000);
+        await g.page.reload({waitUntil: 'load'});
+        const ran = await g.waitFor(`!!(window.corvalis && window.corvalis.site.version === ${JSON.stringify(next)} && window.corvalis.firstFrameMs() !== null)`,
+                                    'the new version', 8000).then(() => true, () => false);
+        if (ran) break;
+        if ((await version()) !== old) fail('new version: a start ran neither version whole');
+      }
+      if (starts === 3) throw new Error('the new version did not run in three starts');
+      const caches = await g.value("caches.keys().then((k) => k.filter((n) => n.startsWith('corvalis-')))");
+      if (caches.length !== 1 || caches[0] !== 'corvalis-' + next) fail(`new version: the caches are ${JSON.stringify(caches)}`);
+      else say(`new version: the running page kept ${old}; start ${starts + 1} after the new worker installed runs ${next}, whose cache is the only one left`);
+      if (g.errors.length) fail('new version: the console shows ' + g.errors.join('; '));
+    } finally {
+      await context.close();
+    }
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // A phone's connection: 1.6 Mbps down, 150 ms latency. The title shows before the levels' files
 // have arrived; the ad-loading screen waits for them, saying so.
 async function throttledColdLoad(ctx) {
@@ -352,6 +404,12 @@ async function throttledColdLoad(ctx) {
     }
     await throttle(cdp0, false);
     await g.waitForScene('Level_Screen');
+    // Title first: the levels' pack is asked for only once the title's files are in, so that
+    // they do not share the connection.
+    const steps = await g.value('window.corvalis.startup()');
+    if (steps.files['levels.data'].start < steps.titleFiles - 1)
+      fail(`throttled cold load: the levels' pack was asked for at ${steps.files['levels.data'].start.toFixed(0)} ms, before the title's files were in (${steps.titleFiles.toFixed(0)} ms)`);
+
     const errors = (await g.trace()).filter((e) => e.ev === 'error');
     if (errors.length) fail('throttled cold load: ' + errors.map((e) => e.text).join('; '));
     oncePerFile(ctx, s.lines, 'throttled cold load');

@@ -52,7 +52,7 @@ try {
     const f = (name) => s.files[name] ? `${s.files[name].start.toFixed(0)}-${s.files[name].end.toFixed(0)}` : '?';
     const at = (k) => (s[k] === undefined ? '?' : s[k].toFixed(0));
     console.log(`load ${i + 1}: js ${f('corvalis.js')}, wasm ${f('corvalis.wasm')} (compiled ${at('compiled')}), ` +
-                `data ${f('corvalis.data')}; script evaluated ${at('evaluated')}, wasm instantiated ` +
+                `title data ${f('title.data')}; script evaluated ${at('evaluated')}, wasm instantiated ` +
                 `${at('instantiated')}, runtime ready ${at('runtime')}, first frame ${at('first')} ms`);
     steps.push(s);
     await g.page.close();
@@ -64,7 +64,7 @@ try {
   const median = (k) => { const v = steps.map((s) => s[k]).filter((x) => x !== undefined).sort((a, b) => a - b); return v.length ? v[v.length >> 1].toFixed(0) : '?'; };
   const fileEnd = (n) => { const v = steps.map((s) => s.files[n]?.end).filter((x) => x !== undefined).sort((a, b) => a - b); return v.length ? v[v.length >> 1].toFixed(0) : '?'; };
   console.log(`medians: js in ${fileEnd('corvalis.js')}, wasm in ${fileEnd('corvalis.wasm')}, compiled ${median('compiled')}, ` +
-              `data in ${fileEnd('corvalis.data')}, script evaluated ${median('evaluated')}, instantiated ${median('instantiated')}, ` +
+              `title data in ${fileEnd('title.data')}, script evaluated ${median('evaluated')}, instantiated ${median('instantiated')}, ` +
               `runtime ready ${median('runtime')}, first frame ${median('first')} ms`);
 
   const g = await openGame(browser, url);
