@@ -3,7 +3,7 @@
 //
 // - serving: web/serve.mjs's encodings, types, caching and validators;
 // - the first data pack: the title and the ad-loading screen played natively with its files alone;
-// - a gzip-encoding server: one request for each file, the game playing;
+// - a gzip-encoding server: one request for each file, the game playing; full screen on request;
 // - the manifest and its icons, the service worker, a repeat visit's bytes, an offline start and
 //   all three levels played offline;
 // - a cold load at 1.6 Mbps with 150 ms latency (the title before the levels' files; the time
@@ -238,6 +238,19 @@ async function gzipServer(ctx) {
     if (problems.length) fail('gzip server: the page reported ' + JSON.stringify(problems));
     else if (g.errors.length) fail('gzip server: the console shows ' + g.errors.join('; '));
     else say('gzip server: each file requested once, gzip-encoded, the game running');
+
+    // Full screen on request: the corner button (a click is the gesture the browser needs).
+    if (!(await g.value("!document.getElementById('fullscreen').classList.contains('hidden')"))) {
+      fail('the page offers no full-screen button');
+    } else {
+      await g.page.click('#fullscreen');
+      const full = await g.waitFor('!!document.fullscreenElement', 'full screen', 5000).then(() => true, () => false);
+      const hidden = await g.value("document.getElementById('fullscreen').classList.contains('hidden')");
+      if (!full) fail('the full-screen button did not take the page to full screen');
+      else if (!hidden) fail('in full screen the full-screen button still shows');
+      else say('full screen: the button took the page to full screen and hid itself');
+      await g.value('document.fullscreenElement ? document.exitFullscreen().then(() => 0) : 0');
+    }
   } finally {
     await context.close();
   }
