@@ -84,6 +84,64 @@ Packed compressRows(const unsigned char* rows, std::size_t length) {
     return out;
 }
 
+// Whether an image with alpha has a pixel that is not opaque: one that is opaque all over is
+// written without alpha, as cairo's writer does.
+bool hasTranslucentPixel(const unsigned char* data, int w, int h, int stride) {
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < w; ++x)
+            if (in[x] < 0xFF000000u) return true;
+    }
+    return false;
+}
+
+// One row of cairo's pixels as PNG wants it: the filter byte (none), then R, G, B (, A),
+// unpremultiplied. `out` may lie over `in` at or before its start (an image given up to the
+// writer, without alpha): each pixel is read before its bytes are written over.
+void packRow(const unsigned char* in, unsigned char* out, int w, bool alpha) {
+    std::uint32_t p;
+    std::memcpy(&p, in, 4);  // before the filter byte, which may take its first byte's place
+    *out++ = 0;
+    for (int x = 0; x < w; ++x) {
+        if (x > 0) std::memcpy(&p, in + 4 * std::size_t(x), 4);
+        unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (alpha) {
+            const unsigned a = p >> 24;
+            if (a == 0) {
+                r = g = b = 0;
+            } else if (a < 255) {
+                // As cairo's writer does: rounded division by the alpha.
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            *out++ = static_cast<unsigned char>(r);
+            *out++ = static_cast<unsigned char>(g);
+            *out++ = static_cast<unsigned char>(b);
+            *out++ = static_cast<unsigned char>(a);
+        } else {
+            *out++ = static_cast<unsigned char>(r);
+            *out++ = static_cast<unsigned char>(g);
+            *out++ = static_cast<unsigned char>(b);
+        }
+    }
+}
+
+// The file: signature, header, the compressed rows in chunks, end.
+bool writeFile(const ByteSink& sink, int w, int h, bool alpha, const Packed& packed) {
+    std::vector<unsigned char> header;
+    putBe32(header, std::uint32_t(w));
+    putBe32(header, std::uint32_t(h));
+    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bool ok = sink(kSignature, 8) && writeChunk(sink, "IHDR", header.data(), header.size());
+    // The pixel data in chunks of at most 1 MiB, as decoders expect of a large image.
+    constexpr std::size_t kChunk = std::size_t(1) << 20;
+    for (std::size_t at = 0; ok && at < packed.size; at += kChunk)
+        ok = writeChunk(sink, "IDAT", packed.data.get() + at, std::min(kChunk, packed.size - at));
+    return ok && writeChunk(sink, "IEND", nullptr, 0);
+}
+
 }  // namespace
 
 bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error, bool consume) {
@@ -96,23 +154,12 @@ bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error,
         if (error) *error = "not an image that can be written";
         return false;
     }
-    // An image with alpha that is opaque all over is written without it, as cairo's writer does.
-    bool alpha = false;
-    for (int y = 0; format == CAIRO_FORMAT_ARGB32 && y < h && !alpha; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
-        for (int x = 0; x < w; ++x)
-            if (in[x] < 0xFF000000u) {
-                alpha = true;
-                break;
-            }
-    }
-    const std::size_t channels = alpha ? 4 : 3;
-    const std::size_t rowBytes = 1 + std::size_t(w) * channels;
-    // Rows as PNG wants them: R, G, B (, A), unpremultiplied, each behind its filter byte (none:
-    // on the game's frames libdeflate's fastest level is both quicker and smaller unfiltered than
-    // after the sub or up filter). In an image given up to the writer (`consume`) the rows
-    // without alpha take the place of its pixels: row y starts at or before pixel row y and
-    // takes 3 bytes where a pixel took 4, so no byte is written before it is read.
+    const bool alpha = format == CAIRO_FORMAT_ARGB32 && hasTranslucentPixel(data, w, h, stride);
+    const std::size_t rowBytes = 1 + std::size_t(w) * (alpha ? 4 : 3);
+    // Rows unfiltered: on the game's frames libdeflate's fastest level is both quicker and
+    // smaller so than after the sub or up filter. In an image given up to the writer (`consume`)
+    // the rows without alpha take the place of its pixels: row y starts at or before pixel row y
+    // and takes 3 bytes where a pixel took 4, so no byte is written before it is read.
     std::unique_ptr<unsigned char[]> own;
     unsigned char* rows = data;
     if (!consume || alpha) {
@@ -123,53 +170,15 @@ bool encodePng(cairo_surface_t* image, const ByteSink& sink, std::string* error,
         if (error) *error = "out of memory";
         return false;
     }
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* in = data + std::size_t(y) * std::size_t(stride);
-        unsigned char* out = rows + rowBytes * std::size_t(y);
-        std::uint32_t p;
-        std::memcpy(&p, in, 4);  // before the filter byte, which may take its first byte's place
-        *out++ = 0;
-        for (int x = 0; x < w; ++x) {
-            if (x > 0) std::memcpy(&p, in + 4 * std::size_t(x), 4);
-            unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (alpha) {
-                const unsigned a = p >> 24;
-                if (a == 0) {
-                    r = g = b = 0;
-                } else if (a < 255) {
-                    // As cairo's writer does: rounded division by the alpha.
-                    r = (r * 255 + a / 2) / a;
-                    g = (g * 255 + a / 2) / a;
-                    b = (b * 255 + a / 2) / a;
-                }
-                *out++ = static_cast<unsigned char>(r);
-                *out++ = static_cast<unsigned char>(g);
-                *out++ = static_cast<unsigned char>(b);
-                *out++ = static_cast<unsigned char>(a);
-            } else {
-                *out++ = static_cast<unsigned char>(r);
-                *out++ = static_cast<unsigned char>(g);
-                *out++ = static_cast<unsigned char>(b);
-            }
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        packRow(data + std::size_t(y) * std::size_t(stride), rows + rowBytes * std::size_t(y), w, alpha);
     if (consume) cairo_surface_mark_dirty(image);
     const Packed packed = compressRows(rows, rowBytes * std::size_t(h));
     if (!packed.data) {
         if (error) *error = "out of memory";
         return false;
     }
-    std::vector<unsigned char> header;
-    putBe32(header, std::uint32_t(w));
-    putBe32(header, std::uint32_t(h));
-    header.insert(header.end(), {8, static_cast<unsigned char>(alpha ? 6 : 2), 0, 0, 0});
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    bool ok = sink(kSignature, 8) && writeChunk(sink, "IHDR", header.data(), header.size());
-    // The pixel data in chunks of at most 1 MiB, as decoders expect of a large image.
-    constexpr std::size_t kChunk = std::size_t(1) << 20;
-    for (std::size_t at = 0; ok && at < packed.size; at += kChunk)
-        ok = writeChunk(sink, "IDAT", packed.data.get() + at, std::min(kChunk, packed.size - at));
-    ok = ok && writeChunk(sink, "IEND", nullptr, 0);
+    const bool ok = writeFile(sink, w, h, alpha, packed);
     if (!ok && error) *error = "the file could not be written";
     return ok;
 }

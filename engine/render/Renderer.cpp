@@ -91,30 +91,22 @@ void mergeBoxes(std::vector<PixelBox>& boxes) {
     }
 }
 
-}  // namespace
-
-void Renderer::windowTargetDrawnOver(const PixelBox& box) {
-    if (box.empty()) return;
-    if (std::find(drawnOver_.begin(), drawnOver_.end(), box) == drawnOver_.end()) drawnOver_.push_back(box);
-}
-
-Renderer::Damage Renderer::takeWindowDamage() {
-    Damage d = std::move(damage_);
-    damage_ = {};
-    return d;
-}
-
-bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& boxes) {
-    const int w = cairo_image_surface_get_width(windowTarget_), h = cairo_image_surface_get_height(windowTarget_);
-    const int tw = (w + kTile - 1) / kTile, th = (h + kTile - 1) / kTile;
-    std::vector<unsigned char>& tiles = tiles_;
-    tiles.assign(std::size_t(tw) * std::size_t(th), 0);
-    // Tiles marked so far; past the share, the frame is drawn whole and the rest need not be
-    // worked out.
+// The tiles a frame draws again, marked box by box; past the share, the frame is drawn whole
+// and the rest need not be worked out.
+struct TileGrid {
+    std::vector<unsigned char>& tiles;
+    int w, h, tw, th;
     long long marked = 0;
-    const long long most = (long long)(kMaxDamageShare * double(tw) * double(th));
-    auto tooMuch = [&] { return marked > most; };
-    auto mark = [&](const PixelBox& b) {
+    long long most;
+
+    TileGrid(std::vector<unsigned char>& t, int width, int height)
+        : tiles(t), w(width), h(height), tw((width + kTile - 1) / kTile), th((height + kTile - 1) / kTile),
+          most((long long)(kMaxDamageShare * double(tw) * double(th))) {
+        tiles.assign(std::size_t(tw) * std::size_t(th), 0);
+    }
+    bool tooMuch() const { return marked > most; }
+    bool at(int x, int y) const { return tiles[std::size_t(y) * tw + x] != 0; }
+    void mark(const PixelBox& b) {
         if (b.empty()) return;
         const int x0 = std::max(0, b.x0 / kTile), x1 = std::min(tw, (b.x1 + kTile - 1) / kTile);
         const int y0 = std::max(0, b.y0 / kTile), y1 = std::min(th, (b.y1 + kTile - 1) / kTile);
@@ -124,63 +116,63 @@ bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& b
                 marked += !t;
                 t = 1;
             }
-    };
-    for (const PixelBox& b : drawnOver_) mark(b);
+    }
+};
 
-    // What two frames draw alike, in the same order, shows the same: every other item's box, as
-    // it was and as it is, is drawn again. Items are matched in order: the common start and end,
-    // then, between them, each item with the next one of the same key after the last matched.
-    const std::vector<Item>& before = lastItems_;
+// What two frames draw alike, in the same order, shows the same: every other item's box, as it
+// was and as it is, is drawn again. Items are matched in order: the common start and end, then,
+// between them, each item with the next one of the same key after the last matched. `at` is
+// room for the old items between, by key and then place.
+void markChanges(TileGrid& grid, const std::vector<Item>& before, const std::vector<Item>& items,
+                 std::vector<std::pair<std::uint64_t, std::size_t>>& at) {
     std::size_t head = 0;
     while (head < before.size() && head < items.size() && sameDraw(before[head], items[head])) {
-        mark(items[head].changed);
+        grid.mark(items[head].changed);
         ++head;
     }
     std::size_t tail = 0;
     while (tail < before.size() - head && tail < items.size() - head &&
            sameDraw(before[before.size() - 1 - tail], items[items.size() - 1 - tail])) {
-        mark(items[items.size() - 1 - tail].changed);
+        grid.mark(items[items.size() - 1 - tail].changed);
         ++tail;
     }
     const std::size_t oldEnd = before.size() - tail, newEnd = items.size() - tail;
-    if (head < oldEnd || head < newEnd) {
-        // The old items between, by key and then place.
-        std::vector<std::pair<std::uint64_t, std::size_t>>& at = byKey_;
-        at.clear();
-        for (std::size_t i = head; i < oldEnd; ++i) at.emplace_back(matchKey(before[i]), i);
-        std::sort(at.begin(), at.end());
-        std::size_t next = head;  // the first old item not yet matched or passed
-        for (std::size_t j = head; j < newEnd && !tooMuch(); ++j) {
-            const Item& now = items[j];
-            bool matched = false;
-            // The first old item of the same key at or after `next`.
-            auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(matchKey(now), next));
-            if (found != at.end() && found->first == matchKey(now) && sameDraw(before[found->second], now)) {
-                const std::size_t i = found->second;
-                for (; next < i; ++next) mark(before[next].box);
-                next = i + 1;
-                mark(now.changed);
-                matched = true;
-            }
-            if (!matched) mark(now.box);
+    if (head >= oldEnd && head >= newEnd) return;
+    at.clear();
+    for (std::size_t i = head; i < oldEnd; ++i) at.emplace_back(matchKey(before[i]), i);
+    std::sort(at.begin(), at.end());
+    std::size_t next = head;  // the first old item not yet matched or passed
+    for (std::size_t j = head; j < newEnd && !grid.tooMuch(); ++j) {
+        const Item& now = items[j];
+        bool matched = false;
+        // The first old item of the same key at or after `next`.
+        auto found = std::lower_bound(at.begin(), at.end(), std::make_pair(matchKey(now), next));
+        if (found != at.end() && found->first == matchKey(now) && sameDraw(before[found->second], now)) {
+            const std::size_t i = found->second;
+            for (; next < i; ++next) grid.mark(before[next].box);
+            next = i + 1;
+            grid.mark(now.changed);
+            matched = true;
         }
-        for (; next < oldEnd; ++next) mark(before[next].box);
+        if (!matched) grid.mark(now.box);
     }
-    if (tooMuch()) return false;
+    for (; next < oldEnd; ++next) grid.mark(before[next].box);
+}
 
-    // Rows of tiles into boxes; a box goes on down while the rows below have the same run.
+// Rows of marked tiles into boxes; a box goes on down while the rows below have the same run.
+void tilesToBoxes(const TileGrid& grid, std::vector<PixelBox>& boxes) {
     boxes.clear();
     std::vector<std::size_t> open;  // boxes reaching the row above
-    for (int y = 0; y < th; ++y) {
+    for (int y = 0; y < grid.th; ++y) {
         std::vector<std::size_t> reaching;
-        for (int x = 0; x < tw;) {
-            if (!tiles[std::size_t(y) * tw + x]) {
+        for (int x = 0; x < grid.tw;) {
+            if (!grid.at(x, y)) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < tw && tiles[std::size_t(y) * tw + end]) ++end;
-            const PixelBox run{x * kTile, y * kTile, std::min(w, end * kTile), std::min(h, (y + 1) * kTile)};
+            while (end < grid.tw && grid.at(end, y)) ++end;
+            const PixelBox run{x * kTile, y * kTile, std::min(grid.w, end * kTile), std::min(grid.h, (y + 1) * kTile)};
             bool extended = false;
             for (std::size_t k : open)
                 if (boxes[k].x0 == run.x0 && boxes[k].x1 == run.x1) {
@@ -198,10 +190,13 @@ bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& b
         open = std::move(reaching);
     }
     mergeBoxes(boxes);
+}
 
-    // A scaled or turned image is drawn by cairo through a transform it fits to the extent of the
-    // draw: cut by a box, it may come out a level off here and there. So every such image that
-    // shows in a box lies wholly inside it (the box grown to take it in).
+// A scaled or turned image is drawn by cairo through a transform it fits to the extent of the
+// draw: cut by a box, it may come out a level off here and there. So every such image that shows
+// in a box lies wholly inside it (the box grown to take it in). False when the boxes do not
+// settle.
+bool takeInWholeImages(const std::vector<Item>& items, std::vector<PixelBox>& boxes) {
     for (int round = 0;; ++round) {
         bool grown = false;
         for (const Item& i : items) {
@@ -212,10 +207,34 @@ bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& b
                     grown = true;
                 }
         }
-        if (!grown) break;
+        if (!grown) return true;
         if (round == 16) return false;
         mergeBoxes(boxes);
     }
+}
+
+}  // namespace
+
+
+void Renderer::windowTargetDrawnOver(const PixelBox& box) {
+    if (box.empty()) return;
+    if (std::find(drawnOver_.begin(), drawnOver_.end(), box) == drawnOver_.end()) drawnOver_.push_back(box);
+}
+
+Renderer::Damage Renderer::takeWindowDamage() {
+    Damage d = std::move(damage_);
+    damage_ = {};
+    return d;
+}
+
+bool Renderer::damageOf(const std::vector<Item>& items, std::vector<PixelBox>& boxes) {
+    const int w = cairo_image_surface_get_width(windowTarget_), h = cairo_image_surface_get_height(windowTarget_);
+    TileGrid grid(tiles_, w, h);
+    for (const PixelBox& b : drawnOver_) grid.mark(b);
+    markChanges(grid, lastItems_, items, byKey_);
+    if (grid.tooMuch()) return false;
+    tilesToBoxes(grid, boxes);
+    if (!takeInWholeImages(items, boxes)) return false;
     long long area = 0;
     for (const PixelBox& b : boxes) area += b.area();
     return double(area) <= kMaxDamageShare * double(w) * double(h);
@@ -239,32 +258,84 @@ void Renderer::setWindowTarget(cairo_surface_t* target) {
     drawnOver_.clear();
 }
 
-cairo_surface_t* Renderer::renderFrame(bool inMotion) {
-    const Size visible = Director::instance().getVisibleSize();
-    const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
-    const bool toWindow = inMotion && windowTarget_;
-    if (!toWindow && (!frame_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS ||
-                      cairo_image_surface_get_width(frame_) != w || cairo_image_surface_get_height(frame_) != h)) {
-        if (frame_) cairo_surface_destroy(frame_);
-        frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        if (!windowTarget_) haveDigest_ = false;
-    }
-    cairo_surface_t* target = toWindow ? windowTarget_ : frame_;
+namespace {
 
-    Scene* scene = Director::instance().getRunningScene();
-    double veil = 0;
+// The scene on screen and the black veiling it: during a fade, the outgoing scene veiled more and
+// more for its first half, then the incoming one less and less.
+struct Shown {
+    Scene* scene;
+    double veil;
+};
+Shown shownNow() {
+    Shown s{Director::instance().getRunningScene(), 0};
     const Director::Fade fade = Director::instance().currentFade();
     if (fade.incoming && fade.duration > 0) {
         const double half = fade.duration / 2;
         if (fade.elapsed < half) {
-            scene = fade.outgoing;
-            veil = fade.elapsed / half;
+            s.scene = fade.outgoing;
+            s.veil = fade.elapsed / half;
         } else {
-            scene = fade.incoming;
-            veil = 1 - (fade.elapsed - half) / half;
+            s.scene = fade.incoming;
+            s.veil = 1 - (fade.elapsed - half) / half;
         }
-        veil = std::clamp(veil, 0.0, 1.0);
+        s.veil = std::clamp(s.veil, 0.0, 1.0);
     }
+    return s;
+}
+
+}  // namespace
+
+void Renderer::fitFrameToVisibleSize() {
+    const Size visible = Director::instance().getVisibleSize();
+    const int w = std::max(1, int(visible.width)), h = std::max(1, int(visible.height));
+    if (frame_ && cairo_surface_status(frame_) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(frame_) == w &&
+        cairo_image_surface_get_height(frame_) == h)
+        return;
+    if (frame_) cairo_surface_destroy(frame_);
+    frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    if (!windowTarget_) haveDigest_ = false;
+}
+
+bool Renderer::probeUnchanged(cairo_surface_t* target, Scene* scene, double veil,
+                              std::vector<DrawContext::DrawnItem>* items, bool& comparable,
+                              cairo_surface_t*& copyToMake) {
+    DrawContext probe(target);
+    probe.setRecording(true);
+    probe.inMotion = true;
+    probe.mixValue(veil);
+    if (items) probe.listDrawn(items);
+    if (scene && veil < 1) scene->visit(probe, designToPixels(probe));
+    if (veil > 0 && items) {
+        DrawContext::DrawnItem v;
+        v.key = std::uint64_t(veil * 1e9) * 1099511628211ull + 1;
+        v.box = probe.surfaceBox();
+        items->push_back(v);
+    }
+    if (haveDigest_ && probe.digest() == digest_) return true;
+    digest_ = probe.digest();
+    haveDigest_ = true;
+    comparable = items && !probe.incomparable;
+    copyToMake = probe.copyToMake;
+    return false;
+}
+
+void Renderer::keepWindowFrame(bool limited, const std::vector<PixelBox>& boxes,
+                               std::vector<DrawContext::DrawnItem>& items, bool comparable, bool drawnOnTarget) {
+    if (!limited || damage_.whole) damage_ = {true, {}};
+    else damage_.boxes.insert(damage_.boxes.end(), boxes.begin(), boxes.end());
+    drawnOver_.clear();
+    for (const DrawContext::DrawnItem& i : items)
+        if (i.base != 0) imageShown(i.image);
+    haveItems_ = comparable && drawnOnTarget;
+    if (haveItems_) lastItems_ = std::move(items);
+    else lastItems_.clear();
+}
+
+cairo_surface_t* Renderer::renderFrame(bool inMotion) {
+    const bool toWindow = inMotion && windowTarget_;
+    if (!toWindow) fitFrameToVisibleSize();
+    cairo_surface_t* target = toWindow ? windowTarget_ : frame_;
+    const Shown shown = shownNow();
 
     // Window frames list what they draw, to be drawn again only where they differ (damage).
     const bool listing = toWindow && damageDrawing_;
@@ -273,23 +344,8 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
     cairo_surface_t* copyToMake = nullptr;
     if (inMotion) {
         // What would be drawn, without drawing it: the same as last time leaves the frame as it is.
-        DrawContext probe(target);
-        probe.setRecording(true);
-        probe.inMotion = true;
-        probe.mixValue(veil);
-        if (listing) probe.listDrawn(&items);
-        if (scene && veil < 1) scene->visit(probe, designToPixels(probe));
-        if (veil > 0 && listing) {
-            DrawContext::DrawnItem v;
-            v.key = std::uint64_t(veil * 1e9) * 1099511628211ull + 1;
-            v.box = probe.surfaceBox();
-            items.push_back(v);
-        }
-        if (haveDigest_ && probe.digest() == digest_) return target;
-        digest_ = probe.digest();
-        haveDigest_ = true;
-        comparable = listing && !probe.incomparable;
-        copyToMake = probe.copyToMake;
+        if (probeUnchanged(target, shown.scene, shown.veil, listing ? &items : nullptr, comparable, copyToMake))
+            return target;
     } else if (!windowTarget_) {
         haveDigest_ = false;  // a still frame may be filtered otherwise: the next one in motion is drawn
     }
@@ -298,17 +354,8 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
 
     std::vector<PixelBox> boxes;
     const bool limited = comparable && haveItems_ && damageOf(items, boxes);
-    cairo_surface_t* drawn = draw(target, inMotion, veil, scene, limited ? &boxes : nullptr, copyToMake);
-    if (toWindow) {
-        if (!limited || damage_.whole) damage_ = {true, {}};
-        else damage_.boxes.insert(damage_.boxes.end(), boxes.begin(), boxes.end());
-        drawnOver_.clear();
-        for (const DrawContext::DrawnItem& i : items)
-            if (i.base != 0) imageShown(i.image);
-        haveItems_ = comparable && drawn == target;
-        if (haveItems_) lastItems_ = std::move(items);
-        else lastItems_.clear();
-    }
+    cairo_surface_t* drawn = draw(target, inMotion, shown.veil, shown.scene, limited ? &boxes : nullptr, copyToMake);
+    if (toWindow) keepWindowFrame(limited, boxes, items, comparable, drawn == target);
     if (drawn != target) {
         // The frame was spoilt by a failed draw and carried over to a fresh surface. The window's
         // pixels cannot be swapped for another surface: they get the fresh one's pixels back.

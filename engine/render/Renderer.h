@@ -93,6 +93,17 @@ private:
                           const std::vector<PixelBox>* limit = nullptr, cairo_surface_t* copyToMake = nullptr);
     // The clear, the scene and the veil onto `ctx`.
     void drawInto(DrawContext& ctx, double veil, Scene* scene);
+    // The frame's surface at the visible size (a fresh one if it was not, or was spoilt).
+    void fitFrameToVisibleSize();
+    // Records what would be drawn onto `target`, listing it into `items` if given; true when it is
+    // what the last frame in motion drew. Else says whether `items` can be compared with the
+    // next frame's and which image's scaled copy to make.
+    bool probeUnchanged(cairo_surface_t* target, Scene* scene, double veil, std::vector<DrawContext::DrawnItem>* items,
+                        bool& comparable, cairo_surface_t*& copyToMake);
+    // After a window frame: its damage (`boxes` when `limited`, else the whole), the images it
+    // showed, and its items kept for the next frame's comparison.
+    void keepWindowFrame(bool limited, const std::vector<PixelBox>& boxes, std::vector<DrawContext::DrawnItem>& items,
+                         bool comparable, bool drawnOnTarget);
     // The boxes of the window target to draw again for `items` after lastItems_ (and what the
     // window drew over); false to draw it whole.
     bool damageOf(const std::vector<DrawContext::DrawnItem>& items, std::vector<PixelBox>& boxes);
