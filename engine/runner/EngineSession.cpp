@@ -36,12 +36,13 @@ struct NoHost : HostBackend {
     }
 };
 
-// The ad banner is a view over the game's: it sees every touch before the game does.
+// The ad banner is a view over the game's: it sees every touch before the game does, in the
+// frame's pixels it lies over.
 void installBannerTouches() {
-    Director::instance().setTouchFilter([](TouchPhase phase, int id, Vec2 at) {
+    Director::instance().setTouchFilter([](TouchPhase phase, int id, Vec2 location) {
         using Phase = AdsPlugin::TouchPhase;
         const Phase p = phase == TouchPhase::Began ? Phase::Began : phase == TouchPhase::Moved ? Phase::Moved : Phase::Ended;
-        return AdsPlugin::instance().takeTouch(p, id, at);
+        return AdsPlugin::instance().takeTouch(p, id, Director::instance().convertToUI(location));
     });
 }
 

@@ -67,16 +67,14 @@ void FrameClock::tick(double t, double dt) {
     // Touches that were down when the app left are cancelled when it comes back.
     for (int id : cancelOnResume_)
         if (Touch* touch = EventDispatcher::instance().activeTouch(id))
-            director.queueTouch(TouchPhase::Cancelled, id, touch->getLocationInView());
+            director.queueTouch(TouchPhase::Cancelled, id, touch->getLocation());
     cancelOnResume_.clear();
-    // Design points become view points only now, with the view the game has set up by then, so
-    // that the game's convertToGL gives the script's points back.
     for (const Input& in : pending_) {
         if (in.kind == Input::Key) {
             director.queueKey(KeyCode::Back, in.pressed);
             continue;
         }
-        director.queueTouch(TouchPhase(in.phase), in.id, director.convertToUI(in.designPoint));
+        director.queueTouch(TouchPhase(in.phase), in.id, in.designPoint);
     }
     pending_.clear();
     AdsPlugin::instance().update(t);

@@ -92,8 +92,8 @@ void Director::startAnimation() {
     Trace::instance().emit("animation", {{"running", true}});
 }
 
-void Director::queueTouch(TouchPhase phase, int id, Vec2 viewPoint) {
-    input_.push_back({false, phase, id, viewPoint, KeyCode::Unknown, false});
+void Director::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    input_.push_back({false, phase, id, location, KeyCode::Unknown, false});
 }
 
 void Director::queueKey(KeyCode key, bool pressed) { input_.push_back({true, TouchPhase::Began, 0, {}, key, pressed}); }

@@ -66,12 +66,13 @@ public:
     void startAnimation();
     bool isAnimating() const { return animating_; }
 
-    // Input arriving from the platform, dispatched in the next step.
-    void queueTouch(TouchPhase phase, int id, Vec2 viewPoint);
+    // Input arriving from the platform, dispatched in the next step. A touch's `location` is in
+    // design points: the platform's edge converts it once, and it stays so through the queue.
+    void queueTouch(TouchPhase phase, int id, Vec2 location);
     // A view lying over the game's (the ad banner) sees every touch phase first, in the step it
     // is dispatched in; returning true keeps it from the game. The session installs it after
     // every reset, which removes it.
-    using TouchFilter = std::function<bool(TouchPhase phase, int id, Vec2 viewPoint)>;
+    using TouchFilter = std::function<bool(TouchPhase phase, int id, Vec2 location)>;
     void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
     void queueKey(KeyCode key, bool pressed);
 

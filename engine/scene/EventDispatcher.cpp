@@ -10,9 +10,9 @@
 
 namespace engine {
 
-Vec2 Touch::getLocation() const { return Director::instance().convertToGL(current_); }
-Vec2 Touch::getPreviousLocation() const { return Director::instance().convertToGL(previous_); }
-Vec2 Touch::getStartLocation() const { return Director::instance().convertToGL(start_); }
+Vec2 Touch::getLocationInView() const { return Director::instance().convertToUI(current_); }
+Vec2 Touch::getPreviousLocationInView() const { return Director::instance().convertToUI(previous_); }
+Vec2 Touch::getStartLocationInView() const { return Director::instance().convertToUI(start_); }
 
 EventDispatcher& EventDispatcher::instance() {
     // Never destroyed: nodes held by other statics may still call in during exit.
@@ -87,7 +87,7 @@ std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::orderedTouchLis
     return frontToBack(touch_);
 }
 
-void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
+void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     if (!enabled_) {
         // Dropped; a touch whose end is dropped is forgotten so that nothing stays claimed.
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) active_.erase(id);
@@ -95,7 +95,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     }
     if (phase == TouchPhase::Began) {
         ActiveTouch& a = active_[id];
-        a.touch = makeRef<Touch>(id, viewPoint);
+        a.touch = makeRef<Touch>(id, location);
         a.claimed.clear();
         RefPtr<Touch> touch = a.touch;
         for (auto& l : orderedTouchListeners()) {
@@ -117,7 +117,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint) {
     if (it == active_.end()) return;  // its begin was dropped or never claimed
     RefPtr<Touch> touch = it->second.touch;
     // Every report moves the touch on, so a finger held still has no delta.
-    touch->moveTo(viewPoint);
+    touch->moveTo(location);
     auto claimed = it->second.claimed;
     if (phase != TouchPhase::Moved) active_.erase(it);
     for (auto& l : claimed) {

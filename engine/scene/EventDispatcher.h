@@ -67,8 +67,8 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    // Delivery, called from the frame step. `viewPoint` in view coordinates.
-    void dispatchTouch(TouchPhase phase, int id, Vec2 viewPoint);
+    // Delivery, called from the frame step. `location` in design points.
+    void dispatchTouch(TouchPhase phase, int id, Vec2 location);
     void dispatchKey(KeyCode key, bool pressed);
 
     // Hands a claimed touch from one listener to another (a list taking over from a button).

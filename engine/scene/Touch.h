@@ -1,6 +1,7 @@
-// A touch and the events handed to listeners. Locations are kept in view coordinates (frame
-// pixels, origin top-left, y down) as the platform reports them; getLocation() gives design
-// points (origin bottom-left, y up), the way the scene graph sees them.
+// A touch and the events handed to listeners. Locations are kept in design points (origin
+// bottom-left, y up), the space the platform's edge (the window, the page, the script) converts
+// them to once and the scene graph works in; the ...InView() getters give them back in view
+// coordinates (frame pixels, origin top-left, y down) for whoever needs the frame's pixels.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -10,16 +11,16 @@ namespace engine {
 
 class Touch : public RefCounted {
 public:
-    Touch(int id, Vec2 viewPoint) : id_(id), start_(viewPoint), previous_(viewPoint), current_(viewPoint) {}
+    Touch(int id, Vec2 location) : id_(id), start_(location), previous_(location), current_(location) {}
     int getId() const { return id_; }
-    Vec2 getLocationInView() const { return current_; }
-    Vec2 getPreviousLocationInView() const { return previous_; }
-    Vec2 getStartLocationInView() const { return start_; }
-    Vec2 getLocation() const;
-    Vec2 getPreviousLocation() const;
-    Vec2 getStartLocation() const;
-    Vec2 getDelta() const { return getLocation() - getPreviousLocation(); }
-    void moveTo(Vec2 viewPoint) { previous_ = current_; current_ = viewPoint; }
+    Vec2 getLocation() const { return current_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return current_ - previous_; }
+    Vec2 getLocationInView() const;
+    Vec2 getPreviousLocationInView() const;
+    Vec2 getStartLocationInView() const;
+    void moveTo(Vec2 location) { previous_ = current_; current_ = location; }
 
 private:
     int id_;

@@ -15,8 +15,7 @@ void keyBackOn(Layer* layer) { layer->setKeyboardEnabled(true); }
 void viewScale(Layer* layer) { layer->setScaleY(BridgeClass::scaleMyView()); }
 
 Vec2 touchPoint(const Layer* layer, const Touch* touch) {
-    const Vec2 gl = Director::instance().convertToGL(touch->getLocationInView());
-    return layer->convertToNodeSpace(gl);
+    return layer->convertToNodeSpace(touch->getLocation());
 }
 
 }  // namespace skeleton

@@ -24,7 +24,7 @@ protected:
         return raw;
     }
     void touch(TouchPhase p, Vec2 design, int id = 0) {
-        Director::instance().queueTouch(p, id, Director::instance().convertToUI(design));
+        Director::instance().queueTouch(p, id, design);
         steps(1);
     }
     std::vector<std::string> log;

@@ -67,6 +67,21 @@ TEST(Harness, ATapAtADesignPointArrivesThereAndAtTheMatchingFramePixel) {
     EXPECT_NEAR(r->seen[0].view.y, (1024 - 200) * 1920.0 / 1024, 1e-3);
 }
 
+TEST(Harness, TouchesReachTheGameAtTheScriptsExactPoints) {
+    // Points the frame's pixels cannot hold exactly: a trip through view coordinates and back
+    // would move them by a rounding step (200.7 came back as 200.700012).
+    Harness h;
+    TouchLogLayer* r = startTouchLog(h);
+    h.advance(1.0);
+    h.tap({100.3f, 200.7f});
+    h.drag({0.2096f, 1023.9192f}, {500.1f, 10.3f}, 0.5);
+    h.advance(1.0);
+    ASSERT_GE(r->seen.size(), 6u);
+    EXPECT_EQ(r->seen[0].design, Vec2(100.3f, 200.7f));
+    EXPECT_EQ(r->seen[2].design, Vec2(0.2096f, 1023.9192f));
+    EXPECT_EQ(r->seen.back().design, Vec2(500.1f, 10.3f));
+}
+
 TEST(Harness, InputWaitingForATimeLandsInTheFirstFrameAtOrAfterIt) {
     Harness h;
     TouchLogLayer* r = startTouchLog(h);

@@ -79,7 +79,7 @@ protected:
         for (int i = 0; i < n; ++i) Director::instance().step(kDt);
     }
     void touch(TouchPhase phase, Vec2 design, int id = 0) {
-        Director::instance().queueTouch(phase, id, Director::instance().convertToUI(design));
+        Director::instance().queueTouch(phase, id, design);
         steps(1);
     }
     void tap(Vec2 p) {
