@@ -62,12 +62,16 @@ void BM_ParticlesUpdate500(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesUpdate500)->Unit(benchmark::kMicrosecond);
 
-// Spinning particles (a turn over their life) and particles that do not turn.
+// Spinning particles (a turn over their life), particles that do not turn, and spinning
+// particles in a layer squeezed as the banner squeezes the scene (a turn under a non-uniform
+// scale: sheared).
 void BM_ParticlesDraw500(benchmark::State& state) {
     Live live(state.range(0) != 0);
+    if (state.range(0) == 2) live.emitter->setScale(1, 0.9f);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 768, 1024);
     for (auto _ : state) {
         DrawContext ctx(target);
+        ctx.inMotion = true;  // a window frame
         live.scene->visit(ctx, AffineTransform::identity());
         cairo_surface_flush(target);
         benchmark::ClobberMemory();
@@ -75,7 +79,7 @@ void BM_ParticlesDraw500(benchmark::State& state) {
     cairo_surface_destroy(target);
     state.counters["live"] = live.emitter->getParticleCount();
 }
-BENCHMARK(BM_ParticlesDraw500)->ArgName("spinning")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticlesDraw500)->ArgName("spinning")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
