@@ -311,20 +311,9 @@ std::uint64_t mixKey(std::uint64_t h, long long v) {
     return h;
 }
 
-// Draws a turning image from its pose when it can (true); false leaves it to the caller.
-bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& m, cairo_operator_t op, float alpha) {
-    using Cache = SurfaceCache;
-    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    const Rect box = intersection(deviceBounds(m, w, h), ctx.clipBounds());
-    if (isEmpty(box)) return false;
-    const int x0 = int(std::floor(box.getMinX())), y0 = int(std::floor(box.getMinY()));
-    const int x1 = int(std::ceil(box.getMaxX())), y1 = int(std::ceil(box.getMaxY()));
-    const double cx = w / 2.0, cy = h / 2.0;
-    const int order = symmetryOrder(image);
-    if (order < 2) return false;
-    const long long colour = singleColour(image);
-    // Of the turns that show the same, the one whose image x axis lies at the smallest angle on
-    // screen stands for them all.
+// Of the turns that show the same, the one whose image x axis lies at the smallest angle on
+// screen stands for them all.
+cairo_matrix_t standingPose(const cairo_matrix_t& m, double cx, double cy, int order) {
     cairo_matrix_t pose = m;
     double best = 10;
     for (int k = 0; k < order; ++k) {
@@ -336,54 +325,91 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
             pose = t;
         }
     }
+    return pose;
+}
+
+// The pixel box a pose is drawn into, in device pixels.
+struct PoseBox {
+    int x0, y0, x1, y1;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+
+std::uint64_t poseKey(const cairo_matrix_t& pose, const PoseBox& b, bool oneColour) {
     std::uint64_t key = 14695981039346656037ull;
     for (double v : {pose.xx, pose.yx, pose.xy, pose.yy}) key = mixKey(key, std::llround(v * 1e5));
     for (double v : {pose.x0, pose.y0}) key = mixKey(key, std::llround(v * 16));
-    for (int v : {x0, y0, x1, y1}) key = mixKey(key, v);
-    key = mixKey(key, colour >= 0);
-    key |= 1;  // never the box size's key
-    cairo_surface_t* drawn = nullptr;
-    cairo_surface_t* unkept = nullptr;
-    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Pose, key)) {
-        drawn = e->surface;
-    } else {
-        const Cache::Entry* kept = Cache::find(image, Cache::Kind::Pose, kPoseBoxKey);
-        if (!kept || kept->x != x1 - x0 || kept->y != y1 - y0) {
-            Cache::drop(image, Cache::Kind::Pose);
-            Cache::keep(image, Cache::Kind::Pose, kPoseBoxKey, {nullptr, double(x1 - x0), double(y1 - y0)});
-        }
-        cairo_surface_t* made =
-            cairo_image_surface_create(colour >= 0 ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-        cairo_t* cr = cairo_create(made);
-        cairo_translate(cr, -x0, -y0);
-        cairo_transform(cr, &pose);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(made) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        if (!ok) {
-            cairo_surface_destroy(made);
-            return false;
-        }
-        cairo_surface_flush(made);
-        const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(made)) * std::size_t(y1 - y0);
-        if (Cache::bytes(image, Cache::Kind::Pose) + bytes <= Cache::kPoseBudgetBytes)
-            drawn = Cache::keep(image, Cache::Kind::Pose, key, {made, 0, 0});
-        else
-            drawn = unkept = made;
+    for (int v : {b.x0, b.y0, b.x1, b.y1}) key = mixKey(key, v);
+    key = mixKey(key, oneColour);
+    return key | 1;  // never the box size's key
+}
+
+// The image drawn in its pose into a surface of the box's size (an alpha mask when the image is
+// one colour); null when cairo fails.
+cairo_surface_t* renderPose(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, bool oneColour) {
+    cairo_surface_t* made =
+        cairo_image_surface_create(oneColour ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, b.width(), b.height());
+    cairo_t* cr = cairo_create(made);
+    cairo_translate(cr, -b.x0, -b.y0);
+    cairo_transform(cr, &pose);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(made) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!ok) {
+        cairo_surface_destroy(made);
+        return nullptr;
     }
+    cairo_surface_flush(made);
+    return made;
+}
+
+// The pose kept for this key, or one made now: kept while the image's poses fit their budget,
+// otherwise handed back in `unkept` for the caller to free after drawing. The poses kept are all
+// of one box size; a new size drops them.
+cairo_surface_t* poseSurface(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, long long colour,
+                             cairo_surface_t*& unkept) {
+    using Cache = SurfaceCache;
+    const std::uint64_t key = poseKey(pose, b, colour >= 0);
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Pose, key)) return e->surface;
+    const Cache::Entry* kept = Cache::find(image, Cache::Kind::Pose, kPoseBoxKey);
+    if (!kept || kept->x != b.width() || kept->y != b.height()) {
+        Cache::drop(image, Cache::Kind::Pose);
+        Cache::keep(image, Cache::Kind::Pose, kPoseBoxKey, {nullptr, double(b.width()), double(b.height())});
+    }
+    cairo_surface_t* made = renderPose(image, pose, b, colour >= 0);
+    if (!made) return nullptr;
+    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(made)) * std::size_t(b.height());
+    if (Cache::bytes(image, Cache::Kind::Pose) + bytes <= Cache::kPoseBudgetBytes)
+        return Cache::keep(image, Cache::Kind::Pose, key, {made, 0, 0});
+    return unkept = made;
+}
+
+// Draws a turning image from its pose when it can (true); false leaves it to the caller.
+bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& m, cairo_operator_t op, float alpha) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const Rect box = intersection(deviceBounds(m, w, h), ctx.clipBounds());
+    if (isEmpty(box)) return false;
+    const PoseBox b{int(std::floor(box.getMinX())), int(std::floor(box.getMinY())), int(std::ceil(box.getMaxX())),
+                    int(std::ceil(box.getMaxY()))};
+    const int order = symmetryOrder(image);
+    if (order < 2) return false;
+    const long long colour = singleColour(image);
+    const cairo_matrix_t pose = standingPose(m, w / 2.0, h / 2.0, order);
+    cairo_surface_t* unkept = nullptr;
+    cairo_surface_t* drawn = poseSurface(image, pose, b, colour, unkept);
     if (!drawn) return false;
-    ctx.eachLimit(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)), [&] {
+    ctx.eachLimit(Rect(float(b.x0), float(b.y0), float(b.width()), float(b.height())), [&] {
         cairo_t* cr = ctx.cairo();
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, op);
         if (colour >= 0) {
             cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
                                   double(colour & 0xFF) / 255, alpha);
-            cairo_mask_surface(cr, drawn, x0, y0);
+            cairo_mask_surface(cr, drawn, b.x0, b.y0);
         } else {
-            cairo_set_source_surface(cr, drawn, x0, y0);
+            cairo_set_source_surface(cr, drawn, b.x0, b.y0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             if (alpha >= 1.0f) cairo_paint(cr);
             else cairo_paint_with_alpha(cr, alpha);
