@@ -69,6 +69,33 @@ TEST_F(MotionRender, ALargeImageTurningBetweenWindowFramesSamplesNearestWithinAT
     cairo_surface_destroy(shot);
 }
 
+// A turning image wholly inside the frame, away from its corner, is drawn from its pose where it
+// stands: the pose's box is placed at its own column and row (one-colour images go through a mask).
+TEST_F(MotionRender, ATurningImageInsideTheFrameIsDrawnFromItsPoseWhereItStands) {
+    writePng("mid_rays.png", 400, 400, [&](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            cairo_move_to(cr, 200, 200);
+            cairo_arc(cr, 200, 200, 200, a, a + M_PI / 14);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    });
+    Sprite* rays = add(Sprite::create("mid_rays.png"));
+    rays->setPosition({260, 640});
+    rays->setRotation(10);
+    Renderer::instance().renderFrame(true);
+    rays->setRotation(41.3f);
+    auto [window, shot] = windowAndShot();
+    const Difference d = differenceOf(window, shot);
+    EXPECT_GT(d.max, 0) << "drawn from its pose, sampled nearest";
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LT(d.over16, 0.01);
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(shot);
+}
+
 TEST_F(MotionRender, AnImageThatStoppedTurningIsFilteredAgain) {
     Sprite* rays = turning("rays.png");
     Renderer::instance().renderFrame(true);
