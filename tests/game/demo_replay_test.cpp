@@ -45,7 +45,7 @@ int runGame(const fs::path& dir, std::vector<std::string> args) {
 TEST(DemoReplay, TheRecordedDemoReplaysToTheSameTraceThroughAllThreeLevels) {
     const fs::path dir = fs::temp_directory_path() / ("corvalis-demo-replay-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const std::string demo = std::string(CORVALIS_SOURCE_DIR) + "/demo/demo.script";
+    const std::string demo = (fs::path(CORVALIS_SOURCE_DIR) / "demo" / "demo.script").string();
     ASSERT_EQ(runGame(dir, {"--script", demo, "--seed", "2024", "--trace", "demo.jsonl", "--record", "demo.rec"}), 0);
     ASSERT_EQ(runGame(dir, {"--script", "demo.rec", "--trace", "replay.jsonl"}), 0);
 
