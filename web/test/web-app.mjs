@@ -245,7 +245,9 @@ async function gzipServer(ctx) {
     } else {
       await g.page.click('#fullscreen');
       const full = await g.waitFor('!!document.fullscreenElement', 'full screen', 5000).then(() => true, () => false);
-      const hidden = await g.value("document.getElementById('fullscreen').classList.contains('hidden')");
+      // The button hides on the fullscreenchange event, which may come after fullscreenElement is set.
+      const hidden = await g.waitFor("document.getElementById('fullscreen').classList.contains('hidden')",
+                                     'the full-screen button hidden', 3000).then(() => true, () => false);
       if (!full) fail('the full-screen button did not take the page to full screen');
       else if (!hidden) fail('in full screen the full-screen button still shows');
       else say('full screen: the button took the page to full screen and hid itself');
