@@ -124,3 +124,32 @@ export async function openGame(browser, url, {onConsoleError, onConsoleWarning, 
   };
   return g;
 }
+
+// How far a canvas's pixels lie from a native shot of the same size: the mean channel
+// difference, the fraction of pixels with a channel more than `channel` apart, and the worst
+// `block` x `block` block's mean signed difference in any channel.
+export function shotDifference(web, nat, {channel, block: size}) {
+  let sum = 0, over = 0, block = 0;
+  for (let i = 0; i < web.data.length; i += 4) {
+    let worst = 0;
+    for (let c = 0; c < 3; ++c) {
+      const d = Math.abs(web.data[i + c] - nat.data[i + c]);
+      sum += d;
+      worst = Math.max(worst, d);
+    }
+    if (worst > channel) ++over;
+  }
+  for (let by = 0; by + size <= web.height; by += size) {
+    for (let bx = 0; bx + size <= web.width; bx += size) {
+      for (let c = 0; c < 3; ++c) {
+        let d = 0;
+        for (let y = by; y < by + size; ++y) {
+          for (let x = bx; x < bx + size; ++x) d += web.data[4 * (y * web.width + x) + c] - nat.data[4 * (y * web.width + x) + c];
+        }
+        block = Math.max(block, Math.abs(d) / (size * size));
+      }
+    }
+  }
+  const pixels = web.width * web.height;
+  return {mean: sum / (pixels * 3), fraction: over / pixels, block};
+}

@@ -12,7 +12,7 @@ import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {PNG} from 'pngjs';
-import {launch, openGame, sleep} from './page.mjs';
+import {launch, openGame, shotDifference, sleep} from './page.mjs';
 
 const [url, nativeProgram, assets, out] = process.argv.slice(2);
 if (!out) {
@@ -58,27 +58,7 @@ say('passed');
 
 // Pixels of two PNGs of one size: how far apart, and the worst 16 x 16 block.
 function difference(web, nat) {
-  let sum = 0, over = 0, block = 0;
-  for (let i = 0; i < web.data.length; i += 4) {
-    let worst = 0;
-    for (let c = 0; c < 3; ++c) {
-      const d = Math.abs(web.data[i + c] - nat.data[i + c]);
-      sum += d;
-      worst = Math.max(worst, d);
-    }
-    if (worst > MAX_CHANNEL_DIFF) ++over;
-  }
-  for (let by = 0; by + BLOCK <= web.height; by += BLOCK) {
-    for (let bx = 0; bx + BLOCK <= web.width; bx += BLOCK) {
-      for (let c = 0; c < 3; ++c) {
-        let d = 0;
-        for (let y = by; y < by + BLOCK; ++y) {
-          for (let x = bx; x < bx + BLOCK; ++x) d += web.data[4 * (y * web.width + x) + c] - nat.data[4 * (y * web.width + x) + c];
-        }
-        block = Math.max(block, Math.abs(d) / (BLOCK * BLOCK));
-      }
-    }
-  }
+  const d = shotDifference(web, nat, {channel: MAX_CHANNEL_DIFF, block: BLOCK});
   // Blocks black on the canvas (nine in ten pixels) that are not black in the shot.
   const dark = (png, x, y) => { const i = 4 * (y * png.width + x); return png.data[i] < 10 && png.data[i + 1] < 10 && png.data[i + 2] < 10; };
   let blackBlocks = 0;
@@ -91,8 +71,7 @@ function difference(web, nat) {
       if (a > 0.9 * BLACK_BLOCK * BLACK_BLOCK && b < 0.5 * BLACK_BLOCK * BLACK_BLOCK) ++blackBlocks;
     }
   }
-  const pixels = web.width * web.height;
-  return {mean: sum / (pixels * 3), fraction: over / pixels, block, blackBlocks};
+  return {...d, blackBlocks};
 }
 
 async function run(browser, device, dir) {

@@ -11,7 +11,7 @@ import {spawnSync} from 'node:child_process';
 import {existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {PNG} from 'pngjs';
-import {launch, openGame, sleep} from './page.mjs';
+import {launch, openGame, shotDifference, sleep} from './page.mjs';
 import webAppChecks from './web-app.mjs';
 
 // Checks beside the play-through, each `async (t)` with t = {browser, url, site, nativeProgram,
@@ -284,29 +284,7 @@ async function run() {
       fail(`${s.name}: the canvas is ${web.width}x${web.height}, the native shot ${nat.width}x${nat.height}`);
       continue;
     }
-    let sum = 0, over = 0;
-    for (let i = 0; i < web.data.length; i += 4) {
-      let worst = 0;
-      for (let c = 0; c < 3; ++c) {
-        const d = Math.abs(web.data[i + c] - nat.data[i + c]);
-        sum += d;
-        worst = Math.max(worst, d);
-      }
-      if (worst > MAX_CHANNEL_DIFF) ++over;
-    }
-    let block = 0;
-    for (let by = 0; by + BLOCK <= web.height; by += BLOCK) {
-      for (let bx = 0; bx + BLOCK <= web.width; bx += BLOCK) {
-        for (let c = 0; c < 3; ++c) {
-          let d = 0;
-          for (let y = by; y < by + BLOCK; ++y) {
-            for (let x = bx; x < bx + BLOCK; ++x) d += web.data[4 * (y * web.width + x) + c] - nat.data[4 * (y * web.width + x) + c];
-          }
-          block = Math.max(block, Math.abs(d) / (BLOCK * BLOCK));
-        }
-      }
-    }
-    const pixels = web.width * web.height, mean = sum / (pixels * 3), fraction = over / pixels;
+    const {mean, fraction, block} = shotDifference(web, nat, {channel: MAX_CHANNEL_DIFF, block: BLOCK});
     summary.shots.push({name: s.name, t: s.t, mean, fraction, block});
     const line = `${s.name}: mean difference ${mean.toFixed(3)}, ${(100 * fraction).toFixed(3)} % of pixels over ` +
                  `${MAX_CHANNEL_DIFF}, worst ${BLOCK} x ${BLOCK} block ${block.toFixed(1)}`;

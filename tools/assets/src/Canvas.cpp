@@ -312,15 +312,8 @@ double textAdvance(cairo_t* cr, std::string_view s, double size) {
 }
 
 double fitText(cairo_t* cr, std::string_view s, double size, double maxWidth) {
-    if (!gFont) throw std::runtime_error("text measured before loadFont");
-    const std::string str(s);
-    cairo_save(cr);
-    cairo_set_font_face(cr, gFont);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, str.c_str(), &e);
-    cairo_restore(cr);
-    return e.x_advance > maxWidth ? size * maxWidth / e.x_advance : size;
+    const double advance = textAdvance(cr, s, size);
+    return advance > maxWidth ? size * maxWidth / advance : size;
 }
 
 }  // namespace assets
