@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/NearestTurn.h"
 #include "engine/graphics/SurfaceCache.h"
 
 namespace engine {
@@ -328,6 +329,18 @@ cairo_matrix_t standingPose(const cairo_matrix_t& m, double cx, double cy, int o
     return pose;
 }
 
+// Whether NearestTurn may read `image` as cairo's paint would: an ARGB32 image surface with no
+// device offset or scale of its own.
+bool samplesByHand(cairo_surface_t* image) {
+    if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32 || !cairo_image_surface_get_data(image))
+        return false;
+    double ox, oy, sx, sy;
+    cairo_surface_get_device_offset(image, &ox, &oy);
+    cairo_surface_get_device_scale(image, &sx, &sy);
+    return ox == 0 && oy == 0 && sx == 1 && sy == 1;
+}
+
 // The pixel box a pose is drawn into, in device pixels.
 struct PoseBox {
     int x0, y0, x1, y1;
@@ -345,10 +358,26 @@ std::uint64_t poseKey(const cairo_matrix_t& pose, const PoseBox& b, bool oneColo
 }
 
 // The image drawn in its pose into a surface of the box's size (an alpha mask when the image is
-// one colour); null when cairo fails.
+// one colour); null when cairo fails. A one-colour pose is sampled by hand where NearestTurn can
+// (the pixels cairo's nearest paint gives, at a fraction of its cost), by cairo otherwise.
 cairo_surface_t* renderPose(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, bool oneColour) {
     cairo_surface_t* made =
         cairo_image_surface_create(oneColour ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, b.width(), b.height());
+    if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return nullptr;
+    }
+    NearestTurn plan;
+    if (oneColour && samplesByHand(image) &&
+        planNearestTurn(pose, b.x0, b.y0, b.width(), b.height(), cairo_image_surface_get_width(image),
+                        cairo_image_surface_get_height(image), plan)) {
+        cairo_surface_flush(image);
+        cairo_surface_flush(made);
+        turnAlpha(plan, image, cairo_image_surface_get_data(made), cairo_image_surface_get_stride(made), b.width(), 0,
+                  b.height());
+        cairo_surface_mark_dirty(made);
+        return made;
+    }
     cairo_t* cr = cairo_create(made);
     cairo_translate(cr, -b.x0, -b.y0);
     cairo_transform(cr, &pose);
