@@ -192,12 +192,14 @@ bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t&
 // An image that turns about its centre by steps (the level selection's rays, 1.2° a frame) shows
 // the same pixels again whenever its turn differs by a multiple of its own rotational symmetry:
 // the rays repeat every 15°, so they have about 25 distinct poses. In a window frame, such an
-// image is drawn from a pose made the first time that turn is seen: the visible box drawn once (nearest, as any
-// turning image in motion) into an image of its own, then composited at copy speed; an image of
-// one colour (the rays are white) keeps only its alpha and is drawn as that colour through it. An image's
-// poses are kept with it up to SurfaceCache::kPoseBudgetBytes; past it, new turns are drawn
-// without being kept. A box of another size (a resized window) drops the poses of the old one,
-// and they all go when the image's pixels change.
+// image is drawn from a pose made the first time that turn is seen: the visible box drawn once
+// (nearest, as any turning image in motion) into an image of its own, then composited at copy
+// speed; an image of one colour (the rays are white) keeps only its alpha and is drawn as that
+// colour through it, its pose sampled by hand (NearestTurn: cairo's pixels at a fraction of the
+// cost). An image's poses are kept with it up to SurfaceCache::kPoseBudgetBytes; past it, a
+// one-colour image's new turns are made and drawn band by band, each frame, and another's are
+// drawn from a pose made and let go. A box of another size (a resized window) drops the poses of
+// the old one, and they all go when the image's pixels change.
 
 constexpr int kSymmetryOrders[] = {72, 60, 48, 40, 36, 30, 24, 20, 18, 16, 15, 12, 10, 9, 8, 6, 5, 4, 3, 2};
 constexpr std::uint64_t kSymmetryKey = 3;
@@ -341,6 +343,17 @@ bool samplesByHand(cairo_surface_t* image) {
     return ox == 0 && oy == 0 && sx == 1 && sy == 1;
 }
 
+// The image's alpha plane (NearestTurn's fastest source), made once and kept with the image;
+// null where it would not help or cannot be kept (the image is then read as it is). The image is
+// flushed.
+cairo_surface_t* alphaPlane(cairo_surface_t* image) {
+    using Cache = SurfaceCache;
+    cairo_surface_flush(image);
+    if (!alphaPlaneHelps()) return nullptr;
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Alpha)) return e->surface;
+    return Cache::keep(image, Cache::Kind::Alpha, 0, {alphaPlaneOf(image), 0, 0});
+}
+
 // The pixel box a pose is drawn into, in device pixels.
 struct PoseBox {
     int x0, y0, x1, y1;
@@ -371,10 +384,9 @@ cairo_surface_t* renderPose(cairo_surface_t* image, const cairo_matrix_t& pose, 
     if (oneColour && samplesByHand(image) &&
         planNearestTurn(pose, b.x0, b.y0, b.width(), b.height(), cairo_image_surface_get_width(image),
                         cairo_image_surface_get_height(image), plan)) {
-        cairo_surface_flush(image);
         cairo_surface_flush(made);
-        turnAlpha(plan, image, cairo_image_surface_get_data(made), cairo_image_surface_get_stride(made), b.width(), 0,
-                  b.height());
+        turnAlpha(plan, image, alphaPlane(image), cairo_image_surface_get_data(made), cairo_image_surface_get_stride(made),
+                  b.width(), 0, b.height());
         cairo_surface_mark_dirty(made);
         return made;
     }
@@ -394,25 +406,94 @@ cairo_surface_t* renderPose(cairo_surface_t* image, const cairo_matrix_t& pose, 
     return made;
 }
 
-// The pose kept for this key, or one made now: kept while the image's poses fit their budget,
-// otherwise handed back in `unkept` for the caller to free after drawing. The poses kept are all
-// of one box size; a new size drops them.
-cairo_surface_t* poseSurface(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, long long colour,
-                             cairo_surface_t*& unkept) {
+// The pose kept for this pose and box, or null. The poses kept are all of one box size; a new
+// size drops them.
+cairo_surface_t* keptPose(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, long long colour) {
     using Cache = SurfaceCache;
-    const std::uint64_t key = poseKey(pose, b, colour >= 0);
-    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Pose, key)) return e->surface;
+    if (const Cache::Entry* e = Cache::find(image, Cache::Kind::Pose, poseKey(pose, b, colour >= 0))) return e->surface;
     const Cache::Entry* kept = Cache::find(image, Cache::Kind::Pose, kPoseBoxKey);
     if (!kept || kept->x != b.width() || kept->y != b.height()) {
         Cache::drop(image, Cache::Kind::Pose);
         Cache::keep(image, Cache::Kind::Pose, kPoseBoxKey, {nullptr, double(b.width()), double(b.height())});
     }
+    return nullptr;
+}
+
+std::size_t poseBytes(const PoseBox& b, long long colour) {
+    return std::size_t(cairo_format_stride_for_width(colour >= 0 ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, b.width())) *
+           std::size_t(b.height());
+}
+
+// Whether one more pose of this box fits the image's pose budget.
+bool fitsPoseBudget(cairo_surface_t* image, const PoseBox& b, long long colour) {
+    return SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + poseBytes(b, colour) <= SurfaceCache::kPoseBudgetBytes;
+}
+
+// A pose made now: kept while the image's poses fit their budget, otherwise handed back in
+// `unkept` for the caller to free after drawing.
+cairo_surface_t* makePose(cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b, long long colour,
+                          cairo_surface_t*& unkept) {
+    const bool keep = fitsPoseBudget(image, b, colour);
     cairo_surface_t* made = renderPose(image, pose, b, colour >= 0);
     if (!made) return nullptr;
-    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(made)) * std::size_t(b.height());
-    if (Cache::bytes(image, Cache::Kind::Pose) + bytes <= Cache::kPoseBudgetBytes)
-        return Cache::keep(image, Cache::Kind::Pose, key, {made, 0, 0});
+    if (keep) return SurfaceCache::keep(image, SurfaceCache::Kind::Pose, poseKey(pose, b, colour >= 0), {made, 0, 0});
     return unkept = made;
+}
+
+// Draws the pose `drawn` (an alpha mask when the image is one colour) with its corner at the box's.
+void drawPose(DrawContext& ctx, cairo_surface_t* drawn, int x, int y, long long colour, cairo_operator_t op,
+              float alpha) {
+    cairo_t* cr = ctx.cairo();
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, op);
+    if (colour >= 0) {
+        cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
+                              double(colour & 0xFF) / 255, alpha);
+        cairo_mask_surface(cr, drawn, x, y);
+    } else {
+        cairo_set_source_surface(cr, drawn, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        if (alpha >= 1.0f) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+// A one-colour pose that is not kept is made and drawn kBandRows rows at a time through one
+// small mask (its pixels are the pose's, row for row: NearestTurn samples each pixel by its own
+// row and column), so that no frame-sized pose is made, and each band is drawn while it is still
+// in the processor's cache. Only for operators that leave pixels a mask of 0 covers alone (the
+// last band reaches past the box). The mask is the drawing thread's, one for all images, made
+// again when a wider box needs it.
+constexpr int kBandRows = 32;
+
+cairo_surface_t* bandMask(int width) {
+    static cairo_surface_t* band = nullptr;
+    if (!band || cairo_image_surface_get_width(band) < width) {
+        if (band) cairo_surface_destroy(band);
+        band = cairo_image_surface_create(CAIRO_FORMAT_A8, width, kBandRows);
+    }
+    return cairo_surface_status(band) == CAIRO_STATUS_SUCCESS ? band : nullptr;
+}
+
+bool drawPoseInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t& pose, const PoseBox& b,
+                     long long colour, cairo_operator_t op, float alpha) {
+    NearestTurn plan;
+    if (colour < 0 || !isBounded(op) || !samplesByHand(image) ||
+        !planNearestTurn(pose, b.x0, b.y0, b.width(), b.height(), cairo_image_surface_get_width(image),
+                         cairo_image_surface_get_height(image), plan))
+        return false;
+    cairo_surface_t* band = bandMask(b.width());
+    if (!band) return false;
+    cairo_surface_t* plane = alphaPlane(image);
+    for (int row = 0; row < b.height(); row += kBandRows) {
+        cairo_surface_flush(band);
+        turnAlpha(plan, image, plane, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band),
+                  cairo_image_surface_get_width(band), row, row + kBandRows);
+        cairo_surface_mark_dirty(band);
+        ctx.eachLimit(Rect(float(b.x0), float(b.y0 + row), float(b.width()), float(std::min(kBandRows, b.height() - row))),
+                      [&] { drawPose(ctx, band, b.x0, b.y0 + row, colour, op, alpha); });
+    }
+    return true;
 }
 
 // Draws a turning image from its pose when it can (true); false leaves it to the caller.
@@ -426,24 +507,16 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
     if (order < 2) return false;
     const long long colour = singleColour(image);
     const cairo_matrix_t pose = standingPose(m, w / 2.0, h / 2.0, order);
+    cairo_surface_t* drawn = keptPose(image, pose, b, colour);
+    if (!drawn && !fitsPoseBudget(image, b, colour) && drawPoseInBands(ctx, image, pose, b, colour, op, alpha)) {
+        ctx.settle();
+        return true;
+    }
     cairo_surface_t* unkept = nullptr;
-    cairo_surface_t* drawn = poseSurface(image, pose, b, colour, unkept);
+    if (!drawn) drawn = makePose(image, pose, b, colour, unkept);
     if (!drawn) return false;
-    ctx.eachLimit(Rect(float(b.x0), float(b.y0), float(b.width()), float(b.height())), [&] {
-        cairo_t* cr = ctx.cairo();
-        cairo_identity_matrix(cr);
-        cairo_set_operator(cr, op);
-        if (colour >= 0) {
-            cairo_set_source_rgba(cr, double(colour >> 16 & 0xFF) / 255, double(colour >> 8 & 0xFF) / 255,
-                                  double(colour & 0xFF) / 255, alpha);
-            cairo_mask_surface(cr, drawn, b.x0, b.y0);
-        } else {
-            cairo_set_source_surface(cr, drawn, b.x0, b.y0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            if (alpha >= 1.0f) cairo_paint(cr);
-            else cairo_paint_with_alpha(cr, alpha);
-        }
-    });
+    ctx.eachLimit(Rect(float(b.x0), float(b.y0), float(b.width()), float(b.height())),
+                  [&] { drawPose(ctx, drawn, b.x0, b.y0, colour, op, alpha); });
     if (unkept) cairo_surface_destroy(unkept);
     ctx.settle();
     return true;

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -22,6 +23,7 @@ namespace {
 using Fixed = std::int32_t;  // 16.16, as pixman's
 constexpr Fixed kOne = 1 << 16;
 constexpr double kMaxCoordinate = 32767;  // cairo's bound on what it hands pixman
+constexpr int kPlaneSpare = 16;           // bytes an alpha plane's rows have past the image's
 
 // cairo's conversion of a double to 16.16: the magic-number addition rounds to nearest (ties to
 // even) and the low word of the sum is the result.
@@ -227,6 +229,58 @@ __attribute__((target("avx2"))) void sampleRunAvx2(const unsigned char* data, in
               Fixed(std::uint32_t(y) + std::uint32_t(done) * std::uint32_t(dy)), dx, dy);
 }
 
+// The same from the image's alpha plane, eight samples at a time by byte shuffles: where the
+// eight fall within 16 columns and two rows of the plane (a turn of less than about 60° at a
+// scale over a half, the rays' standing poses), the two rows' 16 bytes are loaded and each sample
+// picked out of one of them; elsewhere one at a time.
+__attribute__((target("avx2"))) void sampleRunShuffled(const unsigned char* plane, int stride, unsigned char* out,
+                                                        int k0, int k1, Fixed x, Fixed y, Fixed dx, Fixed dy) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dx)));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dy)));
+    const std::uint32_t ux = std::uint32_t(dx), uy = std::uint32_t(dy);
+    const __m256i stepX = _mm256_set1_epi32(Fixed(ux * 8u)), stepY = _mm256_set1_epi32(Fixed(uy * 8u));
+    // The low byte of each 32-bit lane, packed into the first four bytes of each 128-bit half.
+    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i high = _mm256_set1_epi32(0x80);  // a shuffle index that picks 0
+    int k = k0;
+    for (; k + 8 <= k1; k += 8) {
+        const Fixed xLast = Fixed(std::uint32_t(x) + 7u * ux), yLast = Fixed(std::uint32_t(y) + 7u * uy);
+        const int c0 = std::min(x >> 16, xLast >> 16), c1 = std::max(x >> 16, xLast >> 16);
+        const int r0 = std::min(y >> 16, yLast >> 16), r1 = std::max(y >> 16, yLast >> 16);
+        if (c1 - c0 <= 15 && r1 - r0 <= 1) {
+            const __m256i column = _mm256_sub_epi32(_mm256_srai_epi32(xs, 16), _mm256_set1_epi32(c0));
+            const __m256i second = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_srai_epi32(ys, 16), _mm256_set1_epi32(r0)), 7);
+            const __m256i from0 = _mm256_shuffle_epi8(_mm256_or_si256(column, second), lowBytes);
+            const __m256i from1 = _mm256_shuffle_epi8(_mm256_or_si256(column, _mm256_xor_si256(second, high)), lowBytes);
+            const __m128i pick0 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from0), _mm256_extracti128_si256(from0, 1));
+            const __m128i pick1 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from1), _mm256_extracti128_si256(from1, 1));
+            const unsigned char* at = plane + std::ptrdiff_t(r0) * stride + c0;
+            const __m128i row0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i row1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + stride));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k),
+                             _mm_or_si128(_mm_shuffle_epi8(row0, pick0), _mm_shuffle_epi8(row1, pick1)));
+        } else {
+            Fixed xx = x, yy = y;
+            for (int j = 0; j < 8; ++j) {
+                out[k + j] = plane[std::ptrdiff_t(yy >> 16) * stride + (xx >> 16)];
+                xx = Fixed(std::uint32_t(xx) + ux);
+                yy = Fixed(std::uint32_t(yy) + uy);
+            }
+        }
+        x = Fixed(std::uint32_t(x) + 8u * ux);
+        y = Fixed(std::uint32_t(y) + 8u * uy);
+        xs = _mm256_add_epi32(xs, stepX);
+        ys = _mm256_add_epi32(ys, stepY);
+    }
+    for (; k < k1; ++k) {
+        out[k] = plane[std::ptrdiff_t(y >> 16) * stride + (x >> 16)];
+        x = Fixed(std::uint32_t(x) + ux);
+        y = Fixed(std::uint32_t(y) + uy);
+    }
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
@@ -290,11 +344,42 @@ bool planNearestTurn(const cairo_matrix_t& matrix, int originX, int originY, int
     return true;
 }
 
-void turnAlpha(const NearestTurn& plan, cairo_surface_t* image, unsigned char* out, int outStride, int width, int row0,
-               int row1, bool plain) {
+bool alphaPlaneHelps() {
+#ifdef CORVALIS_GATHER
+    return kHasAvx2;
+#else
+    return false;
+#endif
+}
+
+cairo_surface_t* alphaPlaneOf(cairo_surface_t* image) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    cairo_surface_t* plane = cairo_image_surface_create(CAIRO_FORMAT_A8, w + kPlaneSpare, h + 1);
+    if (cairo_surface_status(plane) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(plane);
+        return nullptr;
+    }
+    cairo_surface_flush(image);
+    cairo_surface_flush(plane);
+    const int stride = cairo_image_surface_get_stride(image), planeStride = cairo_image_surface_get_stride(plane);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    unsigned char* to = cairo_image_surface_get_data(plane);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        unsigned char* o = to + std::ptrdiff_t(y) * planeStride;
+        for (int x = 0; x < w; ++x) o[x] = static_cast<unsigned char>(row[x] >> 24);
+    }
+    cairo_surface_mark_dirty(plane);
+    return plane;
+}
+
+void turnAlpha(const NearestTurn& plan, cairo_surface_t* image, cairo_surface_t* plane, unsigned char* out,
+               int outStride, int width, int row0, int row1, TurnSampling sampling) {
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
+    const unsigned char* planeData = plane ? cairo_image_surface_get_data(plane) : nullptr;
+    const int planeStride = plane ? cairo_image_surface_get_stride(plane) : 0;
     const Fixed dx = plan.t[0][0], dy = plan.t[1][0];
     const int n = plan.x1 - plan.x0;
     for (int y = row0; y < row1; ++y) {
@@ -320,14 +405,19 @@ void turnAlpha(const NearestTurn& plan, cairo_surface_t* image, unsigned char* o
         }
         std::memset(o, 0, std::size_t(k0));
         std::memset(o + k1, 0, std::size_t(n - k1));
-        const Fixed x = Fixed(vx - 1), yy = Fixed(vy - 1);
+        // The first sample inside, less pixman's smallest step.
+        const Fixed x = Fixed(vx - 1 + std::int64_t(k0) * dx), yy = Fixed(vy - 1 + std::int64_t(k0) * dy);
 #ifdef CORVALIS_GATHER
-        if (kHasAvx2 && !plain) {
-            sampleRunAvx2(data, stride, o, k0, k1, Fixed(x + std::int64_t(k0) * dx), Fixed(yy + std::int64_t(k0) * dy), dx, dy);
+        if (kHasAvx2 && planeData && sampling != TurnSampling::OneAtATime && sampling != TurnSampling::Gathered) {
+            sampleRunShuffled(planeData, planeStride, o, k0, k1, x, yy, dx, dy);
+            continue;
+        }
+        if (kHasAvx2 && sampling != TurnSampling::OneAtATime) {
+            sampleRunAvx2(data, stride, o, k0, k1, x, yy, dx, dy);
             continue;
         }
 #endif
-        sampleRun(data, stride, o, k0, k1, Fixed(x + std::int64_t(k0) * dx), Fixed(yy + std::int64_t(k0) * dy), dx, dy);
+        sampleRun(data, stride, o, k0, k1, x, yy, dx, dy);
     }
 }
 

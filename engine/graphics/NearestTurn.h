@@ -33,11 +33,23 @@ struct NearestTurn {
 bool planNearestTurn(const cairo_matrix_t& matrix, int originX, int originY, int width, int height, int imageWidth,
                      int imageHeight, NearestTurn& plan);
 
+// The alpha of `image` (ARGB32) alone, one byte a pixel, with zeros past each row (16 bytes) and
+// one row of them past the last: what turnAlpha reads fastest. An A8 surface; null on failure.
+cairo_surface_t* alphaPlaneOf(cairo_surface_t* image);
+// Whether turnAlpha reads an alpha plane faster than the image here (the processor shuffles
+// bytes eight at a time: AVX2); where it does not, a plane is not worth its memory.
+bool alphaPlaneHelps();
+
+// How turnAlpha takes its samples: the fastest way the processor has (eight at a time by byte
+// shuffles of the alpha plane when given one, or by AVX2's gather from the image), or for tests
+// one way alone. Every way takes the same samples.
+enum class TurnSampling : std::uint8_t { Fastest, Gathered, OneAtATime };
+
 // Rows [row0, row1) of that surface as one byte of alpha a pixel (A8), as the paint leaves them:
 // the alpha of `image` (ARGB32, flushed) at each painted pixel's sample, 0 where the sample falls
-// outside the image and outside the painted box. `out` is row row0's first byte. Eight samples
-// are taken at a time where the processor can gather them (AVX2), one at a time when `plain`.
-void turnAlpha(const NearestTurn& plan, cairo_surface_t* image, unsigned char* out, int outStride, int width,
-               int row0, int row1, bool plain = false);
+// outside the image and outside the painted box. `out` is row row0's first byte; `plane`, when
+// not null, is alphaPlaneOf(image) as its pixels are now.
+void turnAlpha(const NearestTurn& plan, cairo_surface_t* image, cairo_surface_t* plane, unsigned char* out,
+               int outStride, int width, int row0, int row1, TurnSampling sampling = TurnSampling::Fastest);
 
 }  // namespace engine

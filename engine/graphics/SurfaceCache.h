@@ -18,8 +18,9 @@ class SurfaceCache {
 public:
     // What a derived surface is; each kind has its own keys and its own byte budget.
     // Pose: a turning image's visible box at one turn (image drawing's poses). Stamp: a brush
-    // at one scale and one sub-pixel offset (image drawing's stamps).
-    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3, Pose = 4, Stamp = 5 };
+    // at one scale and one sub-pixel offset (image drawing's stamps). Alpha: the image's alpha
+    // alone, one byte a pixel (what turning one-colour images are sampled from).
+    enum class Kind : std::uint8_t { ScaledCopy = 1, SizedCopy = 2, BrightnessMask = 3, Pose = 4, Stamp = 5, Alpha = 6 };
     // A derived surface (null: known to have none) and two numbers the maker keeps with it.
     struct Entry {
         cairo_surface_t* surface = nullptr;
@@ -65,9 +66,17 @@ public:
     static constexpr std::size_t kBudgetBytes = std::size_t(8) << 20;
     static void setFrameBytes(std::size_t bytes);
     static std::size_t frameBytes();
-    // Poses: 25 frame-sized boxes for the rays, alpha only (0.4 MB each at 486 × 864, 0.56 MB at
-    // 648 × 864, 0.8 MB at 768 × 1024); four times that for an image of several colours.
+    // Poses: frame-sized boxes, alpha only for the rays (0.4 MB each at 486 × 864, 0.8 MB at
+    // 768 × 1024, 2.8 MB at 1440 × 1920; 25 distinct turns), four times that for an image of
+    // several colours. Past the budget a one-colour pose is made again each frame, band by band
+    // (about 1 ms at 1440 × 1920 where the processor has AVX2): on the desktop the budget keeps
+    // all 25 up to about a 648 × 864 window. The page draws on one thread of a slower processor
+    // and without those instructions, in a canvas of at most 2 megapixels: there all 25 are kept.
+#ifdef __EMSCRIPTEN__
     static constexpr std::size_t kPoseBudgetBytes = std::size_t(96) << 20;
+#else
+    static constexpr std::size_t kPoseBudgetBytes = std::size_t(12) << 20;
+#endif
     static std::size_t budgetOf(Kind kind) {
         return kind == Kind::Pose ? kPoseBudgetBytes : std::max(kBudgetBytes, 3 * frameBytes());
     }

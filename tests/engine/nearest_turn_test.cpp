@@ -1,7 +1,7 @@
 // A turned image's alpha sampled nearest by hand (NearestTurn) is byte for byte what cairo's
 // nearest paint of it into an A8 surface makes, over turns, scales, sub-pixel offsets, boxes that
-// cut the image and images of odd sizes; rows made alone, and samples taken one at a time rather
-// than eight, are the rows of the whole.
+// cut the image and images of odd sizes, whichever way the samples are taken (eight at a time
+// from the alpha plane or the image, or one at a time, rows in bands made alone).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,28 +113,30 @@ TEST(NearestTurn, SamplesEveryPixelWhereCairosNearestPaintSamplesIt) {
         cairo_surface_t* expected = cairoTurn(image, m, c.x0, c.y0, c.width, c.height);
         const int stride = cairo_image_surface_get_stride(expected);
         const unsigned char* want = cairo_image_surface_get_data(expected);
-        std::vector<unsigned char> got(std::size_t(stride) * c.height, 0xEE);
-        cairo_surface_flush(image);
-        turnAlpha(plan, image, got.data(), stride, c.width, 0, c.height);
-        int wrong = 0, firstX = -1, firstY = -1, painted = 0;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                const unsigned char a = want[y * stride + x], b = got[std::size_t(y) * stride + x];
-                painted += a != 0;
-                if (a != b && wrong++ == 0) firstX = x, firstY = y;
-            }
-        EXPECT_EQ(wrong, 0) << "first at (" << firstX << ", " << firstY << ")";
-        EXPECT_GT(painted, 0) << "the case paints something";
-        // Rows made alone, in bands of 7, one sample at a time, are the rows of the whole.
-        std::vector<unsigned char> banded(got.size(), 0xEE);
-        for (int r = 0; r < c.height; r += 7)
-            turnAlpha(plan, image, banded.data() + std::size_t(r) * stride, stride, c.width, r,
-                      std::min(c.height, r + 7), true);
-        for (int y = 0; y < c.height; ++y)
-            EXPECT_EQ(std::memcmp(banded.data() + std::size_t(y) * stride, got.data() + std::size_t(y) * stride,
-                                  std::size_t(c.width)),
-                      0)
-                << "row " << y;
+        cairo_surface_t* plane = engine::alphaPlaneOf(image);
+        // Every way of sampling: shuffled from the alpha plane, gathered from the image, one at
+        // a time; the last in bands of 7 rows made alone.
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(way == 0 ? "from the alpha plane" : way == 1 ? "gathered" : "one at a time, in bands");
+            std::vector<unsigned char> got(std::size_t(stride) * c.height, 0xEE);
+            if (way == 0) turnAlpha(plan, image, plane, got.data(), stride, c.width, 0, c.height);
+            if (way == 1)
+                turnAlpha(plan, image, nullptr, got.data(), stride, c.width, 0, c.height, engine::TurnSampling::Gathered);
+            if (way == 2)
+                for (int r = 0; r < c.height; r += 7)
+                    turnAlpha(plan, image, plane, got.data() + std::size_t(r) * stride, stride, c.width, r,
+                              std::min(c.height, r + 7), engine::TurnSampling::OneAtATime);
+            int wrong = 0, firstX = -1, firstY = -1, painted = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const unsigned char a = want[y * stride + x], b = got[std::size_t(y) * stride + x];
+                    painted += a != 0;
+                    if (a != b && wrong++ == 0) firstX = x, firstY = y;
+                }
+            EXPECT_EQ(wrong, 0) << "first at (" << firstX << ", " << firstY << ")";
+            EXPECT_GT(painted, 0) << "the case paints something";
+        }
+        cairo_surface_destroy(plane);
         cairo_surface_destroy(expected);
         cairo_surface_destroy(image);
     }

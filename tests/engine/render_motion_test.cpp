@@ -7,6 +7,8 @@
 #include "tests/support/RenderFixture.h"
 
 #include "engine/graphics/ImageDraw.h"
+#include "engine/graphics/SurfaceCache.h"
+#include "engine/graphics/Texture.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -94,6 +96,37 @@ TEST_F(MotionRender, ATurningImageInsideTheFrameIsDrawnFromItsPoseWhereItStands)
     EXPECT_LT(d.over16, 0.01);
     cairo_surface_destroy(window);
     cairo_surface_destroy(shot);
+}
+
+// Past the pose budget, a one-colour image's new turns are made and drawn band by band each
+// frame, not kept: the same pixels as the frame drawn from the pose kept for that turn.
+TEST_F(MotionRender, ATurnPastThePoseBudgetIsDrawnInBandsAsFromItsKeptPose) {
+    Sprite* rays = turning("rays.png");
+    cairo_surface_t* image = rays->getTexture()->surface();
+    const std::size_t pose = 768 * 1024;  // one frame of alpha
+    float angle = 10;
+    Renderer::instance().renderFrame(true);
+    // Distinct turns (the rays repeat every 30°) until the budget holds no more.
+    for (int i = 0; i < 40 && SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + pose <= SurfaceCache::kPoseBudgetBytes;
+         ++i) {
+        rays->setRotation(angle += 0.6f);
+        Renderer::instance().renderFrame(true);
+    }
+    const std::size_t kept = SurfaceCache::bytes(image, SurfaceCache::Kind::Pose);
+    ASSERT_GT(kept + pose, SurfaceCache::kPoseBudgetBytes) << "the budget is full";
+    rays->setRotation(angle + 0.3f);
+    cairo_surface_t* banded = copyOf(Renderer::instance().renderFrame(true));
+    EXPECT_EQ(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), kept) << "a turn past the budget is not kept";
+    // The same turn again, the poses let go: made whole and kept.
+    SurfaceCache::drop(image, SurfaceCache::Kind::Pose);
+    rays->setRotation(angle - 0.25f);
+    Renderer::instance().renderFrame(true);
+    rays->setRotation(angle + 0.3f);
+    cairo_surface_t* fromPose = copyOf(Renderer::instance().renderFrame(true));
+    EXPECT_GE(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), 2 * pose) << "drawn from a pose kept";
+    EXPECT_EQ(differenceOf(banded, fromPose).max, 0);
+    cairo_surface_destroy(banded);
+    cairo_surface_destroy(fromPose);
 }
 
 TEST_F(MotionRender, AnImageThatStoppedTurningIsFilteredAgain) {

@@ -3,6 +3,8 @@
 #include "tests/support/FrameDifference.h"
 #include "tests/support/GameTestSupport.h"
 
+#include <algorithm>
+
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -31,7 +33,7 @@ TEST_F(GameTest, TheTurningRaysInTheWindowStayCloseToTheFilteredShot) {
     cairo_surface_destroy(shot);
 }
 
-TEST_F(GameTest, TheRaysComeBackToPosesKeptOnceAndLookAsTheFilteredShotDoes) {
+TEST_F(GameTest, TheRaysKeepPosesWithinTheirBudgetAndLookAsTheFilteredShotDoes) {
     startGame();
     goToLevelSelection();
     h->setRenderEveryFrame(true);
@@ -44,19 +46,23 @@ TEST_F(GameTest, TheRaysComeBackToPosesKeptOnceAndLookAsTheFilteredShotDoes) {
     cairo_surface_t* image = rays->getTexture()->surface();
     const std::size_t kept = engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose);
     const std::size_t frameBytes = 768 * 1024;  // the rays are white: their poses keep alpha alone
-    EXPECT_GT(kept, 20 * frameBytes) << "a pose for each distinct turn";
-    EXPECT_LE(kept, 27 * frameBytes) << "no more poses than distinct turns";
+    const std::size_t fit = std::min<std::size_t>(25, engine::SurfaceCache::kPoseBudgetBytes / frameBytes);
+    EXPECT_GE(kept, (fit - 1) * frameBytes) << "a pose for each distinct turn, as far as the budget goes";
     EXPECT_LE(kept, engine::SurfaceCache::kPoseBudgetBytes);
-    // A frame drawn from a pose seen before, beside the filtered shot of the same moment.
-    h->stepFrames(1);
-    EXPECT_EQ(engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose), kept) << "a pose seen before";
-    cairo_surface_t* window = copyOf(engine::Renderer::instance().lastFrame());
-    cairo_surface_t* shot = copyOf(engine::Renderer::instance().renderFrame(false));
-    const frametest::Difference d = differenceOf(window, shot);
-    EXPECT_LE(d.max, 24);
-    EXPECT_LT(d.mean, 0.1);
-    cairo_surface_destroy(window);
-    cairo_surface_destroy(shot);
+    // Every turn again: the poses kept are drawn again, the others made again, none kept anew.
+    h->stepFrames(25);
+    EXPECT_EQ(engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose), kept);
+    for (int frame = 0; frame < 2; ++frame) {
+        h->stepFrames(1);
+        cairo_surface_t* window = copyOf(engine::Renderer::instance().lastFrame());
+        cairo_surface_t* shot = copyOf(engine::Renderer::instance().renderFrame(false));
+        const frametest::Difference d = differenceOf(window, shot);
+        EXPECT_GT(d.max, 0);
+        EXPECT_LE(d.max, 24);
+        EXPECT_LT(d.mean, 0.1);
+        cairo_surface_destroy(window);
+        cairo_surface_destroy(shot);
+    }
 }
 
 }  // namespace
