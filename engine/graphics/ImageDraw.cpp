@@ -196,7 +196,8 @@ bool drawInBands(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t&
 // (nearest, as any turning image in motion) into an image of its own, then composited at copy
 // speed; an image of one colour (the rays are white) keeps only its alpha and is drawn as that
 // colour through it, its pose sampled by hand (NearestTurn: cairo's pixels at a fraction of the
-// cost). An image's poses are kept with it up to SurfaceCache::kPoseBudgetBytes; past it, a
+// cost). An image's poses are kept with it up to SurfaceCache::kPoseBudgetBytes (and only where
+// a cycle of turns fits it); past it, a
 // one-colour image's new turns are made and drawn band by band, each frame, and another's are
 // drawn from a pose made and let go. A box of another size (a resized window) drops the poses of
 // the old one, and they all go when the image's pixels change.
@@ -424,9 +425,16 @@ std::size_t poseBytes(const PoseBox& b, long long colour) {
            std::size_t(b.height());
 }
 
-// Whether one more pose of this box fits the image's pose budget.
+// Whether one more pose of this box is kept: while the image's poses fit their budget, and, for
+// a one-colour image (whose poses not kept are made band by band), only for a box of which a
+// whole cycle of turns fits it (kTurnsKept: the rays' 25, 1.2° a frame over their 15°): fewer
+// than a cycle kept would hold megabytes for a few cheaper frames in 25.
+constexpr std::size_t kTurnsKept = 25;
+
 bool fitsPoseBudget(cairo_surface_t* image, const PoseBox& b, long long colour) {
-    return SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + poseBytes(b, colour) <= SurfaceCache::kPoseBudgetBytes;
+    const std::size_t pose = poseBytes(b, colour);
+    return (colour < 0 || pose * kTurnsKept <= SurfaceCache::kPoseBudgetBytes) &&
+           SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + pose <= SurfaceCache::kPoseBudgetBytes;
 }
 
 // A pose made now: kept while the image's poses fit their budget, otherwise handed back in

@@ -68,14 +68,15 @@ public:
     static std::size_t frameBytes();
     // Poses: frame-sized boxes, alpha only for the rays (0.4 MB each at 486 × 864, 0.8 MB at
     // 768 × 1024, 2.8 MB at 1440 × 1920; 25 distinct turns), four times that for an image of
-    // several colours. Past the budget a one-colour pose is made again each frame, band by band
-    // (about 1 ms at 1440 × 1920 where the processor has AVX2): on the desktop the budget keeps
-    // all 25 up to about a 648 × 864 window. The page draws on one thread of a slower processor
-    // and without those instructions, in a canvas of at most 2 megapixels: there all 25 are kept.
+    // several colours. Image drawing keeps an image's poses only for a box of which a whole cycle
+    // of turns fits (on the desktop, up to about a 648 × 864 window for the rays); past that, a
+    // one-colour pose is made again each frame, band by band (about 1 ms at 1440 × 1920 where the
+    // processor has AVX2). The page draws on one thread of a slower processor and without those
+    // instructions, in a canvas of at most 2 megapixels: there all 25 are kept.
 #ifdef __EMSCRIPTEN__
     static constexpr std::size_t kPoseBudgetBytes = std::size_t(96) << 20;
 #else
-    static constexpr std::size_t kPoseBudgetBytes = std::size_t(12) << 20;
+    static constexpr std::size_t kPoseBudgetBytes = std::size_t(16) << 20;
 #endif
     static std::size_t budgetOf(Kind kind) {
         return kind == Kind::Pose ? kPoseBudgetBytes : std::max(kBudgetBytes, 3 * frameBytes());

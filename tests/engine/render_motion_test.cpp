@@ -99,34 +99,48 @@ TEST_F(MotionRender, ATurningImageInsideTheFrameIsDrawnFromItsPoseWhereItStands)
 }
 
 // Past the pose budget, a one-colour image's new turns are made and drawn band by band each
-// frame, not kept: the same pixels as the frame drawn from the pose kept for that turn.
+// frame, not kept: the same pixels as the frame drawn from the pose kept for that turn. A window
+// of 640 × 1000 is about the largest whose rays keep a cycle of 25 poses (alpha alone); at
+// 768 × 1024 they keep none.
 TEST_F(MotionRender, ATurnPastThePoseBudgetIsDrawnInBandsAsFromItsKeptPose) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 640, 1000);
+    Renderer::instance().setWindowTarget(target);
     Sprite* rays = turning("rays.png");
     cairo_surface_t* image = rays->getTexture()->surface();
-    const std::size_t pose = 768 * 1024;  // one frame of alpha
-    float angle = 10;
+    const std::size_t pose = 640 * 1000;
+    ASSERT_LE(25 * pose, SurfaceCache::kPoseBudgetBytes);
+    float angle = 1;
+    rays->setRotation(angle);
     Renderer::instance().renderFrame(true);
-    // Distinct turns (the rays repeat every 30°) until the budget holds no more.
-    for (int i = 0; i < 40 && SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + pose <= SurfaceCache::kPoseBudgetBytes;
+    // Distinct turns (these rays repeat every 30°) until the budget holds no more.
+    for (int i = 0; i < 58 && SurfaceCache::bytes(image, SurfaceCache::Kind::Pose) + pose <= SurfaceCache::kPoseBudgetBytes;
          ++i) {
-        rays->setRotation(angle += 0.6f);
+        rays->setRotation(angle += 0.5f);
         Renderer::instance().renderFrame(true);
     }
     const std::size_t kept = SurfaceCache::bytes(image, SurfaceCache::Kind::Pose);
     ASSERT_GT(kept + pose, SurfaceCache::kPoseBudgetBytes) << "the budget is full";
-    rays->setRotation(angle + 0.3f);
+    rays->setRotation(angle + 0.25f);
     cairo_surface_t* banded = copyOf(Renderer::instance().renderFrame(true));
     EXPECT_EQ(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), kept) << "a turn past the budget is not kept";
     // The same turn again, the poses let go: made whole and kept.
     SurfaceCache::drop(image, SurfaceCache::Kind::Pose);
     rays->setRotation(angle - 0.25f);
     Renderer::instance().renderFrame(true);
-    rays->setRotation(angle + 0.3f);
+    rays->setRotation(angle + 0.25f);
     cairo_surface_t* fromPose = copyOf(Renderer::instance().renderFrame(true));
-    EXPECT_GE(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), 2 * pose) << "drawn from a pose kept";
+    EXPECT_EQ(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), 2 * pose) << "drawn from a pose kept";
     EXPECT_EQ(differenceOf(banded, fromPose).max, 0);
     cairo_surface_destroy(banded);
     cairo_surface_destroy(fromPose);
+
+    // At 768 × 1024: none kept, drawn band by band.
+    Renderer::instance().setWindowTarget(nullptr);
+    cairo_surface_destroy(target);
+    Renderer::instance().renderFrame(true);
+    rays->setRotation(angle + 1.1f);
+    Renderer::instance().renderFrame(true);
+    EXPECT_EQ(SurfaceCache::bytes(image, SurfaceCache::Kind::Pose), 0u);
 }
 
 TEST_F(MotionRender, AnImageThatStoppedTurningIsFilteredAgain) {

@@ -3,8 +3,6 @@
 #include "tests/support/FrameDifference.h"
 #include "tests/support/GameTestSupport.h"
 
-#include <algorithm>
-
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -33,7 +31,9 @@ TEST_F(GameTest, TheTurningRaysInTheWindowStayCloseToTheFilteredShot) {
     cairo_surface_destroy(shot);
 }
 
-TEST_F(GameTest, TheRaysKeepPosesWithinTheirBudgetAndLookAsTheFilteredShotDoes) {
+// At 768 × 1024 a cycle of the rays' 25 poses (0.8 MB each, alpha alone) would pass the pose
+// budget: none is kept, each frame's is made band by band, and it looks as the filtered shot does.
+TEST_F(GameTest, TheRaysKeepNoFrameSizedPosesAndLookAsTheFilteredShotDoes) {
     startGame();
     goToLevelSelection();
     h->setRenderEveryFrame(true);
@@ -44,20 +44,14 @@ TEST_F(GameTest, TheRaysKeepPosesWithinTheirBudgetAndLookAsTheFilteredShotDoes) 
     auto* rays = dynamic_cast<engine::Sprite*>(scene->getChildren()[0]->getChildByName("Rays_Sprite"));
     ASSERT_TRUE(rays);
     cairo_surface_t* image = rays->getTexture()->surface();
-    const std::size_t kept = engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose);
-    const std::size_t frameBytes = 768 * 1024;  // the rays are white: their poses keep alpha alone
-    const std::size_t fit = std::min<std::size_t>(25, engine::SurfaceCache::kPoseBudgetBytes / frameBytes);
-    EXPECT_GE(kept, (fit - 1) * frameBytes) << "a pose for each distinct turn, as far as the budget goes";
-    EXPECT_LE(kept, engine::SurfaceCache::kPoseBudgetBytes);
-    // Every turn again: the poses kept are drawn again, the others made again, none kept anew.
-    h->stepFrames(25);
-    EXPECT_EQ(engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose), kept);
+    ASSERT_GT(std::size_t(25) * 768 * 1024, engine::SurfaceCache::kPoseBudgetBytes);
+    EXPECT_EQ(engine::SurfaceCache::bytes(image, engine::SurfaceCache::Kind::Pose), 0u);
     for (int frame = 0; frame < 2; ++frame) {
         h->stepFrames(1);
         cairo_surface_t* window = copyOf(engine::Renderer::instance().lastFrame());
         cairo_surface_t* shot = copyOf(engine::Renderer::instance().renderFrame(false));
         const frametest::Difference d = differenceOf(window, shot);
-        EXPECT_GT(d.max, 0);
+        EXPECT_GT(d.max, 0) << "the rays turn, so the window samples them nearest";
         EXPECT_LE(d.max, 24);
         EXPECT_LT(d.mean, 0.1);
         cairo_surface_destroy(window);
