@@ -9,6 +9,12 @@
 // clipped to the screen: "screens"); the stretch of a 1080 × 1920 shot is timed apart, after the
 // frames (only shots pay it).
 //
+// The window has its size from the game's start and every frame on the way to a screen is drawn
+// into it (untimed), as a player meets the screen: its images were first drawn, decoded and
+// copied at the window's scale during the fade into it. CORVALIS_BENCH_SIZED_ON_ARRIVAL=1 sizes
+// the window only once the screen is reached, as this bench did at first: the first timed frames
+// then meet a new size and images never drawn before (what a resized window meets).
+//
 // Counters are in milliseconds: median and 99th percentile of the frames of one run.
 #include <benchmark/benchmark.h>
 
@@ -179,6 +185,30 @@ struct WindowPixels {
     int w, h;
 };
 
+// The window sized only once the screen is reached (CORVALIS_BENCH_SIZED_ON_ARRIVAL=1).
+bool sizedOnArrival() {
+    const char* v = std::getenv("CORVALIS_BENCH_SIZED_ON_ARRIVAL");
+    return v && *v && *v != '0';
+}
+
+// The window of a run: from the game's start (every frame drawn into it from then on), or made
+// by `arrive` once the screen is reached.
+struct RunWindow {
+    RunWindow(Harness& h, WindowSize size) : size(size), harness(h) {
+        if (!sizedOnArrival()) arrive();
+    }
+    WindowPixels& arrive() {
+        if (!pixels) {
+            pixels.emplace(size);
+            harness.setRenderEveryFrame(true);
+        }
+        return *pixels;
+    }
+    WindowSize size;
+    Harness& harness;
+    std::optional<WindowPixels> pixels;
+};
+
 // One window frame: the step with its draw into the window's pixels, then the ads over them (the
 // window's own work but for the hand-over to the X server); and the memcpy bounds.
 void measureFrame(Harness& h, WindowPixels& win, Samples& s) {
@@ -250,13 +280,13 @@ void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Harness> h = startGame();
+        RunWindow run(*h, size);
         if (!setUp(*h)) {
             state.SkipWithError(("the screen was not reached: " + screenRunning(*h) + " " +
                                  h->dump().at("globals").dump()).c_str());
             return;
         }
-        WindowPixels window(size);
-        h->setRenderEveryFrame(true);
+        WindowPixels& window = run.arrive();
         Samples s;
         state.ResumeTiming();
         for (int i = 0; i < frames; ++i) {
@@ -409,32 +439,25 @@ void BM_DressUpScrollAndBursts(benchmark::State& state) {
            [](Harness& h, int i) { scrollAndTap(h, i, 1); });
 }
 
-// The fades from the title to the loading screen and on to level selection: only frames drawn
-// while a fade runs count (not the step that builds the next screen), over as many runs as it
-// takes.
-void BM_Fade(benchmark::State& state) {
+// The frames drawn while a fade runs, but not the step that builds the next screen (that is
+// BM_SceneBuild's), over as many runs from the game's start as it takes: `go` drives the game
+// through its fades, calling the step it is given for every frame from the tap that starts them.
+void fadeFrames(benchmark::State& state, const std::function<bool(Harness&, const std::function<void()>&)>& go) {
     const WindowSize size = kWindows[state.range(0)];
     state.SetLabel(std::to_string(size.w) + "x" + std::to_string(size.h));
     for (auto _ : state) {
         Samples s;
         while (int(s.frame.size()) < kFrames) {
             std::unique_ptr<Harness> h = startGame();
-            h->advanceTo(1.5);
-            if (!tapOn(*h, "Play_Btn")) {
-                state.SkipWithError("no play button");
-                return;
-            }
-            WindowPixels window(size);
-            h->setRenderEveryFrame(true);
-            for (int i = 0; i < 600 && screenRunning(*h) != "Level_Screen"; ++i) {
+            RunWindow run(*h, size);
+            auto step = [&] {
+                WindowPixels& window = run.arrive();
                 Samples one;
                 const std::size_t mark = h->traceMark();
                 measureFrame(*h, window, one);
-                if (!Director::instance().isInTransition()) continue;
-                // The step that builds the next screen is BM_SceneBuild's.
-                bool built = false;
-                for (const Json& e : h->traceSince(mark, "scene")) built = built || e.value("phase", "") == "enter";
-                if (built) continue;
+                if (!Director::instance().isInTransition()) return;
+                for (const Json& e : h->traceSince(mark, "scene"))
+                    if (e.value("phase", "") == "enter") return;
                 s.frame.push_back(one.frame[0]);
                 s.cpu.push_back(one.cpu[0]);
                 s.limited += one.limited;
@@ -442,10 +465,30 @@ void BM_Fade(benchmark::State& state) {
                 s.covered.push_back(one.covered[0]);
                 s.coveredMemcpy.push_back(one.coveredMemcpy[0]);
                 s.undrawn += one.undrawn;
+            };
+            if (!go(*h, step)) {
+                state.SkipWithError(("the fades did not end where they should: " + screenRunning(*h)).c_str());
+                return;
             }
         }
         report(state, s);
     }
+}
+
+// The fades from the title to the loading screen and on to level selection.
+void BM_Fade(benchmark::State& state) {
+    fadeFrames(state, [](Harness& h, const std::function<void()>& step) {
+        h.advanceTo(1.5);
+        return tapOn(h, "Play_Btn") && testsupport::stepUntilRunning(h, "Level_Screen", 600, step);
+    });
+}
+
+// The fade from level selection into the spa, from the tap on its card (the spa's images first
+// shown in the window in its second half).
+void BM_FadeToSpa(benchmark::State& state) {
+    fadeFrames(state, [](Harness& h, const std::function<void()>& step) {
+        return toLevelSelection(h) && testsupport::toLevel(h, 1, "SpaView", 600, step);
+    });
 }
 
 // From nothing to the first frame drawn: the engine reset, the game's start-up (the title built,
@@ -490,6 +533,7 @@ BENCHMARK(BM_ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Title)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fade)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FadeToSpa)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSelection)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaAtRest)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaMidRub)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
