@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
 
 #include "engine/base/Log.h"
+#include "engine/graphics/PngPieces.h"
 #include "engine/graphics/PngWrite.h"
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/platform/FileUtils.h"
@@ -99,6 +101,24 @@ Texture::~Texture() {
     if (cairo_surface_t* s = surface_.load()) cairo_surface_destroy(s);
 }
 
+bool Texture::decodeAhead(std::size_t& budget) const {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (surface_.load(std::memory_order_acquire) || wholeOnly_ || png_.empty()) return true;
+    if (!pieces_) {
+        pieces_ = std::make_unique<PngPieces>(png_.data(), png_.size());
+        pixelDecodeCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    const std::size_t before = pieces_->pixelsOut();
+    const bool ok = pieces_->decode(budget);
+    budget -= std::min(budget, std::max<std::size_t>(1, pieces_->pixelsOut() - before));
+    if (!ok) {
+        pieces_.reset();
+        wholeOnly_ = true;
+        return true;
+    }
+    return pieces_->done();
+}
+
 cairo_surface_t* Texture::surface() const {
     if (cairo_surface_t* s = surface_.load(std::memory_order_acquire)) return s;
     return decode();
@@ -108,7 +128,10 @@ cairo_surface_t* Texture::decode() const {
     std::lock_guard<std::mutex> lock(decodeMutex_);
     if (cairo_surface_t* s = surface_.load(std::memory_order_acquire)) return s;
     const int w = int(size_.width), h = int(size_.height);
-    cairo_surface_t* s = decodePngData(png_.data(), png_.size());
+    cairo_surface_t* s = nullptr;
+    if (pieces_ && pieces_->decode(std::size_t(-1))) s = pieces_->take();  // the rest of what decodeAhead began
+    pieces_.reset();
+    if (!s) s = decodePngData(png_.data(), png_.size());
     if (s && (cairo_image_surface_get_width(s) != w || cairo_image_surface_get_height(s) != h)) {
         cairo_surface_destroy(s);
         s = nullptr;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 
 namespace engine {
 
+class PngPieces;
+
 class Texture : public RefCounted {
 public:
     // Takes ownership of the surface (an ARGB32 image surface, premultiplied alpha).
@@ -30,6 +33,12 @@ public:
     // deflate stream) become the placeholder's box and cross at the image's size, logged once
     // ("unreadable image: NAME"), and the image counts as a placeholder from then on.
     cairo_surface_t* surface() const;
+    // Decodes about `budget` more of the pixels ahead of their first need (a scene made ready
+    // under a fade's veil), a piece at a time, taking what it decoded off `budget`; surface()
+    // finishes what is left. True when nothing is left to decode ahead: the pixels are whole, or
+    // this image is one to decode at once (its kind, or its data, is not for pieces: surface()
+    // decodes and reports it as before).
+    bool decodeAhead(std::size_t& budget) const;
     // The pixels if they are decoded already, else null; never decodes.
     cairo_surface_t* decodedSurface() const { return surface_.load(std::memory_order_acquire); }
     // Takes over `surface` (same size and format) in place of the current one: a render
@@ -80,6 +89,8 @@ private:
     // Until the pixels are decoded: the file's bytes, and what drawing is to remember of them.
     mutable std::mutex decodeMutex_;
     mutable std::vector<unsigned char> png_;
+    mutable std::unique_ptr<PngPieces> pieces_;  // decodeAhead's, until surface() takes them up
+    mutable bool wholeOnly_ = false;              // not for pieces
     mutable DrawMemory pendingDrawing_;
 };
 

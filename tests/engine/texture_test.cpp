@@ -1,10 +1,14 @@
 // Images: the size cap that refuses a huge image from its header, before its pixels are decoded;
-// pixels decoded only when first drawn; damaged files refused at load as the decoder would.
+// pixels decoded only when first drawn; damaged files refused at load as the decoder would;
+// pixels decoded ahead a piece at a time as the decoder gives them at once.
 #include "tests/support/RenderFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <png.h>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -195,6 +199,137 @@ TEST_F(Textures, DamagedFilesAreRefusedAsTheDecoderWould) {
     EXPECT_EQ(refusedWhenDrawn, 0);
     EXPECT_GT(refusedAtLoad, int(good.size()));
     EXPECT_GE(read, 1);
+}
+
+// Pixels of `a` and `b` alike, byte for byte (both ARGB32 of one size); else where they differ.
+::testing::AssertionResult samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b))
+        return ::testing::AssertionFailure() << "sizes differ";
+    for (int y = 0; y < h; ++y) {
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < w; ++x)
+            if (ra[x] != rb[x])
+                return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << std::hex << ra[x] << " against " << rb[x];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// An image decoded ahead, `pieces` pixels at a time, until nothing is left to do ahead; then its
+// pixels as drawing gets them.
+cairo_surface_t* decodedInPieces(const RefPtr<Texture>& t, std::size_t pieces, int& calls) {
+    calls = 0;
+    for (bool left = true; left && calls < 100000; ++calls) {
+        std::size_t budget = pieces;
+        left = !t->decodeAhead(budget);
+    }
+    return t->surface();
+}
+
+// Every image of the game decoded ahead in small pieces comes out as the decoder gives it at
+// once, pixel for pixel, and takes several pieces; drawing then decodes nothing more.
+TEST_F(Textures, TheGamesImagesDecodedAheadInPiecesAreTheDecodersPixels) {
+    const std::string assets = CORVALIS_ASSET_DIR;
+    int images = 0, inSeveralPieces = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string path = entry.path().string(), name = entry.path().filename().string();
+        RefPtr<Texture> whole = Texture::loadPng(path, name);
+        RefPtr<Texture> ahead = Texture::loadPng(path, name);
+        ASSERT_TRUE(whole && ahead) << name;
+        int calls = 0;
+        cairo_surface_t* got = decodedInPieces(ahead, 4096, calls);
+        const std::uint64_t decodes = Texture::pixelDecodes();
+        ASSERT_TRUE(samePixels(got, whole->surface())) << name;
+        EXPECT_EQ(Texture::pixelDecodes(), decodes + 1) << name << ": only the whole one decoded after";
+        EXPECT_FALSE(ahead->isPlaceholder()) << name;
+        ++images;
+        inSeveralPieces += calls > 1;
+    }
+    EXPECT_GT(images, 100);
+    EXPECT_GT(inSeveralPieces, images / 2);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+// Kinds of PNG the game's art is not (grey, a palette, 16 bits, interlaced, a transparent
+// colour) are left to the decoder, which gives them as before; damaged pixel data found while
+// decoding ahead shows the placeholder once drawn, with one line, as without decoding ahead.
+TEST_F(Textures, OtherKindsAndDamagedDataAreLeftToTheDecoder) {
+    struct Kind {
+        const char* name;
+        int colour, depth, interlace;
+        bool transparentColour;
+    };
+    const Kind kinds[] = {{"grey.png", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, false},
+                          {"grey_alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, false},
+                          {"palette.png", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, false},
+                          {"deep.png", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false},
+                          {"interlaced.png", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, false},
+                          {"keyed.png", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, true},
+                          {"plain.png", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false}};
+    const int w = 120, h = 90;  // noise: each file well over one piece of data
+    for (const Kind& k : kinds) {
+        FILE* f = std::fopen((dir / k.name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, w, h, k.depth, k.colour, k.interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 100, 50}};
+        if (k.colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 4);
+        png_color_16 key{};
+        key.red = 10, key.green = 20, key.blue = 30;
+        if (k.transparentColour) png_set_tRNS(png, info, nullptr, 0, &key);
+        png_write_info(png, info);
+        const int channels = k.colour == PNG_COLOR_TYPE_GRAY || k.colour == PNG_COLOR_TYPE_PALETTE ? 1
+                             : k.colour == PNG_COLOR_TYPE_GRAY_ALPHA                                ? 2
+                             : k.colour == PNG_COLOR_TYPE_RGB                                       ? 3
+                                                                                                    : 4;
+        const int bytes = channels * k.depth / 8;
+        std::vector<png_byte> row(std::size_t(w * bytes));
+        const int passes = png_set_interlace_handling(png);
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < h; ++y) {
+                std::uint32_t noise = std::uint32_t(y) * 2654435761u + 1;
+                for (int i = 0; i < w * bytes; ++i) {
+                    noise = noise * 1664525u + 1013904223u;
+                    row[std::size_t(i)] = k.colour == PNG_COLOR_TYPE_PALETTE ? png_byte((noise >> 24) % 4) : png_byte(noise >> 24);
+                }
+                if (k.transparentColour && y == 3)
+                    for (int x = 0; x < 5; ++x) row[3 * x] = 10, row[3 * x + 1] = 20, row[3 * x + 2] = 30;
+                png_write_row(png, row.data());
+            }
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+
+        cairo_surface_t* expected = cairo_image_surface_create_from_png((dir / k.name).c_str());
+        ASSERT_EQ(cairo_surface_status(expected), CAIRO_STATUS_SUCCESS) << k.name;
+        RefPtr<Texture> ahead = Texture::loadPng((dir / k.name).string(), k.name);
+        int calls = 0;
+        cairo_surface_t* got = decodedInPieces(ahead, 64, calls);
+        const bool forPieces = std::string(k.name) == "plain.png";
+        EXPECT_EQ(calls > 1, forPieces) << k.name << ": " << calls << " calls";
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_TRUE(near(pixelAt(got, x, y), pixelAt(expected, x, y), 0)) << k.name << " at " << x << ", " << y;
+        cairo_surface_destroy(expected);
+    }
+
+    writeFile("short_data.png", forgedPng(80, 60));
+    RefPtr<Sprite> s = Sprite::create("short_data.png");
+    int calls = 0;
+    std::size_t budget = 64;
+    while (!s->getTexture()->decodeAhead(budget) && ++calls < 1000) budget = 64;
+    EXPECT_EQ(errorCount(), 0) << "nothing said before it is drawn";
+    scene->addChild(s);
+    s->setPosition(200, 200);
+    frame();
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), Size(80, 60));
+    EXPECT_EQ(errorsMentioning("unreadable image: short_data.png"), 1);
+    EXPECT_EQ(errorCount(), 1);
 }
 
 }  // namespace
