@@ -608,6 +608,21 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool m
 
 }  // namespace
 
+bool makeCopyAhead(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& m) {
+    if (!image) return false;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == w && source.size.height == h;
+    const bool unit = near(std::fabs(m.xx), 1) && near(std::fabs(m.yy), 1);
+    if (!whole || unit || !near(m.yx, 0) || !near(m.xy, 0) || double(w) * h < kMinCopiedArea) return false;
+    using Cache = SurfaceCache;
+    const double sx = std::fabs(m.xx), sy = std::fabs(m.yy);
+    const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
+    if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return false;
+    Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
+    int made = 0;
+    return scaledCopy(image, sx, sy, true, made) != nullptr && made > 0;
+}
+
 std::uint64_t imageStamp(cairo_surface_t* image) {
     if (!image) return 0;
     if (!cairo_surface_get_user_data(image, &kStampKey)) setStamp(image);

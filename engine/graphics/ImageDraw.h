@@ -41,6 +41,12 @@ void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& 
 // small image drawn many times at one scale in many places (the spa's eraser along a stroke).
 // Returns the surface box (pixels, y down) the draw may have changed; empty when none.
 Rect drawStamp(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
+// For an image not shown yet (a scene under a fade's veil): makes now the scaled copy its draw
+// under `matrix` (image pixels to surface pixels, as a recording context lists it) would make
+// once that scale was asked for twice, and takes the scale as asked, so that the image's first
+// draw in motion already comes from the copy. True when a copy was made; false when such a draw
+// is not from a copy (unit scale, turned, cut, small) or the copy is there already.
+bool makeCopyAhead(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& matrix);
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
 // call after changing pixels.
 void imageChanged(cairo_surface_t* image);

@@ -331,7 +331,28 @@ void Renderer::keepWindowFrame(bool limited, const std::vector<PixelBox>& boxes,
     else lastItems_.clear();
 }
 
+namespace {
+
+// The scene a fade hides under its veil while the outgoing one shows; null when none is hidden.
+Scene* hiddenNow() {
+    const Director::Fade fade = Director::instance().currentFade();
+    if (!fade.incoming || fade.duration <= 0 || fade.elapsed >= fade.duration / 2) return nullptr;
+    return fade.incoming;
+}
+
+}  // namespace
+
 cairo_surface_t* Renderer::renderFrame(bool inMotion) {
+    const bool toWindow = inMotion && windowTarget_;
+    cairo_surface_t* drawnOn = drawFrame(inMotion);
+    if (toWindow) {
+        Scene* hidden = hiddenNow();
+        ahead_.afterWindowFrame(hidden, hidden ? shownNow().scene : nullptr, windowTarget_);
+    }
+    return drawnOn;
+}
+
+cairo_surface_t* Renderer::drawFrame(bool inMotion) {
     const bool toWindow = inMotion && windowTarget_;
     if (!toWindow) fitFrameToVisibleSize();
     cairo_surface_t* target = toWindow ? windowTarget_ : frame_;
@@ -429,6 +450,7 @@ void Renderer::afterFrame() { SaveQueue::instance().writeAll(); }
 bool Renderer::wantsFrame() const { return !SaveQueue::instance().empty(); }
 
 void Renderer::reset() {
+    ahead_.reset();
     SaveQueue::instance().clear();
     if (frame_) cairo_surface_destroy(frame_);
     frame_ = nullptr;

@@ -19,6 +19,7 @@
 #include <cairo.h>
 
 #include "engine/graphics/DrawContext.h"
+#include "engine/render/SceneAhead.h"
 
 namespace engine {
 
@@ -83,8 +84,13 @@ public:
     // Drops the frame and any pending save: a fresh renderer for the next test or run.
     void reset();
 
+    // The scene a fade hides, made ready for the window (SceneAhead).
+    const SceneAhead& sceneAhead() const { return ahead_; }
+
 private:
     Renderer() = default;
+    // renderFrame's draw, before the hidden scene is made ready.
+    cairo_surface_t* drawFrame(bool inMotion);
     // Draws the current frame onto `target` (the frame or the window's), scaling design points
     // to its size; returns the surface drawn on, a fresh one if a failed draw spoilt `target`.
     // `limit`, if given, limits drawing (the clear included) to those boxes of pixels, box by
@@ -119,6 +125,7 @@ private:
     std::vector<unsigned char> tiles_;                        // damageOf's, kept for their memory
     std::vector<std::pair<std::uint64_t, std::size_t>> byKey_;
     Damage damage_;
+    SceneAhead ahead_;
 };
 
 }  // namespace engine
