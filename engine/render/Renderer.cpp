@@ -61,16 +61,17 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
 // At most this many boxes a frame: each thing drawn is clipped once per box it reaches.
 constexpr std::size_t kMaxBoxes = 16;
 
-// Boxes that overlap, touch or nearly fill their union become that union; then the pairs whose
-// union adds the fewest pixels, until there are at most kMaxBoxes.
+// Boxes that overlap (a pixel drawn in two boxes would be drawn twice over) or nearly fill their
+// union become that union; then the pairs whose union adds the fewest pixels, until there are at
+// most kMaxBoxes. Boxes that only touch stay apart: an L of a list's column and the banner's row
+// would become most of the frame.
 void mergeBoxes(std::vector<PixelBox>& boxes) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
             for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
                 const PixelBox u = unite(boxes[i], boxes[j]);
-                const PixelBox grownI{boxes[i].x0 - 1, boxes[i].y0 - 1, boxes[i].x1 + 1, boxes[i].y1 + 1};
-                if (overlap(grownI, boxes[j]) || u.area() <= boxes[i].area() + boxes[j].area() + 4 * kTile * kTile) {
+                if (overlap(boxes[i], boxes[j]) || u.area() <= boxes[i].area() + boxes[j].area() + 4 * kTile * kTile) {
                     boxes[i] = u;
                     boxes.erase(boxes.begin() + std::ptrdiff_t(j));
                     merged = true;

@@ -328,4 +328,32 @@ TEST_F(DamagePaths, BoxesAreMergedLimitedAndGivenUpPastHalfTheFrame) {
     EXPECT_TRUE(p.damage[3].whole) << "a change over the whole frame is drawn whole";
 }
 
+// Changes along the right edge and along the bottom meet at the corner: they are drawn again as
+// the column and the row they are, not as the whole frame their union would be.
+TEST_F(DamagePaths, AColumnAndARowThatMeetAtACornerStayTwoBoxes) {
+    std::vector<Sprite*> moving;
+    const Played p = expectSameFrames(
+        768, 1024,
+        [&] {
+            moving.clear();
+            for (int k = 0; k < 34; ++k) moving.push_back(add(Sprite::create("box.png")));
+            for (int k = 0; k < 25; ++k) moving.push_back(add(Sprite::create("box.png")));
+        },
+        [&](int i) {
+            const float shake = float(i % 2);
+            for (int k = 0; k < 34; ++k) moving[size_t(k)]->setPosition({752 + shake, float(15 + 30 * k)});
+            for (int k = 0; k < 25; ++k) moving[size_t(34 + k)]->setPosition({float(15 + 30 * k) + shake, 15});
+        },
+        4);
+    ASSERT_EQ(p.damage.size(), 4u);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(p.damage[size_t(i)].whole) << "frame " << i;
+        long long area = 0;
+        for (const PixelBox& b : p.damage[size_t(i)].boxes) area += b.area();
+        EXPECT_LT(area, 768 * 1024 / 4) << "frame " << i;
+        EXPECT_TRUE(covers(p.damage[size_t(i)].boxes, 752, 1024 - 500)) << "frame " << i;
+        EXPECT_TRUE(covers(p.damage[size_t(i)].boxes, 300, 1024 - 15)) << "frame " << i;
+    }
+}
+
 }  // namespace
