@@ -153,3 +153,26 @@ export function shotDifference(web, nat, {channel, block: size}) {
   const pixels = web.width * web.height;
   return {mean: sum / (pixels * 3), fraction: over / pixels, block};
 }
+
+// Self time by function over a sampled profile: the 20 costliest, in % of the time sampled.
+export function printProfile(name, p) {
+  const self = new Map();
+  const byId = new Map(p.nodes.map((n) => [n.id, n]));
+  const dt = new Map();
+  for (let i = 0; i < p.samples.length; ++i) {
+    const id = p.samples[i];
+    dt.set(id, (dt.get(id) || 0) + (p.timeDeltas[i + 1] ?? 0));
+  }
+  let total = 0;
+  for (const [id, t] of dt) {
+    const n = byId.get(id);
+    const key = n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+    self.set(key, (self.get(key) || 0) + t);
+    total += t;
+  }
+  const idle = self.get('(idle)') || 0;
+  console.log(`\n${name}: ${(total / 1000).toFixed(0)} ms sampled, ${(100 * (1 - idle / total)).toFixed(1)} % busy`);
+  for (const [k, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 20)) {
+    console.log(`  ${(100 * t / total).toFixed(1).padStart(5)} %  ${k}`);
+  }
+}

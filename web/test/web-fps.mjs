@@ -4,14 +4,28 @@
 // .frameCounts) over the time, and how busy the main thread was with them (the page's own timing
 // of each frame's steps and present, window.corvalis.frameCosts).
 //
-// node web/test/web-fps.mjs URL
-import {launch, openGame, sleep} from './page.mjs';
+// node web/test/web-fps.mjs URL [--device phone|tablet] [--profile]
+//
+// --device measures that device alone; --profile also samples the main thread on each screen
+// (the DevTools protocol's profiler) and prints where its time went, by function (build the page
+// with --profiling-funcs at link for the wasm's function names: docs/WEB.md).
+import {launch, openGame, printProfile, sleep} from './page.mjs';
 
-const [url] = process.argv.slice(2);
-const DEVICES = [
+const args = process.argv.slice(2);
+const option = (name) => { const i = args.indexOf(name); return i < 0 ? undefined : args.splice(i, 2)[1]; };
+const flag = (name) => { const i = args.indexOf(name); if (i >= 0) args.splice(i, 1); return i >= 0; };
+const profile = flag('--profile');
+const only = option('--device');
+const [url] = args;
+if (!url) {
+  console.error('usage: node web-fps.mjs URL [--device phone|tablet] [--profile]');
+  process.exit(2);
+}
+const ALL_DEVICES = [
   {name: 'phone', view: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true}, throttle: 4},
   {name: 'tablet', view: {width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true}, throttle: 1},
 ];
+const DEVICES = ALL_DEVICES.filter((d) => !only || d.name === only);
 for (const device of DEVICES) {
   const {browser, close} = await launch(device.view);
   try {
@@ -22,14 +36,27 @@ for (const device of DEVICES) {
         (e) => e.ev === 'scene' && e.name === name && e.phase === 'running' && e.t > after, `scene ${name}`, 120000);
     const measure = async (screen, busy) => {
       await g.value('window.corvalis.resetFrameCosts()');
+      if (profile) {
+        await g.cdp.send('Profiler.enable');
+        await g.cdp.send('Profiler.setSamplingInterval', {interval: 200});
+        await g.cdp.send('Profiler.start');
+      }
       const c0 = await g.value('window.corvalis.frameCounts()'), t0 = Date.now();
       await busy();
       const c1 = await g.value('window.corvalis.frameCounts()'), seconds = (Date.now() - t0) / 1000;
       const costs = await g.value('window.corvalis.frameCosts()');
-      let ms = 0;
-      for (const c of Object.values(costs)) ms += c.frames * (c.step.mean + c.present.mean);
+      let ms = 0, frames = 0, step = 0, present = 0;
+      for (const c of Object.values(costs)) {
+        ms += c.frames * (c.step.mean + c.present.mean);
+        frames += c.frames;
+        step += c.frames * c.step.mean;
+        present += c.frames * c.present.mean;
+      }
       console.log(`${device.name} (CPU / ${device.throttle}) ${screen}: ${((c1.loops - c0.loops) / seconds).toFixed(1)} frames a second, ` +
-                  `main thread ${(100 * ms / 1000 / seconds).toFixed(0)} % busy with them, memory ${(c1.memory / 1048576).toFixed(0)} MiB`);
+                  `main thread ${(100 * ms / 1000 / seconds).toFixed(0)} % busy with them (a frame: steps ` +
+                  `${(step / Math.max(1, frames)).toFixed(2)} ms, drawn and shown ${(present / Math.max(1, frames)).toFixed(2)} ms), ` +
+                  `memory ${(c1.memory / 1048576).toFixed(0)} MiB`);
+      if (profile) printProfile(`${device.name} ${screen}`, (await g.cdp.send('Profiler.stop')).profile);
     };
     await g.waitForGameTime(3);
     await measure('title', () => sleep(4000));

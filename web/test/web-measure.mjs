@@ -8,7 +8,7 @@
 // --profile also samples the page's JavaScript and WebAssembly on each screen (the DevTools
 // protocol's profiler) and prints where the main thread's time went, by function: build the page
 // with --profiling-funcs at link to see the wasm's function names.
-import {launch, openGame, sleep} from './page.mjs';
+import {launch, openGame, printProfile, sleep} from './page.mjs';
 
 const profile = process.argv.includes('--profile');
 const [url, loadsArg] = process.argv.slice(2).filter((a) => a !== '--profile');
@@ -18,29 +18,6 @@ if (!url) {
 }
 const loads = Number(loadsArg || 5);
 const VIEW = {width: 768, height: 1024};
-
-// Self time by function over a sampled profile: the 20 costliest, in % of the time sampled.
-function printProfile(name, p) {
-  const self = new Map();
-  const byId = new Map(p.nodes.map((n) => [n.id, n]));
-  const dt = new Map();
-  for (let i = 0; i < p.samples.length; ++i) {
-    const id = p.samples[i];
-    dt.set(id, (dt.get(id) || 0) + (p.timeDeltas[i + 1] ?? 0));
-  }
-  let total = 0;
-  for (const [id, t] of dt) {
-    const n = byId.get(id);
-    const key = n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
-    self.set(key, (self.get(key) || 0) + t);
-    total += t;
-  }
-  const idle = self.get('(idle)') || 0;
-  console.log(`\n${name}: ${(total / 1000).toFixed(0)} ms sampled, ${(100 * (1 - idle / total)).toFixed(1)} % busy`);
-  for (const [k, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 20)) {
-    console.log(`  ${(100 * t / total).toFixed(1).padStart(5)} %  ${k}`);
-  }
-}
 
 const {browser, close} = await launch(VIEW);
 try {
