@@ -1,7 +1,9 @@
 // Drawing cost of a frame: N sprites covering K full-screen equivalents, at the design size
 // (768 × 1024) and at a 1080 × 1920 frame, next to a plain memcpy of the same pixel bytes;
 // the same images under the banner's vertical squeeze and rotated; a frame like the busiest
-// screen; and the one stretch of the finished frame to the device frame.
+// screen; the one stretch of the finished frame to the device frame; and the bilinear copy of a
+// full-window image at a large window's scale, made whole and tile by tile, by hand and through
+// cairo.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -9,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/graphics/BilinearScale.h"
 #include "engine/graphics/DrawContext.h"
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -182,6 +186,33 @@ void BM_PresentTo1080x1920(benchmark::State& state) {
     Director::instance().reset();
 }
 BENCHMARK(BM_PresentTo1080x1920)->Unit(benchmark::kMillisecond);
+
+// The copy of a 768 × 1024 image at a window's scale, as image drawing makes it for a full-window
+// picture: arguments (copy: 0 648 × 864, 1 1080 × 1440, 2 1440 × 1920, 3 1440 × 1770, the last
+// under the banner's squeeze; made: 0 whole, 1 tile by tile; 1 by hand, 0 through cairo).
+void BM_ScaledCopy(benchmark::State& state) {
+    static const int sizes[][2] = {{648, 864}, {1080, 1440}, {1440, 1920}, {1440, 1770}};
+    const int cw = sizes[state.range(0)][0], ch = sizes[state.range(0)][1];
+    const bool tiled = state.range(1) != 0;
+    bilinear::setUse(state.range(2) != 0 ? bilinear::Use::Always : bilinear::Use::Never);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, cw / 768.0, ch / 1024.0);
+    // Sixteen images in turn (48 MB), so that the image is not in the cache as it would not be
+    // in the game.
+    std::vector<RefPtr<Texture>> arts;
+    for (int i = 0; i < 16; ++i) arts.push_back(artwork(768, 1024, i % 3));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        cairo_surface_t* image = arts[next++ % arts.size()]->surface();
+        cairo_surface_t* copy = tiled ? SurfaceCache::tiledCopy(image, cw, ch, m)
+                                      : SurfaceCache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, m);
+        benchmark::DoNotOptimize(copy);
+        cairo_surface_destroy(copy);
+    }
+    bilinear::setUse(bilinear::Use::Never);
+    state.counters["Mpx"] = double(cw) * ch / 1e6;
+}
+BENCHMARK(BM_ScaledCopy)->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

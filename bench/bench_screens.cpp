@@ -16,6 +16,9 @@
 // then meet a new size and images never drawn before (what a resized window meets).
 //
 // Counters are in milliseconds: median and 99th percentile of the frames of one run.
+//
+// BENCH_SCALED_COPIES=hand makes the scaled copies by hand where that measured faster alone
+// (engine/graphics/BilinearScale.h), =always all it can; unset, through cairo, as the game does.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/BilinearScale.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/FrameImage.h"
 #include "tests/support/Harness.h"
@@ -277,6 +281,10 @@ void screen(benchmark::State& state, const std::function<bool(Harness&)>& setUp,
             const std::function<std::string(Harness&)>& check = nullptr) {
     const WindowSize size = kWindows[state.range(0)];
     state.SetLabel(std::to_string(size.w) + "x" + std::to_string(size.h));
+    if (const char* copies = std::getenv("BENCH_SCALED_COPIES"))
+        bilinear::setUse(std::strcmp(copies, "hand") == 0     ? bilinear::Use::WhereFaster
+                         : std::strcmp(copies, "always") == 0 ? bilinear::Use::Always
+                                                              : bilinear::Use::Never);
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<Harness> h = startGame();

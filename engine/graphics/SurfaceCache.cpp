@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/graphics/BilinearScale.h"
+
 namespace engine {
 
 namespace {
@@ -158,17 +160,28 @@ bool paintFiltered(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& im
 
 namespace {
 
-// Paints the tiles of `copy` that meet [x0, x1) × [y0, y1) through `cr` (on `copy`), each alone.
+// Paints the tiles of `copy` that meet [x0, x1) × [y0, y1) through `cr` (on `copy`), each alone:
+// by hand where the scaler takes the case, through cairo where it does not.
 bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0,
                 int y0, int x1, int y1) {
     constexpr int t = SurfaceCache::kTile;
     const int w = cairo_image_surface_get_width(copy), h = cairo_image_surface_get_height(copy);
     x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
+    const bool byHand = bilinear::byHand(image, cairo_image_surface_get_format(copy), imageToCopy);
+    if (byHand) {
+        cairo_surface_flush(image);
+        cairo_surface_flush(copy);
+    }
     bool ok = true;
     for (int ty = y0 / t * t; ty < y1; ty += t)
         for (int tx = x0 / t * t; tx < x1; tx += t) {
+            const int tw = std::min(t, w - tx), th = std::min(t, h - ty);
+            if (byHand && bilinear::paintBox(image, copy, imageToCopy, tx, ty, tx + tw, ty + th)) {
+                cairo_surface_mark_dirty_rectangle(copy, tx, ty, tw, th);
+                continue;
+            }
             cairo_save(cr);
-            cairo_rectangle(cr, tx, ty, std::min(t, w - tx), std::min(t, h - ty));
+            cairo_rectangle(cr, tx, ty, tw, th);
             cairo_clip(cr);
             ok = paintFiltered(cr, image, imageToCopy) && ok;
             cairo_restore(cr);
@@ -199,6 +212,14 @@ bool SurfaceCache::refilter(cairo_surface_t* image, cairo_surface_t* copy, const
 cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
                                            const cairo_matrix_t& imageToCopy) {
     cairo_surface_t* made = cairo_image_surface_create(format, width, height);
+    if (bilinear::byHand(image, format, imageToCopy) &&
+        cairo_surface_status(made) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(image);
+        if (bilinear::paintBox(image, made, imageToCopy, 0, 0, width, height)) {
+            cairo_surface_mark_dirty(made);
+            return made;
+        }
+    }
     cairo_t* cr = cairo_create(made);
     const bool ok = paintFiltered(cr, image, imageToCopy);
     cairo_destroy(cr);
