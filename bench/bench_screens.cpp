@@ -40,6 +40,7 @@
 #include "engine/graphics/BilinearScale.h"
 #include "engine/render/Renderer.h"
 #include "engine/runner/FrameImage.h"
+#include "engine/runner/Process.h"
 #include "tests/support/Harness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -66,6 +67,10 @@ struct WindowSize {
     int w, h;
 };
 constexpr WindowSize kWindows[] = {{486, 864}, {648, 864}, {1080, 1440}, {1440, 1920}};
+
+// The heap as the program sets it up (large buffers given back when freed), so that a frame that
+// makes a large surface pays here what it pays in the program.
+const bool heapAsInTheProgram = (returnLargeBuffersWhenFreed(), true);
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -31,6 +34,16 @@ void prepareProcess() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     installStopSignals();
+    returnLargeBuffersWhenFreed();
+}
+
+void returnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+    // A fixed threshold also stops glibc raising it (and its trim threshold) as buffers are freed.
+    // A megabyte: below every frame-sized surface; the many small buffers of a frame stay in the heap.
+    constexpr int kLargeBytes = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBytes);
+#endif
 }
 
 bool standardOutputWasClosed() { return g_stdoutClosed; }
