@@ -124,6 +124,20 @@ void SurfaceCache::drop(cairo_surface_t* image, Kind kind, std::uint64_t key) {
     if (Derived* d = derivedOf(image, false)) d->drop(slot(kind, key));
 }
 
+void SurfaceCache::dropSurfaces(cairo_surface_t* image) {
+    Derived* d = derivedOf(image, false);
+    if (!d) return;
+    for (auto it = d->entries.begin(); it != d->entries.end();) {
+        if (!it->second.surface) {
+            ++it;
+            continue;
+        }
+        cairo_surface_destroy(it->second.surface);
+        it = d->entries.erase(it);
+    }
+    d->bytes.clear();
+}
+
 void SurfaceCache::forget(cairo_surface_t* image) {
     if (derivedOf(image, false)) cairo_surface_set_user_data(image, &kDerivedKey, nullptr, nullptr);
 }

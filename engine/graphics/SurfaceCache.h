@@ -39,6 +39,10 @@ public:
     // Drops the surfaces of one kind kept for `image`, or the one entry under (kind, key).
     static void drop(cairo_surface_t* image, Kind kind);
     static void drop(cairo_surface_t* image, Kind kind, std::uint64_t key);
+    // Drops every surface kept for `image`, of every kind, and keeps the numbers kept beside
+    // them (the scale last asked for): for an image that is not to be drawn for a while, whose
+    // surfaces are made again, the same, when it is drawn next.
+    static void dropSurfaces(cairo_surface_t* image);
     // Drops everything derived from `image`: call after changing its pixels.
     static void forget(cairo_surface_t* image);
     // Drops everything derived from `image` but the entries of `kind` under `keys`.

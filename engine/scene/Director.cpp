@@ -1,14 +1,19 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <unordered_set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/base/Trace.h"
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/RenderingView.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 
@@ -112,6 +117,11 @@ void Director::step(float dt) {
     bool sceneGone = false;
     if (fadeIncoming_) {
         if (fade_.startFrame < frame_) fade_.elapsed += dt;
+        // The renderer shows the outgoing scene while less than half the fade has passed.
+        if (!fade_.outgoingHidden && fade_.elapsed >= fade_.duration / 2) {
+            fade_.outgoingHidden = true;
+            dropOutgoingDrawing();
+        }
         if (fade_.elapsed + 1e-6 >= fade_.duration) {
             finishFade();
             sceneGone = true;
@@ -157,6 +167,30 @@ void Director::finishFade() {
     if (old) old->onExit();
     Trace::instance().emit("scene", {{"name", running_->traceName()}, {"phase", "running"}});
     EventDispatcher::instance().setEnabled(true);
+}
+
+namespace {
+
+// The image a node draws from, if it draws one.
+cairo_surface_t* decodedImageOf(Node* node) {
+    Texture* t = nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) t = sprite->getTexture();
+    else if (auto* emitter = dynamic_cast<ParticleEmitter*>(node)) t = emitter->getTexture();
+    return t ? t->decodedSurface() : nullptr;
+}
+
+}  // namespace
+
+void Director::dropOutgoingDrawing() {
+    if (!running_ || !fadeIncoming_) return;
+    std::unordered_set<cairo_surface_t*> incoming;
+    fadeIncoming_->forEachInDrawOrder([&](Node* n) {
+        if (cairo_surface_t* s = decodedImageOf(n)) incoming.insert(s);
+    });
+    running_->forEachInDrawOrder([&](Node* n) {
+        cairo_surface_t* s = decodedImageOf(n);
+        if (s && !incoming.count(s)) SurfaceCache::dropSurfaces(s);
+    });
 }
 
 void Director::forEachNodeInDrawOrder(const std::function<void(Node*)>& fn) const {

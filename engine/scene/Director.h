@@ -8,6 +8,9 @@
 // the second): it switches dispatch off when it starts and on when it ends; the incoming scene
 // enters when it starts and becomes the running scene when it ends; the outgoing one keeps
 // updating until then. A replacement asked for during a fade is applied when the fade ends.
+// From the fade's middle on the outgoing scene is no longer drawn: what drawing made of its own
+// images (scaled copies, poses) goes then, so that the two scenes' copies are never held at once
+// (the images themselves stay with their nodes until the scene exits).
 #pragma once
 
 #include <cstdint>
@@ -104,6 +107,9 @@ private:
     bool applyPending();  // true when a running scene was replaced at once
     void startFade(const RefPtr<Scene>& scene, float duration);
     void finishFade();
+    // Lets go of the surfaces drawing derived from the images the outgoing scene shows and the
+    // incoming one does not.
+    void dropOutgoingDrawing();
     void enter(Scene* scene);
 
     RefPtr<RenderingView> view_;
@@ -111,7 +117,12 @@ private:
     RefPtr<Scene> pending_;
     float pendingFade_ = 0;
     RefPtr<Scene> fadeIncoming_;
-    struct { Scene* incoming = nullptr; double elapsed = 0, duration = 0; std::uint64_t startFrame = 0; } fade_;
+    struct {
+        Scene* incoming = nullptr;
+        double elapsed = 0, duration = 0;
+        std::uint64_t startFrame = 0;
+        bool outgoingHidden = false;  // past the middle: only the incoming scene is drawn
+    } fade_;
     std::vector<QueuedInput> input_;
     TouchFilter touchFilter_;
     std::function<void()> renderHook_;

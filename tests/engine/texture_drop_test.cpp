@@ -4,6 +4,7 @@
 #include "tests/support/FrameDifference.h"
 #include "tests/support/RenderFixture.h"
 
+#include "engine/graphics/SurfaceCache.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -33,6 +34,18 @@ protected:
         return s;
     }
     static bool cached(const std::string& name) { return TextureCache::instance().contains(name); }
+    // A soft-edged 400 × 400 image, whose filtered draw differs from its copy's in the last level.
+    void writeSoftPng(const std::string& name, double red) {
+        writePng(name, 400, 400, [red](cairo_t* cr) {
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 400, 400);
+            cairo_pattern_add_color_stop_rgba(p, 0, red, 0.2, 0.3, 1);
+            cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.8, 0.4, 0.5);
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, 13.5, 7.5, 371, 380);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        });
+    }
     void TearDown() override {
         TextureCache::instance().setBudgetBytes(TextureCache::kDefaultBudgetBytes);
         RenderFixture::TearDown();
@@ -79,23 +92,20 @@ TEST_F(TextureDrop, AnImageStillHeldElsewhereStays) {
 
 namespace {
 
+// A squeezed sprite of `image` in `s`: drawn from a scaled copy from its second frame on.
+void addSqueezed(Scene* s, const std::string& image, Vec2 at) {
+    Sprite* sp = s->addChild(Sprite::create(image));
+    sp->setPosition(at);
+    sp->setScale(0.913f, 0.871f);
+}
+
 // A large image under a steady squeeze is drawn from a scaled copy from its second frame on; let
 // go with its scene and decoded again for a later one, it is drawn from a copy at once, as before.
 TEST_F(TextureDrop, AnImageDecodedAgainIsDrawnAsItWasBeforeItWent) {
-    writePng("soft.png", 400, 400, [](cairo_t* cr) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 400, 400);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.2, 0.3, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.8, 0.4, 0.5);
-        cairo_set_source(cr, p);
-        cairo_rectangle(cr, 13.5, 7.5, 371, 380);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    });
+    writeSoftPng("soft.png", 1);
     auto squeezed = [] {
         RefPtr<Scene> s = Scene::create();
-        Sprite* sp = s->addChild(Sprite::create("soft.png"));
-        sp->setPosition({383.3f, 500.7f});
-        sp->setScale(0.913f, 0.871f);
+        addSqueezed(s.get(), "soft.png", {383.3f, 500.7f});
         return s;
     };
     Director::instance().replaceScene(squeezed());
@@ -111,6 +121,52 @@ TEST_F(TextureDrop, AnImageDecodedAgainIsDrawnAsItWasBeforeItWent) {
     Director::instance().step(1.0f / 60);
     cairo_surface_t* again = frametest::copyOf(Renderer::instance().renderFrame());
     EXPECT_EQ(frametest::differenceOf(seen, again).max, 0);
+    cairo_surface_destroy(seen);
+    cairo_surface_destroy(again);
+}
+
+// From a fade's middle on only the incoming scene is drawn: the scaled copies of the images the
+// outgoing scene alone shows go then (an image the incoming scene shows too keeps its copy), and
+// the outgoing scene shown again later is drawn as it was, from a copy made again at once.
+TEST_F(TextureDrop, PastAFadesMiddleTheOutgoingScenesOwnCopiesGoAndItIsDrawnAsBeforeWhenShownAgain) {
+    writeSoftPng("own.png", 1);
+    writeSoftPng("shared.png", 0.4);
+    RefPtr<Scene> first = Scene::create();
+    addSqueezed(first.get(), "own.png", {250.3f, 300.7f});
+    addSqueezed(first.get(), "shared.png", {520.6f, 700.2f});
+    Director::instance().replaceScene(first);
+    scene.reset();
+    Director::instance().step(1.0f / 60);
+    Renderer::instance().renderFrame();
+    Director::instance().step(1.0f / 60);
+    cairo_surface_t* seen = frametest::copyOf(Renderer::instance().renderFrame());
+    cairo_surface_t* own = TextureCache::instance().get("own.png")->decodedSurface();
+    cairo_surface_t* shared = TextureCache::instance().get("shared.png")->decodedSurface();
+    ASSERT_GT(SurfaceCache::bytes(own, SurfaceCache::Kind::ScaledCopy), 0u) << "drawn from its copy";
+    ASSERT_GT(SurfaceCache::bytes(shared, SurfaceCache::Kind::ScaledCopy), 0u);
+
+    RefPtr<Scene> second = Scene::create();
+    addSqueezed(second.get(), "shared.png", {520.6f, 700.2f});
+    Director::instance().replaceSceneWithFade(second, 0.5f);
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            Director::instance().step(1.0f / 60);
+            Renderer::instance().renderFrame();
+        }
+    };
+    frames(14);  // 13 frames of the fade: 0.217 s of its 0.5
+    EXPECT_GT(SurfaceCache::bytes(own, SurfaceCache::Kind::ScaledCopy), 0u) << "the outgoing scene is still drawn";
+    for (int i = 0; i < 3; ++i) Director::instance().step(1.0f / 60);  // 0.267 s, not drawn yet
+    EXPECT_EQ(SurfaceCache::bytes(own), 0u) << "the outgoing scene is drawn no more";
+    EXPECT_GT(SurfaceCache::bytes(shared, SurfaceCache::Kind::ScaledCopy), 0u) << "the incoming scene shows it";
+    frames(20);
+    ASSERT_FALSE(Director::instance().isInTransition());
+
+    Director::instance().replaceScene(first);
+    Director::instance().step(1.0f / 60);
+    cairo_surface_t* again = frametest::copyOf(Renderer::instance().renderFrame());
+    EXPECT_EQ(frametest::differenceOf(seen, again).max, 0);
+    EXPECT_GT(SurfaceCache::bytes(own, SurfaceCache::Kind::ScaledCopy), 0u) << "its copy made again at once";
     cairo_surface_destroy(seen);
     cairo_surface_destroy(again);
 }
