@@ -37,8 +37,10 @@ pin=()
 [ -n "${CORE:-}" ] && pin=(taskset -c "$CORE")
 mkdir -p "$work/writable"
 start=$(date +%s.%N)
-"${pin[@]}" "$bin" --assets "$assets" --frame "$frame" --window-scale 1 --script "$script" --ads simulated \
-  --sound off --writable "$work/writable" --trace "$work/trace.jsonl" >"$work/out.log" 2>&1 &
+# The demo's shots and dumps land in the working folder: the run's own.
+bin=$(realpath "$bin") assets=$(realpath "$assets") script=$(realpath "$script")
+(cd "$work" && exec "${pin[@]}" "$bin" --assets "$assets" --frame "$frame" --window-scale 1 --script "$script" \
+  --ads simulated --sound off --writable "$work/writable" --trace "$work/trace.jsonl" >"$work/out.log" 2>&1) &
 pid=$!
 hwm=0
 while [ -r "/proc/$pid/status" ]; do
