@@ -229,6 +229,28 @@ __attribute__((target("avx2"))) void sampleRunAvx2(const unsigned char* data, in
               Fixed(std::uint32_t(y) + std::uint32_t(done) * std::uint32_t(dy)), dx, dy);
 }
 
+// Eight samples (columns and rows in 16.16 in `xs` and `ys`) picked out of the plane's 16
+// columns from c0 in rows r0 and r0 + 1, into out[0..8).
+__attribute__((target("avx2"), always_inline)) inline void pickEight(const unsigned char* plane, int stride,
+                                                                      unsigned char* out, __m256i xs, __m256i ys,
+                                                                      int c0, int r0) {
+    // The low byte of each 32-bit lane, packed into the first four bytes of each 128-bit half.
+    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i high = _mm256_set1_epi32(0x80);  // a shuffle index that picks 0
+    // Each sample's column from the first, and 0x80 for those in the second row.
+    const __m256i column = _mm256_sub_epi32(_mm256_srai_epi32(xs, 16), _mm256_set1_epi32(c0));
+    const __m256i second = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_srai_epi32(ys, 16), _mm256_set1_epi32(r0)), 7);
+    const __m256i from0 = _mm256_shuffle_epi8(_mm256_or_si256(column, second), lowBytes);
+    const __m256i from1 = _mm256_shuffle_epi8(_mm256_or_si256(column, _mm256_xor_si256(second, high)), lowBytes);
+    const __m128i pick0 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from0), _mm256_extracti128_si256(from0, 1));
+    const __m128i pick1 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from1), _mm256_extracti128_si256(from1, 1));
+    const unsigned char* at = plane + std::ptrdiff_t(r0) * stride + c0;
+    const __m128i row0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i row1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + stride));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_shuffle_epi8(row0, pick0), _mm_shuffle_epi8(row1, pick1)));
+}
+
 // The same from the image's alpha plane, eight samples at a time by byte shuffles: where the
 // eight fall within 16 columns and two rows of the plane (a turn of less than about 60° at a
 // scale over a half, the rays' standing poses), the two rows' 16 bytes are loaded and each sample
@@ -240,27 +262,25 @@ __attribute__((target("avx2"))) void sampleRunShuffled(const unsigned char* plan
     __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(y), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dy)));
     const std::uint32_t ux = std::uint32_t(dx), uy = std::uint32_t(dy);
     const __m256i stepX = _mm256_set1_epi32(Fixed(ux * 8u)), stepY = _mm256_set1_epi32(Fixed(uy * 8u));
-    // The low byte of each 32-bit lane, packed into the first four bytes of each 128-bit half.
-    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
-                                              -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i high = _mm256_set1_epi32(0x80);  // a shuffle index that picks 0
     int k = k0;
+    // Steps small enough that every eight fall within 16 columns and two rows (a turn of under
+    // about 60° at a scale over a half, the rays' standing turns): no test run by run.
+    if (dx >= 0 && std::int64_t(dx) * 7 < std::int64_t(14) << 16 && std::int64_t(dy < 0 ? -dy : dy) * 7 < kOne) {
+        const std::uint32_t firstRow = dy < 0 ? 7u * uy : 0u;  // the eight's upper row is its last one's
+        for (; k + 8 <= k1; k += 8) {
+            pickEight(plane, stride, out + k, xs, ys, x >> 16, Fixed(std::uint32_t(y) + firstRow) >> 16);
+            x = Fixed(std::uint32_t(x) + 8u * ux);
+            y = Fixed(std::uint32_t(y) + 8u * uy);
+            xs = _mm256_add_epi32(xs, stepX);
+            ys = _mm256_add_epi32(ys, stepY);
+        }
+    }
     for (; k + 8 <= k1; k += 8) {
         const Fixed xLast = Fixed(std::uint32_t(x) + 7u * ux), yLast = Fixed(std::uint32_t(y) + 7u * uy);
         const int c0 = std::min(x >> 16, xLast >> 16), c1 = std::max(x >> 16, xLast >> 16);
         const int r0 = std::min(y >> 16, yLast >> 16), r1 = std::max(y >> 16, yLast >> 16);
         if (c1 - c0 <= 15 && r1 - r0 <= 1) {
-            const __m256i column = _mm256_sub_epi32(_mm256_srai_epi32(xs, 16), _mm256_set1_epi32(c0));
-            const __m256i second = _mm256_slli_epi32(_mm256_sub_epi32(_mm256_srai_epi32(ys, 16), _mm256_set1_epi32(r0)), 7);
-            const __m256i from0 = _mm256_shuffle_epi8(_mm256_or_si256(column, second), lowBytes);
-            const __m256i from1 = _mm256_shuffle_epi8(_mm256_or_si256(column, _mm256_xor_si256(second, high)), lowBytes);
-            const __m128i pick0 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from0), _mm256_extracti128_si256(from0, 1));
-            const __m128i pick1 = _mm_unpacklo_epi32(_mm256_castsi256_si128(from1), _mm256_extracti128_si256(from1, 1));
-            const unsigned char* at = plane + std::ptrdiff_t(r0) * stride + c0;
-            const __m128i row0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i row1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + stride));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k),
-                             _mm_or_si128(_mm_shuffle_epi8(row0, pick0), _mm_shuffle_epi8(row1, pick1)));
+            pickEight(plane, stride, out + k, xs, ys, c0, r0);
         } else {
             Fixed xx = x, yy = y;
             for (int j = 0; j < 8; ++j) {

@@ -97,6 +97,9 @@ TEST(NearestTurn, SamplesEveryPixelWhereCairosNearestPaintSamplesIt) {
     cases.push_back({300, 200, 359.2, 1.1, 500.49, -30.2, 300, -100, 420, 260});
     cases.push_back({640, 480, 12.25, 0.75, 320.001, 240.999, 40, 40, 480, 400});
     cases.push_back({64, 64, 77.7, 0.05, 30, 30, 0, 0, 64, 64});  // all of it in a few pixels
+    // Shrunk to under a half, barely turned: eight samples spread over 15 or 16 image columns.
+    cases.push_back({1300, 1300, 0.5, 0.45, 300.3, 310.7, 0, 0, 600, 620});
+    cases.push_back({1300, 1300, 359.7, 0.47, 300.6, 310.2, 0, 0, 600, 620});
     cases.push_back({50, 50, 30, 1, 40000.3, 40000.6, 39950, 39950, 100, 100});  // far from the origin
 
     int planned = 0;
