@@ -19,6 +19,10 @@ export CORVALIS_NATIVE_BUILD=$native
 start=$(date +%s)
 site=$(scripts/build-web.sh | tail -n 1)
 say "page built in $(($(date +%s) - start)) s: $site"
+# The scaled copies the page makes by hand against its own cairo and pixman, byte for byte, in
+# WebAssembly under node (web/test/bilinear-check.cpp).
+cmake --build build/web --target bilinear-check >/dev/null
+node build/web/check/bilinear-check.js
 cmake --build --preset "$native" --target corvalis >/dev/null
 
 work=build/web-test

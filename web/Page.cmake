@@ -51,3 +51,13 @@ add_custom_command(
   COMMENT "The site: hashed names, data packs, manifest, service worker, brotli and gzip copies"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${_site_stamp})
+
+# The check that the scaled copies made by hand are this build's cairo's to the byte, run under
+# node (scripts/test-web.sh): not part of the site.
+add_executable(bilinear-check EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/web/test/bilinear-check.cpp)
+target_include_directories(bilinear-check PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(bilinear-check PRIVATE engine)
+set_target_properties(bilinear-check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/check SUFFIX .js)
+target_link_options(bilinear-check PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                    # one file: this emcc would fetch a wasm beside it, which node cannot by path
+                    -sSINGLE_FILE=1)

@@ -11,9 +11,10 @@
 // weigh as transparent.
 //
 // Alone, it takes about two thirds of the time of pixman's SSE2 loop where the copy is larger than
-// the image, and about two thirds of pixman's portable loop (what the browser build has) without
-// any vector unit. In the game it measured no better natively (docs/PERFORMANCE.md, "Large
-// windows"), so SurfaceCache leaves it off unless told (setUse).
+// the image, and about two thirds of pixman's portable loop without any vector unit. In the game
+// it measured no better natively (docs/PERFORMANCE.md, "Large windows"); in the browser build,
+// whose pixman has its SSE2 loops in WebAssembly SIMD, it is slower than pixman (docs/WEB.md,
+// "Scaled copies by hand in the page"). So SurfaceCache leaves it off unless told (setUse).
 #pragma once
 
 #include <cstdint>

@@ -1,142 +1,21 @@
-// Scaled copies made by hand are cairo's to the byte: the whole copy, a copy made tile by tile, and
-// tiles painted again after the image changed, at the window scales the game uses (0.84375,
-// 1.40625, 1.875 of the design width), up and down, odd sizes, one-pixel images and the partial
-// tiles at a copy's right and bottom edges.
+// Scaled copies made by hand are cairo's to the byte: every case of tests/support/BilinearCases.h
+// (the browser build checks the same cases against its own cairo: web/test/bilinear-check.cpp).
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
-#include <cstdint>
-#include <cstring>
-#include <random>
-#include <string>
-
-#include "engine/graphics/BilinearScale.h"
-#include "engine/graphics/SurfaceCache.h"
-
-using namespace engine;
+#include "tests/support/BilinearCases.h"
 
 namespace {
 
-// An ARGB32 image of premultiplied pixels, random but for a few rows and columns of extremes
-// (opaque white, transparent) that show a weight off by one.
-cairo_surface_t* noiseImage(int w, int h, unsigned seed) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_surface_flush(s);
-    std::mt19937 random(seed);
-    std::uint8_t* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool extreme = x % 7 == 3 || y % 5 == 1;
-            const std::uint32_t a = extreme ? ((x + y) % 2 ? 255 : 0) : random() % 256;
-            const std::uint32_t r = a ? random() % (a + 1) : 0, g = a ? random() % (a + 1) : 0,
-                                b = a ? random() % (a + 1) : 0;
-            const std::uint32_t p = extreme && a == 255 && x % 7 == 3 ? 0xFFFFFFFFu : a << 24 | r << 16 | g << 8 | b;
-            std::memcpy(data + y * stride + 4 * x, &p, 4);
-        }
-    cairo_surface_mark_dirty(s);
-    return s;
-}
-
-// The first differing pixel of two copies of one size, or "" when they are the same bytes.
-std::string firstDifference(cairo_surface_t* a, cairo_surface_t* b) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return "sizes differ";
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p, q;
-            std::memcpy(&p, cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + 4 * x, 4);
-            std::memcpy(&q, cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b) + 4 * x, 4);
-            if (p != q) {
-                char line[96];
-                std::snprintf(line, sizeof line, "at (%d, %d): by hand %08x, cairo %08x", x, y, p, q);
-                return line;
-            }
-        }
-    return "";
-}
-
-enum class Made { Whole, Tiled, Refiltered };
-
-struct Case {
-    int w, h, cw, ch;  // image and copy sizes: the copy's matrix is cw / w by ch / h
-    Made made;
-    int box[4];        // Refiltered: the copy box painted again after the image changed
-};
-
-class BilinearScaleMatchesCairo : public ::testing::TestWithParam<Case> {
+class BilinearScaleMatchesCairo : public ::testing::TestWithParam<bilinear_cases::Case> {
 protected:
-    void TearDown() override { bilinear::setUse(bilinear::Use::Never); }
-    // A copy of `image` made as `c` says, by hand or through cairo.
-    static cairo_surface_t* made(const Case& c, cairo_surface_t* image, bool byHand) {
-        bilinear::setUse(byHand ? bilinear::Use::Always : bilinear::Use::Never);
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, double(c.cw) / c.w, double(c.ch) / c.h);
-        cairo_surface_t* copy = c.made == Made::Whole
-                                    ? SurfaceCache::filteredCopy(image, CAIRO_FORMAT_ARGB32, c.cw, c.ch, m)
-                                    : SurfaceCache::tiledCopy(image, c.cw, c.ch, m);
-        if (c.made == Made::Refiltered && copy) {
-            // The image changes under the box (a stamp into a render target); the copy, made
-            // before, has its tiles there painted again.
-            cairo_surface_t* changed = noiseImage(c.w, c.h, 99);
-            cairo_t* cr = cairo_create(image);
-            cairo_set_source_surface(cr, changed, 0, 0);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(changed);
-            cairo_surface_flush(image);
-            EXPECT_TRUE(SurfaceCache::refilter(image, copy, m, c.box[0], c.box[1], c.box[2], c.box[3]));
-        }
-        return copy;
-    }
+    void TearDown() override { engine::bilinear::setUse(engine::bilinear::Use::Never); }
 };
 
-TEST_P(BilinearScaleMatchesCairo, ByteForByte) {
-    const Case& c = GetParam();
-    cairo_surface_t* image = noiseImage(c.w, c.h, unsigned(c.w * 31 + c.h));
-    cairo_surface_t* other = noiseImage(c.w, c.h, unsigned(c.w * 31 + c.h));
-    cairo_surface_t* byHand = made(c, image, true);
-    cairo_surface_t* byCairo = made(c, other, false);
-    ASSERT_NE(byHand, nullptr);
-    ASSERT_NE(byCairo, nullptr);
-    EXPECT_EQ(firstDifference(byHand, byCairo), "");
-    cairo_surface_destroy(byHand);
-    cairo_surface_destroy(byCairo);
-    cairo_surface_destroy(image);
-    cairo_surface_destroy(other);
-}
+TEST_P(BilinearScaleMatchesCairo, ByteForByte) { EXPECT_EQ(bilinear_cases::difference(GetParam()), ""); }
 
-constexpr Made W = Made::Whole, T = Made::Tiled, R = Made::Refiltered;
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, BilinearScaleMatchesCairo,
-    ::testing::Values(
-        // Full-window images at the window scales: 648 × 864, 1080 × 1440, 1440 × 1920.
-        Case{768, 1024, 648, 864, W, {}}, Case{768, 1024, 1080, 1440, W, {}}, Case{768, 1024, 1440, 1920, W, {}},
-        Case{768, 1024, 1080, 1440, T, {}}, Case{768, 1024, 648, 864, T, {}},
-        // Down and up by other factors, odd sizes, one axis left at its size.
-        Case{37, 53, 61, 29, W, {}}, Case{37, 53, 61, 29, T, {}}, Case{500, 300, 17, 11, W, {}},
-        Case{129, 130, 301, 131, T, {}}, Case{64, 64, 128, 128, W, {}}, Case{90, 90, 30, 30, W, {}},
-        Case{200, 33, 200, 71, W, {}}, Case{3, 2, 509, 263, T, {}},
-        // One-pixel images and copies.
-        Case{1, 1, 7, 5, W, {}}, Case{1, 1, 130, 66, T, {}}, Case{1, 40, 3, 75, W, {}}, Case{50, 1, 13, 1, W, {}},
-        Case{9, 9, 1, 1, W, {}},
-        // A last tile one pixel by one whose samples all fall on one image pixel (cairo fills it
-        // with that pixel), and a case cairo copies nearest (a determinant of one: not by hand).
-        Case{130, 130, 129, 129, T, {}}, Case{100, 100, 200, 50, W, {}},
-        // Tiles painted again: inside, across tile edges, at the right and bottom edges.
-        Case{300, 200, 421, 257, R, {70, 70, 90, 100}}, Case{300, 200, 421, 257, R, {400, 250, 421, 257}},
-        Case{300, 200, 421, 257, R, {0, 0, 1, 1}}, Case{768, 1024, 1440, 1920, R, {1300, 1800, 1440, 1920}},
-        Case{768, 1024, 648, 864, R, {-5, 100, 30, 900}}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        const Case& c = info.param;
-        const char* made = c.made == Made::Whole ? "whole" : c.made == Made::Tiled ? "tiled" : "refiltered";
-        return std::to_string(c.w) + "x" + std::to_string(c.h) + "_to_" + std::to_string(c.cw) + "x" +
-               std::to_string(c.ch) + "_" + made + "_" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, BilinearScaleMatchesCairo, ::testing::ValuesIn(bilinear_cases::cases()),
+                         [](const ::testing::TestParamInfo<bilinear_cases::Case>& info) {
+                             return bilinear_cases::name(info.param, info.index);
+                         });
 
 }  // namespace
