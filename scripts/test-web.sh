@@ -21,7 +21,12 @@ site=$(scripts/build-web.sh | tail -n 1)
 say "page built in $(($(date +%s) - start)) s: $site"
 # The scaled copies the page makes by hand against its own cairo and pixman, byte for byte, in
 # WebAssembly under node (web/test/bilinear-check.cpp).
-cmake --build build/web --target bilinear-check >/dev/null
+# (emcc's JavaScript tools load Debian's node modules, as in scripts/build-web.sh.)
+if ! NODE_PATH=${NODE_PATH:-/usr/share/nodejs} cmake --build build/web --target bilinear-check >"$root/build/web-check.log" 2>&1; then
+  tail -n 30 "$root/build/web-check.log" >&2
+  say "the scaled copies' check could not be built; the whole log is in build/web-check.log"
+  exit 1
+fi
 node build/web/check/bilinear-check.js
 cmake --build --preset "$native" --target corvalis >/dev/null
 
