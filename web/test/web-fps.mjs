@@ -63,8 +63,11 @@ for (const device of DEVICES) {
     await g.tap([371, 113]);
     const lv = await scene('Level_Screen'); await g.waitForGameTime(lv.t + 1.2);
     await measure('level selection', () => sleep(4000));
-    await g.tap([384, 512]);
-    const spa = await scene('SpaView'); await g.waitForGameTime(spa.t + 1.5);
+    // The fade into the spa: from the card's touch until the spa runs (the spa's full-window
+    // images' scaled copies made under it, one a frame).
+    let spa;
+    await measure('fade into the spa', async () => { await g.tap([384, 512]); spa = await scene('SpaView'); });
+    await g.waitForGameTime(spa.t + 1.5);
     await measure('spa, rubbing', async () => {
       await g.touch('touchStart', [[[218, 100], 1]]);
       for (let i = 0; i < 130; ++i) {
