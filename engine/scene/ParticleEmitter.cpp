@@ -231,6 +231,16 @@ ParticleEmitter::Placement ParticleEmitter::placement(const AffineTransform& t) 
     if (positionType_ == PositionType::Relative) {
         at.parentToDesign = t * getNodeToParentTransform().inverted();
         at.parentOrigin = at.parentToDesign.apply(position_);
+    } else if (positionType_ == PositionType::Free) {
+        // Free particles keep the world point they were emitted at, and a frame may be drawn in
+        // another space than the world's: the window's pixels (its scale over design points), a
+        // render target's image. The world goes there as the emitter does: `t` over the
+        // emitter's own node-to-world. Drawn in the world itself (shots, the design-size frame),
+        // up to the rounding of the two products, the points are taken as they are.
+        at.worldToDrawn = t * getNodeToWorldTransform().inverted();
+        const AffineTransform& m = at.worldToDrawn;
+        at.drawnIsWorld = std::fabs(m.a - 1) < 1e-5f && std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f &&
+                          std::fabs(m.d - 1) < 1e-5f && std::fabs(m.tx) < 1e-3f && std::fabs(m.ty) < 1e-3f;
     }
     return at;
 }
@@ -239,7 +249,7 @@ Vec2 ParticleEmitter::place(const Particle& p, const Placement& at) const {
     Vec2 pos = at.nodeToDesign.apply(p.pos);
     // Free and relative particles stay where the emitter (or its place in the parent) was when
     // they were emitted.
-    if (positionType_ == PositionType::Free) pos += p.start - at.origin;
+    if (positionType_ == PositionType::Free) pos += (at.drawnIsWorld ? p.start : at.worldToDrawn.apply(p.start)) - at.origin;
     else if (positionType_ == PositionType::Relative) pos += at.parentToDesign.apply(p.start) - at.parentOrigin;
     return pos;
 }

@@ -93,10 +93,14 @@ protected:
 
     void emit();
     float random11();  // uniform in [−1, 1]
-    // Maps particle positions to design points under the emitter's node-to-design transform.
+    // Maps particle positions into the space drawn in (design points, the window's pixels, a
+    // render target's image) under the emitter's node-to-drawn transform.
     struct Placement {
         AffineTransform nodeToDesign, parentToDesign;
         Vec2 origin, parentOrigin;
+        // Free: world (design) points to the space drawn in; identity when that is the world.
+        AffineTransform worldToDrawn;
+        bool drawnIsWorld = true;
     };
     Placement placement(const AffineTransform& nodeToDesign) const;
     Vec2 place(const Particle& p, const Placement& at) const;

@@ -104,6 +104,8 @@ PlayRun run(const Play& play, const WindowSize& size, bool damage, int keepAt = 
 // Both runs frame by frame; at the first frame that differs, where. Returns the run in part.
 // `minLimited`: frames drawn in part at the default size; at the large ones, a tenth of those
 // drawn (particles and pulsing buttons reach over more of a larger frame's tiles).
+// Bursts show where they are emitted, at the window's scale: frames in which they cover most of
+// the picture are drawn whole.
 PlayRun expectSameFrames(const std::string& what, const WindowSize& size, const Play& play, int minLimited) {
     PlayRun whole = run(play, size, false), damaged = run(play, size, true);
     const std::string at = what + " at " + std::to_string(size.w) + " x " + std::to_string(size.h);
@@ -154,7 +156,7 @@ TEST_P(WindowDamage, TitleFanAndFadesDrawnInPartAreTheFramesDrawnWhole) {
                           if (i == 90) testsupport::tapOn(h, "Play_Btn");
                       },
                       150, 80},
-                     60);
+                     50);
 }
 
 TEST_P(WindowDamage, MakeupListsScrollingWithBurstsAndTheFan) {
@@ -165,7 +167,7 @@ TEST_P(WindowDamage, MakeupListsScrollingWithBurstsAndTheFan) {
                           if (i == 130 || i == 200) testsupport::tapOn(h, "Setting_Btn");  // the fan out, and back
                       },
                       260, 150},
-                     150);
+                     140);
 }
 
 TEST_P(WindowDamage, DressUpListScrolling) {

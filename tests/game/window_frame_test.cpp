@@ -3,9 +3,14 @@
 // before. Shots keep the design-size frame and its stretch.
 #include "tests/support/FrameDifference.h"
 #include "tests/support/GameTestSupport.h"
+#include "tests/support/SpaTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ParticleEmitter.h"
 
 namespace gametest {
 namespace {
@@ -58,6 +63,49 @@ TEST_F(GameTest, TheWindowFrameDrawnAtTheWindowSizeLooksLikeTheStretchedFrame) {
     h->advance(1.5);
     expectClose("makeup", 486, 864);
     expectClose("makeup", 648, 864);
+}
+
+// The part x, y, w × h of a frame, as a frame of its own.
+cairo_surface_t* cut(cairo_surface_t* frame, int x, int y, int w, int h) {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_surface(cr, frame, -x, -y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out);
+    return out;
+}
+
+// Particles keep where they were emitted in design points, while the window draws design points
+// at its own scale: the steamer held on the face puffs its steam from the nozzle in the window's
+// frame as in the stretched design-size frame (a shot of the same moment), at the sizes of a
+// maximised window on a 1440-line and a 1920-line screen.
+TEST_F(SpaPlayTest, TheSteamerHeldPuffsWhereTheShotHasItInALargeWindowFrame) {
+    goToPage(4);
+    press("Panel_Steamer");
+    ASSERT_TRUE(v->isToolPicked);
+    moveFinger(finger + Vec2{30, 300});
+    h->advance(1.0);
+    const std::vector<Vec2> puffs = v->Steam_Particle->getParticlePositions();
+    ASSERT_GE(puffs.size(), 5u);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vec2 p : puffs) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    for (auto [w, hgt] : {std::pair{1080, 1440}, std::pair{1440, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        cairo_surface_t* window = drawnAtWindowSize(w, hgt);
+        cairo_surface_t* shot = stretched(w, hgt);
+        // Where the puffs are, in window pixels (y down), with room for their size.
+        const double k = w / 768.0;
+        const int bx = std::max(0, int(x0 * k) - 40), by = std::max(0, int((1024 - y1) * k) - 40);
+        const int bw = std::min(w - bx, int((x1 - x0) * k) + 80), bh = std::min(hgt - by, int((y1 - y0) * k) + 80);
+        cairo_surface_t* a = cut(window, bx, by, bw, bh);
+        cairo_surface_t* b = cut(shot, bx, by, bw, bh);
+        const frametest::Difference there = differenceOf(a, b), all = differenceOf(window, shot);
+        EXPECT_LT(there.over16, 0.02) << "the steam in the window's frame is not where the shot has it (box " << bx
+                                      << "," << by << " " << bw << "x" << bh << "; mean " << there.mean << ")";
+        EXPECT_LT(all.over16, 0.012) << "mean " << all.mean;
+        for (cairo_surface_t* s : {a, b, window, shot}) cairo_surface_destroy(s);
+    }
 }
 
 TEST_F(GameTest, AShotKeepsItsFrameSizeWhileTheWindowDrawsAtItsOwn) {
