@@ -22,6 +22,8 @@ void timeCopies() {
     const Case copies[] = {{768, 1024, 1170, 1560, Made::Whole, {}}, {768, 1024, 1170, 1560, Made::Tiled, {}},
                            {768, 1024, 1224, 1632, Made::Whole, {}}, {768, 1024, 1224, 1632, Made::Tiled, {}},
                            {768, 1024, 648, 864, Made::Whole, {}},   {1170, 1560, 768, 1024, Made::Whole, {}},
+                           // Small images scaled up (particles, icons).
+                           {24, 24, 72, 72, Made::Whole, {}},       {64, 64, 100, 100, Made::Whole, {}},
                            // The rub: tiles of the face's copy painted again under the soap.
                            {768, 1024, 1170, 1560, Made::Refiltered, {400, 500, 700, 800}},
                            {768, 1024, 1170, 1560, Made::Refiltered, {500, 600, 560, 660}}};
