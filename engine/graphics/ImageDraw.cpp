@@ -37,6 +37,9 @@ constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 // The box of image pixels changed since the copy was last brought up to date: rows [x, y) and
 // columns [x, y) (imageChanged with a box).
 constexpr std::uint64_t kChangedRowsKey = 5, kChangedColumnsKey = 6;
+// A copy being made a part at a time (makeCopyAheadInPart) with its scale, and the rows of it
+// painted so far; not drawn from until it is whole.
+constexpr std::uint64_t kPartKey = 7, kPartRowsKey = 8;
 
 // Turning images: a rotated full-window image costs about 6 ms bilinear and 1.3 ms nearest (one
 // core). While it turns, the nearest sampling's half-pixel shifts change from frame to frame and
@@ -579,6 +582,57 @@ bool bringUpToDate(cairo_surface_t* image, cairo_surface_t* copy) {
     return false;
 }
 
+// The copy's size and matrix for `image` at (sx, sy); false when no copy is made at that size.
+bool copyGeometry(cairo_surface_t* image, double sx, double sy, int& cw, int& ch, cairo_matrix_t& scale) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
+    if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return false;
+    cairo_matrix_init_scale(&scale, double(cw) / w, double(ch) / h);
+    return true;
+}
+
+// The copy of `image` at (sx, sy) being made in parts, or null (none, or at another scale);
+// `rows` is set to the rows of it painted.
+cairo_surface_t* partCopy(cairo_surface_t* image, double sx, double sy, int& rows) {
+    using Cache = SurfaceCache;
+    const Cache::Entry* part = Cache::find(image, Cache::Kind::ScaledCopy, kPartKey);
+    if (!part || !part->surface || !sameScale(part->x, sx) || !sameScale(part->y, sy)) return nullptr;
+    const Cache::Entry* done = Cache::find(image, Cache::Kind::ScaledCopy, kPartRowsKey);
+    rows = done ? int(done->x) : 0;
+    return part->surface;
+}
+
+void dropPartCopy(cairo_surface_t* image) {
+    SurfaceCache::drop(image, SurfaceCache::Kind::ScaledCopy, kPartKey);
+    SurfaceCache::drop(image, SurfaceCache::Kind::ScaledCopy, kPartRowsKey);
+}
+
+// Paints the rows [rows, until) of the part copy `part` (whole rows of tiles); once it is whole
+// it becomes the image's copy at (sx, sy), which is returned; null while rows are left, or when
+// painting fails (the part is then dropped).
+cairo_surface_t* paintPartCopy(cairo_surface_t* image, cairo_surface_t* part, double sx, double sy, int rows, int until) {
+    using Cache = SurfaceCache;
+    int cw, ch;
+    cairo_matrix_t scale;
+    if (!copyGeometry(image, sx, sy, cw, ch, scale)) return nullptr;
+    until = std::min(ch, until);
+    cairo_surface_flush(image);
+    if (!Cache::refilter(image, part, scale, 0, rows, cw, until)) {
+        dropPartCopy(image);
+        return nullptr;
+    }
+    if (until < ch) {
+        Cache::keep(image, Cache::Kind::ScaledCopy, kPartRowsKey, {nullptr, double(until), 0});
+        return nullptr;
+    }
+    cairo_surface_t* whole = cairo_surface_reference(part);
+    dropPartCopy(image);
+    // A copy made now holds every change so far (a change drops the part).
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
+    Cache::drop(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
+    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {whole, sx, sy});
+}
+
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
 // is made only when `mayMake`, which then counts it.
 cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
@@ -592,11 +646,12 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool m
     Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
     if ((!steady && !hadCopy) || !mayMake) return nullptr;
     ++made;
-    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    const int cw = int(std::lround(w * sx)), ch = int(std::lround(h * sy));
-    if (cw <= 0 || ch <= 0 || cw > 16384 || ch > 16384) return nullptr;
+    int rows = 0;
+    if (cairo_surface_t* part = partCopy(image, sx, sy, rows)) return paintPartCopy(image, part, sx, sy, rows, INT32_MAX);
+    dropPartCopy(image);  // at another scale
+    int cw, ch;
     cairo_matrix_t scale;
-    cairo_matrix_init_scale(&scale, double(cw) / w, double(ch) / h);
+    if (!copyGeometry(image, sx, sy, cw, ch, scale)) return nullptr;
     cairo_surface_t* scaled = changesInBoxes(image) ? Cache::tiledCopy(image, cw, ch, scale)
                                                     : Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
     if (!scaled) return nullptr;
@@ -608,7 +663,8 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool m
 
 }  // namespace
 
-bool makeCopyAhead(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& m) {
+bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& m, std::size_t& budget,
+                         bool atLeastOneRow) {
     if (!image) return false;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == w && source.size.height == h;
@@ -618,9 +674,41 @@ bool makeCopyAhead(cairo_surface_t* image, const Rect& source, const cairo_matri
     const double sx = std::fabs(m.xx), sy = std::fabs(m.yy);
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
     if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return false;
+    int cw, ch;
+    cairo_matrix_t scale;
+    if (!copyGeometry(image, sx, sy, cw, ch, scale)) return false;
     Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
-    int made = 0;
-    return scaledCopy(image, sx, sy, true, made) != nullptr && made > 0;
+    // Whole rows of tiles within the budget.
+    constexpr int t = SurfaceCache::kTile;
+    const std::size_t rowPixels = std::size_t(cw) * t;
+    const int tileRows = int(std::max<std::size_t>(atLeastOneRow ? 1 : 0, budget / rowPixels));
+    if (tileRows == 0) return true;
+    int rows = 0;
+    cairo_surface_t* part = partCopy(image, sx, sy, rows);
+    if (!part) {
+        dropPartCopy(image);
+        cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+        if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(made);
+            return false;
+        }
+        part = Cache::keep(image, Cache::Kind::ScaledCopy, kPartKey, {made, sx, sy});
+        if (!part) return false;
+        rows = 0;
+    }
+    const int until = std::min(ch, rows + tileRows * t);
+    budget -= std::min(budget, std::size_t(cw) * std::size_t(until - rows));
+    return paintPartCopy(image, part, sx, sy, rows, until) == nullptr && partCopy(image, sx, sy, rows) != nullptr;
+}
+
+void prepareTurningAhead(cairo_surface_t* image, int step) {
+    if (!image || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) return;
+    if (double(cairo_image_surface_get_width(image)) * cairo_image_surface_get_height(image) < kMinTurningArea) return;
+    if (step == 0) {
+        symmetryOrder(image);
+    } else if (symmetryOrder(image) >= 2 && singleColour(image) >= 0 && samplesByHand(image)) {
+        alphaPlane(image);
+    }
 }
 
 std::uint64_t imageStamp(cairo_surface_t* image) {

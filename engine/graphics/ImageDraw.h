@@ -2,6 +2,7 @@
 // rectangle. Sprites, labels, progress bars and buttons all draw through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,12 +42,24 @@ void drawImage(DrawContext& ctx, const ImageDraw& image, const AffineTransform& 
 // small image drawn many times at one scale in many places (the spa's eraser along a stroke).
 // Returns the surface box (pixels, y down) the draw may have changed; empty when none.
 Rect drawStamp(DrawContext& ctx, const ImageDraw& image, const AffineTransform& nodeToDesign);
-// For an image not shown yet (a scene under a fade's veil): makes now the scaled copy its draw
-// under `matrix` (image pixels to surface pixels, as a recording context lists it) would make
-// once that scale was asked for twice, and takes the scale as asked, so that the image's first
-// draw in motion already comes from the copy. True when a copy was made; false when such a draw
-// is not from a copy (unit scale, turned, cut, small) or the copy is there already.
-bool makeCopyAhead(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& matrix);
+// For an image not shown yet (a scene under a fade's veil): makes, a part at a time, the scaled
+// copy its draw under `matrix` (image pixels to surface pixels, as a recording context lists it)
+// would make once that scale was asked for twice, and takes the scale as asked, so that the
+// image's first draw in motion already comes from the copy. Up to `budget` of its pixels are
+// painted now (whole rows of SurfaceCache::kTile; none when not one fits, but for one when
+// `atLeastOneRow`), taken from `budget`. The part made is kept with the image but not drawn
+// from; once the last rows are painted it is the image's copy (its tiles each painted alone, as
+// SurfaceCache::tiledCopy makes them). A draw that finds it unfinished finishes it when it may
+// make a copy, and draws the image direct otherwise. True while rows are left to paint; false
+// once the copy is whole, or when such a draw is not from a copy (unit scale, turned, cut,
+// small) or the copy is there already.
+bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& matrix, std::size_t& budget,
+                         bool atLeastOneRow);
+// For an image that may turn once shown (a scene under a fade's veil): works out now what its
+// first turning draw would (its rotational symmetry at `step` 0; the colour it has, if one, and
+// the alpha plane its poses are sampled from at `step` 1), each kept with the image. Images
+// smaller than drawing ever turns by pose are left.
+void prepareTurningAhead(cairo_surface_t* image, int step);
 // Drops what drawing keeps derived from an image (its scaled copy) and gives it a new stamp:
 // call after changing pixels.
 void imageChanged(cairo_surface_t* image);

@@ -1,6 +1,7 @@
 #include "engine/graphics/SurfaceCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "engine/graphics/BilinearScale.h"
@@ -72,10 +73,12 @@ Derived* derivedOf(cairo_surface_t* image, bool make) {
 }
 
 std::size_t frameBytesNow = 0;
+std::atomic<std::uint64_t> painted{0};
 
 }  // namespace
 
 void SurfaceCache::setFrameBytes(std::size_t bytes) { frameBytesNow = bytes; }
+std::uint64_t SurfaceCache::pixelsPainted() { return painted.load(std::memory_order_relaxed); }
 std::size_t SurfaceCache::frameBytes() { return frameBytesNow; }
 
 const SurfaceCache::Entry* SurfaceCache::find(cairo_surface_t* image, Kind kind, std::uint64_t key) {
@@ -190,6 +193,7 @@ bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, cons
     for (int ty = y0 / t * t; ty < y1; ty += t)
         for (int tx = x0 / t * t; tx < x1; tx += t) {
             const int tw = std::min(t, w - tx), th = std::min(t, h - ty);
+            painted += std::uint64_t(tw) * std::uint64_t(th);
             if (byHand && bilinear::paintBox(image, copy, imageToCopy, tx, ty, tx + tw, ty + th)) {
                 cairo_surface_mark_dirty_rectangle(copy, tx, ty, tw, th);
                 continue;
@@ -226,6 +230,7 @@ bool SurfaceCache::refilter(cairo_surface_t* image, cairo_surface_t* copy, const
 cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
                                            const cairo_matrix_t& imageToCopy) {
     cairo_surface_t* made = cairo_image_surface_create(format, width, height);
+    painted += std::uint64_t(std::max(0, width)) * std::uint64_t(std::max(0, height));
     if (bilinear::byHand(image, format, imageToCopy) &&
         cairo_surface_status(made) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);

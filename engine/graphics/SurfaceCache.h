@@ -63,6 +63,9 @@ public:
     static bool refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
                          int x1, int y1);
     static constexpr int kTile = 64;
+    // Copy pixels painted by filteredCopy, tiledCopy and refilter since the program started
+    // (tests and benchmarks: what a frame spent on copies).
+    static std::uint64_t pixelsPainted();
 
     // Per image and kind: at least kBudgetBytes, and three frames' bytes (setFrameBytes) on a
     // large window, so that a copy of a full-window image at the window's scale is always kept

@@ -348,7 +348,7 @@ cairo_surface_t* Renderer::renderFrame(bool inMotion) {
     cairo_surface_t* drawnOn = drawFrame(inMotion);
     if (toWindow) {
         Scene* hidden = hiddenNow();
-        ahead_.afterWindowFrame(hidden, hidden ? shownNow().scene : nullptr, windowTarget_);
+        ahead_.afterWindowFrame(hidden, shownNow().scene, windowTarget_);
     }
     return drawnOn;
 }

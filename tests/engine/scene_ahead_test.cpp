@@ -4,6 +4,9 @@
 // copies nothing and shows it as it should be; without a window nothing is made ahead.
 #include "tests/support/RenderFixture.h"
 
+#include <cstdint>
+#include <string>
+
 #include "engine/graphics/SurfaceCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -92,6 +95,79 @@ TEST_F(SceneAheadTest, TheHiddenSceneIsDecodedAndCopiedAheadSoItsFirstWindowFram
     stepAndDraw();
     EXPECT_EQ(Texture::pixelDecodes(), decodes);
     EXPECT_TRUE(near(pixelAt(window, 900, 1200), {0, 153, 51, 255}, 3));  // pixelAt's y is up, as design points
+}
+
+// The window's pixels where they differ from the backdrop's copy at 1440 x 1920 made tile by
+// tile (what a copy made in parts is), as "x, y" of the first, or empty.
+std::string firstDifference(cairo_surface_t* window, cairo_surface_t* image) {
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, 1440.0 / 768, 1920.0 / 1024);
+    cairo_surface_t* copy = SurfaceCache::tiledCopy(image, 1440, 1920, scale);
+    cairo_surface_flush(window);
+    std::string at;
+    const unsigned char* w = cairo_image_surface_get_data(window);
+    const unsigned char* c = cairo_image_surface_get_data(copy);
+    for (int y = 0; y < 1920 && at.empty(); ++y)
+        for (int x = 0; x < 1440; ++x) {
+            const std::uint32_t pw = reinterpret_cast<const std::uint32_t*>(w + y * cairo_image_surface_get_stride(window))[x];
+            const std::uint32_t pc = reinterpret_cast<const std::uint32_t*>(c + y * cairo_image_surface_get_stride(copy))[x];
+            if ((pw & 0xFFFFFF) != (pc & 0xFFFFFF)) {
+                at = std::to_string(x) + ", " + std::to_string(y);
+                break;
+            }
+        }
+    cairo_surface_destroy(copy);
+    return at;
+}
+
+TEST_F(SceneAheadTest, AFullWindowCopyIsMadeInPartsWithinEachVeiledFramesWorkAndDrawnOnceWhole) {
+    // The scene shown draws no image of its own: every copy the veiled frames paint is made ahead.
+    scene->removeAllChildren();
+    window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1440, 1920);  // a copy of 2.76 M pixels
+    Renderer::instance().setWindowTarget(window);
+    stepAndDraw();
+    Director::instance().replaceSceneWithFade(next, 1.0f);
+    int hiddenFrames = 0, framesCopying = 0;
+    while (!nextShows() && hiddenFrames < 60) {
+        const std::uint64_t painted = SurfaceCache::pixelsPainted();
+        stepAndDraw();
+        ++hiddenFrames;
+        const std::uint64_t now = SurfaceCache::pixelsPainted() - painted;
+        EXPECT_LE(now, SceneAhead::kWorkPerFrame) << "veiled frame " << hiddenFrames;
+        framesCopying += now > 0;
+    }
+    ASSERT_TRUE(nextShows());
+    EXPECT_GE(framesCopying, 4) << "2.76 M pixels in parts of at most 768 K";
+    EXPECT_EQ(Renderer::instance().sceneAhead().copiesMade(), 1);
+    // The frames that show it paint no copy and decode nothing.
+    const std::uint64_t painted = SurfaceCache::pixelsPainted(), decodes = Texture::pixelDecodes();
+    for (int i = 0; i < 3; ++i) stepAndDraw();
+    EXPECT_EQ(SurfaceCache::pixelsPainted(), painted);
+    EXPECT_EQ(Texture::pixelDecodes(), decodes);
+    while (Director::instance().isInTransition()) stepAndDraw();
+    stepAndDraw();
+    EXPECT_EQ(firstDifference(window, backdrop->getTexture()->surface()), "") << "every row of the copy painted once";
+}
+
+TEST_F(SceneAheadTest, ACopyLeftUnfinishedWhenTheSceneShowsIsFinishedByItsDraw) {
+    window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1440, 1920);
+    Renderer::instance().setWindowTarget(window);
+    stepAndDraw();
+    Director::instance().replaceSceneWithFade(next, 0.15f);  // too short a veil for the whole copy
+    int hiddenFrames = 0;
+    bool begun = false;
+    while (!nextShows() && hiddenFrames < 60) {
+        stepAndDraw();
+        ++hiddenFrames;
+        if (cairo_surface_t* image = backdrop->getTexture()->decodedSurface())
+            begun = SurfaceCache::bytes(image, SurfaceCache::Kind::ScaledCopy) > 0;
+    }
+    ASSERT_TRUE(nextShows());
+    ASSERT_TRUE(begun) << "the copy begun under the veil";
+    ASSERT_EQ(Renderer::instance().sceneAhead().copiesMade(), 0) << "and not finished there";
+    while (Director::instance().isInTransition()) stepAndDraw();
+    stepAndDraw();
+    EXPECT_EQ(firstDifference(window, backdrop->getTexture()->surface()), "");
 }
 
 TEST_F(SceneAheadTest, WithoutAWindowNothingIsMadeAhead) {
