@@ -34,6 +34,12 @@ constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to
 // Cache keys: the copy with its scale, the scale last asked for, and the linear part of the
 // last draw (a pose, not a surface: kept with the image so that it goes with it).
 constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
+// The scale last asked for by a still frame (a shot, a save, a render target): kept apart from
+// the frames in motion's, so that whether a shot draws from a copy hangs on the still frames
+// before it alone, and a shot of a moment is the same whether or not a window drew its own
+// frames at its own scale in between.
+constexpr std::uint64_t kStillRequestKey = 9;
+std::uint64_t requestKey(bool inMotion) { return inMotion ? kRequestKey : kStillRequestKey; }
 // The box of image pixels changed since the copy was last brought up to date: rows [x, y) and
 // columns [x, y) (imageChanged with a box).
 constexpr std::uint64_t kChangedRowsKey = 5, kChangedColumnsKey = 6;
@@ -535,12 +541,12 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
 
 // Whether a draw at (sx, sy) comes from the scaled copy, kept or made now (scaledCopy's choice,
 // without its effects); `made` counts a copy it would make.
-bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
+bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made, std::uint64_t request) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
     const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
     if (hadCopy && copy->surface) return true;
-    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
+    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, request);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
     if ((!steady && !hadCopy) || !mayMake) return false;
     ++made;
@@ -635,15 +641,16 @@ cairo_surface_t* paintPartCopy(cairo_surface_t* image, cairo_surface_t* part, do
 
 // The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
 // is made only when `mayMake`, which then counts it.
-cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made) {
+cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made,
+                            std::uint64_t request) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
     const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
     if (hadCopy && copy->surface) return bringUpToDate(image, copy->surface) ? copy->surface : nullptr;
     // No surface: the copy this image had before it was let go and decoded again (DrawMemory).
-    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, kRequestKey);
+    const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, request);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
-    Cache::keep(image, Cache::Kind::ScaledCopy, kRequestKey, {nullptr, sx, sy});
+    Cache::keep(image, Cache::Kind::ScaledCopy, request, {nullptr, sx, sy});
     if ((!steady && !hadCopy) || !mayMake) return nullptr;
     ++made;
     int rows = 0;
@@ -721,7 +728,7 @@ void setDrawCores(int cores) { drawCores = std::max(0, cores); }
 
 DrawMemory drawMemoryOf(cairo_surface_t* image) {
     DrawMemory memory;
-    for (std::uint64_t key : {kCopyKey, kRequestKey, kPoseKey})
+    for (std::uint64_t key : {kCopyKey, kRequestKey, kStillRequestKey, kPoseKey})
         if (const SurfaceCache::Entry* e = SurfaceCache::find(image, SurfaceCache::Kind::ScaledCopy, key))
             memory.entries.push_back({key, e->x, e->y});
     return memory;
@@ -755,7 +762,7 @@ void imageChanged(cairo_surface_t* image, const Rect& pixels) {
         // How the image is drawn (the scale asked for, the pose) does not depend on its pixels;
         // its copy is brought up to date where it is next drawn.
         Cache::forgetAllBut(image, Cache::Kind::ScaledCopy,
-                            {kCopyKey, kRequestKey, kPoseKey, kChangedRowsKey, kChangedColumnsKey});
+                            {kCopyKey, kRequestKey, kStillRequestKey, kPoseKey, kChangedRowsKey, kChangedColumnsKey});
         const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
         if (copy && copy->surface) {
             const Cache::Entry* rows = Cache::find(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
@@ -802,7 +809,7 @@ void listDrawn(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, cons
         if (whole && near(m.yx, 0) && near(m.xy, 0)) {
             const int before = ctx.copiesMade;
             copied = drawsFromCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), !ctx.inMotion || ctx.copiesMade == 0,
-                                   ctx.copiesMade);
+                                   ctx.copiesMade, requestKey(ctx.inMotion));
             if (ctx.copiesMade > before && !ctx.copyToMake) ctx.copyToMake = im.surface;
         }
     }
@@ -896,7 +903,8 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     if (turning && whole && drawFromPose(ctx, im.surface, m, im.op, im.alpha)) return;
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         const bool mayMake = ctx.plannedCopy ? im.surface == ctx.copyToMake : !ctx.inMotion || ctx.copiesMade == 0;
-        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), mayMake, ctx.copiesMade)) {
+        if (cairo_surface_t* copy =
+                scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), mayMake, ctx.copiesMade, requestKey(ctx.inMotion))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;
             m.xx = m.xx < 0 ? -1 : 1;

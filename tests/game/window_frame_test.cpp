@@ -2,6 +2,7 @@
 // it must look like the design-size frame stretched to the same size, as the window showed it
 // before. Shots keep the design-size frame and its stretch.
 #include "tests/support/FrameDifference.h"
+#include "tests/support/PngFiles.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/SpaTestSupport.h"
 
@@ -46,9 +47,11 @@ void expectClose(const std::string& screen, int w, int h) {
     cairo_surface_t* before = stretched(w, h);
     const frametest::Difference d = differenceOf(window, before);
     // One bilinear pass per image against one over the finished frame: the two differ by a few
-    // levels (0.4 on average) and by more along sharp edges (text, outlines: under 1 % of channels).
+    // levels (0.4 on average) and by more along sharp edges (text, outlines: about 1 % of
+    // channels). The design-size frame, drawn at the squeeze's scale as the one before it was,
+    // draws its large images from their scaled copies on whole pixels, as a shot does.
     EXPECT_LT(d.mean, 1.0) << screen << " at " << w << "x" << h;
-    EXPECT_LT(d.over16, 0.012) << screen << " at " << w << "x" << h;
+    EXPECT_LT(d.over16, 0.014) << screen << " at " << w << "x" << h;
     EXPECT_GT(d.mean, 0.0) << screen << ": the window frame is its own drawing, not the stretch";
     cairo_surface_destroy(window);
     cairo_surface_destroy(before);
@@ -106,6 +109,37 @@ TEST_F(SpaPlayTest, TheSteamerHeldPuffsWhereTheShotHasItInALargeWindowFrame) {
         EXPECT_LT(all.over16, 0.012) << "mean " << all.mean;
         for (cairo_surface_t* s : {a, b, window, shot}) cairo_surface_destroy(s);
     }
+}
+
+// A shot draws its own frame of the moment: the same pixels whether or not a window drew its
+// frames at its own scale before it. Under the banner's squeeze, a large image drawn at one
+// scale twice running is drawn from a copy scaled once (placed on whole pixels): the window's
+// frames at their scale must not make the second of two shots on the loading screen drawn
+// otherwise than without them.
+TEST_F(GameTest, ShotsOfAMomentAreTheSameWhetherOrNotAWindowDrewItsFramesBetween) {
+    std::vector<std::uint64_t> shots[2];
+    for (int withWindow = 0; withWindow < 2; ++withWindow) {
+        engine::HarnessOptions o;
+        o.frame = {1440, 1920};
+        startGame(o);
+        cairo_surface_t* target = nullptr;
+        if (withWindow) {
+            target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1440, 1920);
+            Renderer::instance().setWindowTarget(target);
+            h->setRenderEveryFrame(true);
+        }
+        // Two shots of the title, the banner on, then one of the loading screen after Play.
+        for (double t : {3.0, 3.5, 5.6}) {
+            h->advanceTo(t);
+            shots[withWindow].push_back(testsupport::pixelHash(Renderer::instance().renderFrame(false)));
+            if (t == 3.5) tapOn("Play_Btn");
+        }
+        EXPECT_EQ(testsupport::screenRunning(*h), "loading_add");
+        Renderer::instance().setWindowTarget(nullptr);
+        if (target) cairo_surface_destroy(target);
+        h.reset();
+    }
+    EXPECT_EQ(shots[0], shots[1]) << "the title's shots at 3.0 and 3.5 s and the loading screen's at 5.6 s";
 }
 
 TEST_F(GameTest, AShotKeepsItsFrameSizeWhileTheWindowDrawsAtItsOwn) {
