@@ -32,7 +32,8 @@ bool sameScale(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 constexpr double kMinCopiedArea = 128.0 * 128.0;  // smaller images are cheap to filter anyway
 // Cache keys: the copy with its scale, the scale last asked for, and the linear part of the
-// last draw (a pose, not a surface: kept with the image so that it goes with it).
+// last draw (a pose, not a surface: kept with the image so that it goes with it). The copy's
+// entry tells the sides it is padded on (copyKeyScale).
 constexpr std::uint64_t kCopyKey = 0, kRequestKey = 1, kPoseKey = 2;
 // The scale last asked for by a still frame (a shot, a save, a render target): kept apart from
 // the frames in motion's, so that whether a shot draws from a copy hangs on the still frames
@@ -46,6 +47,33 @@ constexpr std::uint64_t kChangedRowsKey = 5, kChangedColumnsKey = 6;
 // A copy being made a part at a time (makeCopyAheadInPart) with its scale, and the rows of it
 // painted so far; not drawn from until it is whole.
 constexpr std::uint64_t kPartKey = 7, kPartRowsKey = 8;
+
+// An image whose edges are the frame's edges: drawn without a turn under `m` (image pixels to
+// surface pixels), its w × h box covers the `frame` it is drawn on from one side to the other
+// (its whole width or its whole height), as a screen's backdrop does (also over the banner,
+// which takes the frame's bottom) and the spa's face layers. Sampled bilinear, it is sampled past
+// the sides where its box reaches the frame's edge as the shot's stretch to the window samples a
+// frame, padded (its edge pixels repeated): left to fade into transparency there, as a sprite's
+// edge does, its outermost ring of pixels would show the black under the frame through it. Past
+// its other sides (above the banner) it ends soft, as any image does. Decided on the whole frame,
+// never on a clip, so that a frame drawn in part draws it as the frame drawn whole does. Returns
+// the padded sides in the image's own terms (SurfaceCache::Side; a mirrored draw swaps them),
+// none for an image that does not span the frame.
+unsigned paddedSides(const cairo_matrix_t& m, double w, double h, const PixelBox& frame) {
+    if (!near(m.yx, 0) || !near(m.xy, 0) || frame.empty()) return 0;
+    const Rect b = deviceBounds(m, w, h);
+    constexpr double kSlack = 1.0 / 64;  // within a sixty-fourth of a pixel of the frame's edge
+    const bool left = b.getMinX() <= frame.x0 + kSlack, top = b.getMinY() <= frame.y0 + kSlack;
+    const bool right = b.getMaxX() >= frame.x1 - kSlack, bottom = b.getMaxY() >= frame.y1 - kSlack;
+    if (!(left && right) && !(top && bottom)) return 0;
+    using C = SurfaceCache;
+    const bool lowX = m.xx < 0 ? right : left, highX = m.xx < 0 ? left : right;
+    const bool lowY = m.yy < 0 ? bottom : top, highY = m.yy < 0 ? top : bottom;
+    return (lowX ? C::kLeft : 0u) | (highX ? C::kRight : 0u) | (lowY ? C::kTop : 0u) | (highY ? C::kBottom : 0u);
+}
+// The copy's entry keeps its x scale as is when unpadded, and as -(sx + 1024 × sides) when padded:
+// copies padded on different sides at one scale are different copies, never taken for one another.
+double copyKeyScale(double sx, unsigned sides) { return sides ? -(sx + 1024.0 * sides) : sx; }
 
 // Turning images: a rotated full-window image costs about 6 ms bilinear and 1.3 ms nearest (one
 // core). While it turns, the nearest sampling's half-pixel shifts change from frame to frame and
@@ -541,10 +569,11 @@ bool drawFromPose(DrawContext& ctx, cairo_surface_t* image, const cairo_matrix_t
 
 // Whether a draw at (sx, sy) comes from the scaled copy, kept or made now (scaledCopy's choice,
 // without its effects); `made` counts a copy it would make.
-bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made, std::uint64_t request) {
+bool drawsFromCopy(cairo_surface_t* image, double sx, double sy, unsigned padded, bool mayMake, int& made,
+                   std::uint64_t request) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
-    const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
+    const bool hadCopy = copy && sameScale(copy->x, copyKeyScale(sx, padded)) && sameScale(copy->y, sy);
     if (hadCopy && copy->surface) return true;
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, request);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
@@ -559,9 +588,9 @@ const cairo_user_data_key_t kBoxesKey{};
 bool changesInBoxes(cairo_surface_t* image) { return cairo_surface_get_user_data(image, &kBoxesKey) != nullptr; }
 
 // Paints again the part of `image`'s scaled copy `copy` that derives from the pixels changed
-// since it was made (imageChanged with a box), through the matrix the copy was made with; false
-// when that fails (the copy is then dropped).
-bool bringUpToDate(cairo_surface_t* image, cairo_surface_t* copy) {
+// since it was made (imageChanged with a box), through the matrix and edges the copy was made
+// with; false when that fails (the copy is then dropped).
+bool bringUpToDate(cairo_surface_t* image, cairo_surface_t* copy, unsigned padded) {
     using Cache = SurfaceCache;
     const Cache::Entry* rows = Cache::find(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
     const Cache::Entry* columns = Cache::find(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
@@ -583,7 +612,7 @@ bool bringUpToDate(cairo_surface_t* image, cairo_surface_t* copy) {
     cairo_matrix_t scale;
     cairo_matrix_init_scale(&scale, kx, ky);  // as scaledCopy made it
     cairo_surface_flush(image);
-    if (Cache::refilter(image, copy, scale, x0, y0, x1, y1)) return true;
+    if (Cache::refilter(image, copy, scale, x0, y0, x1, y1, padded)) return true;
     Cache::drop(image, Cache::Kind::ScaledCopy, kCopyKey);
     return false;
 }
@@ -597,12 +626,13 @@ bool copyGeometry(cairo_surface_t* image, double sx, double sy, int& cw, int& ch
     return true;
 }
 
-// The copy of `image` at (sx, sy) being made in parts, or null (none, or at another scale);
+// The copy of `image` at (sx, sy), padded on `padded`, being made in parts, or null (none, or at
+// another scale or padding);
 // `rows` is set to the rows of it painted.
-cairo_surface_t* partCopy(cairo_surface_t* image, double sx, double sy, int& rows) {
+cairo_surface_t* partCopy(cairo_surface_t* image, double sx, double sy, unsigned padded, int& rows) {
     using Cache = SurfaceCache;
     const Cache::Entry* part = Cache::find(image, Cache::Kind::ScaledCopy, kPartKey);
-    if (!part || !part->surface || !sameScale(part->x, sx) || !sameScale(part->y, sy)) return nullptr;
+    if (!part || !part->surface || !sameScale(part->x, copyKeyScale(sx, padded)) || !sameScale(part->y, sy)) return nullptr;
     const Cache::Entry* done = Cache::find(image, Cache::Kind::ScaledCopy, kPartRowsKey);
     rows = done ? int(done->x) : 0;
     return part->surface;
@@ -616,14 +646,15 @@ void dropPartCopy(cairo_surface_t* image) {
 // Paints the rows [rows, until) of the part copy `part` (whole rows of tiles); once it is whole
 // it becomes the image's copy at (sx, sy), which is returned; null while rows are left, or when
 // painting fails (the part is then dropped).
-cairo_surface_t* paintPartCopy(cairo_surface_t* image, cairo_surface_t* part, double sx, double sy, int rows, int until) {
+cairo_surface_t* paintPartCopy(cairo_surface_t* image, cairo_surface_t* part, double sx, double sy, unsigned padded,
+                               int rows, int until) {
     using Cache = SurfaceCache;
     int cw, ch;
     cairo_matrix_t scale;
     if (!copyGeometry(image, sx, sy, cw, ch, scale)) return nullptr;
     until = std::min(ch, until);
     cairo_surface_flush(image);
-    if (!Cache::refilter(image, part, scale, 0, rows, cw, until)) {
+    if (!Cache::refilter(image, part, scale, 0, rows, cw, until, padded)) {
         dropPartCopy(image);
         return nullptr;
     }
@@ -636,17 +667,18 @@ cairo_surface_t* paintPartCopy(cairo_surface_t* image, cairo_surface_t* part, do
     // A copy made now holds every change so far (a change drops the part).
     Cache::drop(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
     Cache::drop(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
-    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {whole, sx, sy});
+    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {whole, copyKeyScale(sx, padded), sy});
 }
 
-// The copy of `image` at (sx, sy) when it is (or has just become) worth having, else null; a copy
-// is made only when `mayMake`, which then counts it.
-cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool mayMake, int& made,
+// The copy of `image` at (sx, sy), padded past the sides `padded` (paddedSides) or not, when it is
+// (or has just become) worth having, else null; a copy is made only when `mayMake`, which then
+// counts it.
+cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, unsigned padded, bool mayMake, int& made,
                             std::uint64_t request) {
     using Cache = SurfaceCache;
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
-    const bool hadCopy = copy && sameScale(copy->x, sx) && sameScale(copy->y, sy);
-    if (hadCopy && copy->surface) return bringUpToDate(image, copy->surface) ? copy->surface : nullptr;
+    const bool hadCopy = copy && sameScale(copy->x, copyKeyScale(sx, padded)) && sameScale(copy->y, sy);
+    if (hadCopy && copy->surface) return bringUpToDate(image, copy->surface, padded) ? copy->surface : nullptr;
     // No surface: the copy this image had before it was let go and decoded again (DrawMemory).
     const Cache::Entry* asked = Cache::find(image, Cache::Kind::ScaledCopy, request);
     const bool steady = asked && sameScale(asked->x, sx) && sameScale(asked->y, sy);
@@ -654,24 +686,25 @@ cairo_surface_t* scaledCopy(cairo_surface_t* image, double sx, double sy, bool m
     if ((!steady && !hadCopy) || !mayMake) return nullptr;
     ++made;
     int rows = 0;
-    if (cairo_surface_t* part = partCopy(image, sx, sy, rows)) return paintPartCopy(image, part, sx, sy, rows, INT32_MAX);
+    if (cairo_surface_t* part = partCopy(image, sx, sy, padded, rows))
+        return paintPartCopy(image, part, sx, sy, padded, rows, INT32_MAX);
     dropPartCopy(image);  // at another scale
     int cw, ch;
     cairo_matrix_t scale;
     if (!copyGeometry(image, sx, sy, cw, ch, scale)) return nullptr;
-    cairo_surface_t* scaled = changesInBoxes(image) ? Cache::tiledCopy(image, cw, ch, scale)
-                                                    : Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale);
+    cairo_surface_t* scaled = changesInBoxes(image) ? Cache::tiledCopy(image, cw, ch, scale, padded)
+                                                    : Cache::filteredCopy(image, CAIRO_FORMAT_ARGB32, cw, ch, scale, padded);
     if (!scaled) return nullptr;
     // A copy made now holds every change so far.
     Cache::drop(image, Cache::Kind::ScaledCopy, kChangedRowsKey);
     Cache::drop(image, Cache::Kind::ScaledCopy, kChangedColumnsKey);
-    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {scaled, sx, sy});
+    return Cache::keep(image, Cache::Kind::ScaledCopy, kCopyKey, {scaled, copyKeyScale(sx, padded), sy});
 }
 
 }  // namespace
 
-bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& m, std::size_t& budget,
-                         bool atLeastOneRow) {
+bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& m, const PixelBox& frame,
+                         std::size_t& budget, bool atLeastOneRow) {
     if (!image) return false;
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == w && source.size.height == h;
@@ -679,8 +712,9 @@ bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo
     if (!whole || unit || !near(m.yx, 0) || !near(m.xy, 0) || double(w) * h < kMinCopiedArea) return false;
     using Cache = SurfaceCache;
     const double sx = std::fabs(m.xx), sy = std::fabs(m.yy);
+    const unsigned padded = paddedSides(m, w, h, frame);
     const Cache::Entry* copy = Cache::find(image, Cache::Kind::ScaledCopy, kCopyKey);
-    if (copy && copy->surface && sameScale(copy->x, sx) && sameScale(copy->y, sy)) return false;
+    if (copy && copy->surface && sameScale(copy->x, copyKeyScale(sx, padded)) && sameScale(copy->y, sy)) return false;
     int cw, ch;
     cairo_matrix_t scale;
     if (!copyGeometry(image, sx, sy, cw, ch, scale)) return false;
@@ -691,7 +725,7 @@ bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo
     const int tileRows = int(std::max<std::size_t>(atLeastOneRow ? 1 : 0, budget / rowPixels));
     if (tileRows == 0) return true;
     int rows = 0;
-    cairo_surface_t* part = partCopy(image, sx, sy, rows);
+    cairo_surface_t* part = partCopy(image, sx, sy, padded, rows);
     if (!part) {
         dropPartCopy(image);
         cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
@@ -699,13 +733,14 @@ bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo
             cairo_surface_destroy(made);
             return false;
         }
-        part = Cache::keep(image, Cache::Kind::ScaledCopy, kPartKey, {made, sx, sy});
+        part = Cache::keep(image, Cache::Kind::ScaledCopy, kPartKey, {made, copyKeyScale(sx, padded), sy});
         if (!part) return false;
         rows = 0;
     }
     const int until = std::min(ch, rows + tileRows * t);
     budget -= std::min(budget, std::size_t(cw) * std::size_t(until - rows));
-    return paintPartCopy(image, part, sx, sy, rows, until) == nullptr && partCopy(image, sx, sy, rows) != nullptr;
+    return paintPartCopy(image, part, sx, sy, padded, rows, until) == nullptr &&
+           partCopy(image, sx, sy, padded, rows) != nullptr;
 }
 
 void prepareTurningAhead(cairo_surface_t* image, int step) {
@@ -794,7 +829,7 @@ namespace {
 
 // Lists one image draw (DrawContext::listDrawn): its key, its box, and what of it changed.
 void listDrawn(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, const ImageDraw& im, const cairo_matrix_t& m,
-               cairo_filter_t filter, bool turning, bool whole, double area) {
+               cairo_filter_t filter, bool turning, bool whole, double area, unsigned padded) {
     const Rect& src = im.source;
     // A turning image is drawn nearest, from a pose or in bands, by its previous draw: not told by
     // its item alone.
@@ -808,8 +843,8 @@ void listDrawn(DrawContext& ctx, std::vector<DrawContext::DrawnItem>& list, cons
         else ctx.largeImages.push_back(im.surface);
         if (whole && near(m.yx, 0) && near(m.xy, 0)) {
             const int before = ctx.copiesMade;
-            copied = drawsFromCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), !ctx.inMotion || ctx.copiesMade == 0,
-                                   ctx.copiesMade, requestKey(ctx.inMotion));
+            copied = drawsFromCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), padded,
+                                   !ctx.inMotion || ctx.copiesMade == 0, ctx.copiesMade, requestKey(ctx.inMotion));
             if (ctx.copiesMade > before && !ctx.copyToMake) ctx.copyToMake = im.surface;
         }
     }
@@ -882,6 +917,11 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
                        src.size.height == cairo_image_surface_get_height(im.surface);
     cairo_surface_t* surface = im.surface;
     const double area = double(src.size.width) * src.size.height;
+    // Padded past its edges where they are the frame's (a whole image, filtered, unturned, drawn
+    // over what is there: its border's transparency then leaves the frame as it was).
+    const unsigned padded = filter == CAIRO_FILTER_BILINEAR && whole && im.op == CAIRO_OPERATOR_OVER
+                                ? paddedSides(m, src.size.width, src.size.height, ctx.surfaceBox())
+                                : 0u;
     bool turning = false;
     if (filter == CAIRO_FILTER_BILINEAR && !(near(m.yx, 0) && near(m.xy, 0)) && area >= kMinTurningArea) {
         turning = ctx.inMotion && poseChanged(im.surface, m);
@@ -897,14 +937,14 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
         ctx.mixValue(im.op);
         ctx.mixValue(filter);
         if (auto* list = ctx.listedImages()) list->push_back({im.surface, src, m, im.alpha, im.op});
-        if (auto* list = ctx.drawnItems()) listDrawn(ctx, *list, im, m, filter, turning, whole, area);
+        if (auto* list = ctx.drawnItems()) listDrawn(ctx, *list, im, m, filter, turning, whole, area, padded);
         return;
     }
     if (turning && whole && drawFromPose(ctx, im.surface, m, im.op, im.alpha)) return;
     if (filter == CAIRO_FILTER_BILINEAR && whole && near(m.yx, 0) && near(m.xy, 0) && area >= kMinCopiedArea) {
         const bool mayMake = ctx.plannedCopy ? im.surface == ctx.copyToMake : !ctx.inMotion || ctx.copiesMade == 0;
-        if (cairo_surface_t* copy =
-                scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), mayMake, ctx.copiesMade, requestKey(ctx.inMotion))) {
+        if (cairo_surface_t* copy = scaledCopy(im.surface, std::fabs(m.xx), std::fabs(m.yy), padded, mayMake,
+                                               ctx.copiesMade, requestKey(ctx.inMotion))) {
             // The copy is already at device scale: place it on whole pixels, mirrored as asked.
             surface = copy;
             m.xx = m.xx < 0 ? -1 : 1;
@@ -922,6 +962,7 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
     const Rect drawnBox = surface == im.surface ? deviceBounds(m, src.size.width, src.size.height)
                                                 : deviceBounds(m, cairo_image_surface_get_width(surface),
                                                                cairo_image_surface_get_height(surface));
+    cairo_surface_t* border = nullptr;
     ctx.eachLimit(drawnBox, [&] {
         cairo_t* cr = ctx.cairo();
         if (!whole) cairo_save(cr);
@@ -932,11 +973,15 @@ void drawImage(DrawContext& ctx, const ImageDraw& im, const AffineTransform& nod
         }
         cairo_set_source_surface(cr, surface, -src.origin.x, -src.origin.y);
         cairo_pattern_set_filter(cairo_get_source(cr), filter);
+        // An image drawn itself, padded where its edges are the frame's (from its border, made
+        // for this draw, when that is some sides but not all). Its copy was made padded.
+        if (padded && surface == im.surface) SurfaceCache::setPaddedSource(cr, surface, padded, border);
         cairo_set_operator(cr, im.op);
         if (im.alpha >= 1.0f) cairo_paint(cr);
         else cairo_paint_with_alpha(cr, im.alpha);
         if (!whole) cairo_restore(cr);
     });
+    if (border) cairo_surface_destroy(border);
     ctx.settle();
 }
 

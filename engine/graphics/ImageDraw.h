@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/graphics/DrawContext.h"
 
 namespace engine {
 
@@ -52,9 +53,11 @@ Rect drawStamp(DrawContext& ctx, const ImageDraw& image, const AffineTransform& 
 // SurfaceCache::tiledCopy makes them). A draw that finds it unfinished finishes it when it may
 // make a copy, and draws the image direct otherwise. True while rows are left to paint; false
 // once the copy is whole, or when such a draw is not from a copy (unit scale, turned, cut,
-// small) or the copy is there already.
-bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& matrix, std::size_t& budget,
-                         bool atLeastOneRow);
+// small) or the copy is there already. `frame`: the surface's pixels the draw is on (an image
+// spanning it has its copy padded past the sides where it meets the frame's edges, as its draw
+// has it).
+bool makeCopyAheadInPart(cairo_surface_t* image, const Rect& source, const cairo_matrix_t& matrix, const PixelBox& frame,
+                         std::size_t& budget, bool atLeastOneRow);
 // For an image that may turn once shown (a scene under a fade's veil): works out now what its
 // first turning draw would (its rotational symmetry at `step` 0; the colour it has, if one, and
 // the alpha plane its poses are sampled from at `step` 1), each kept with the image. Images

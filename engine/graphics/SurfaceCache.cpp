@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/graphics/BilinearScale.h"
@@ -163,14 +165,74 @@ void SurfaceCache::forgetAllBut(cairo_surface_t* image, Kind kind, std::initiali
 
 namespace {
 
-// Paints `image` through `imageToCopy`, bilinear, replacing what `cr` covers (its clip).
-bool paintFiltered(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& imageToCopy) {
+// Paints `image` through `imageToCopy`, bilinear, replacing what `cr` covers (its clip), past its
+// edges as transparent or padded all round.
+bool paintFiltered(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& imageToCopy, bool pad) {
     cairo_set_matrix(cr, &imageToCopy);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    if (pad) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+// The copy's sides the box [x0, x1) × [y0, y1) of a w × h copy reaches.
+unsigned sidesReached(int x0, int y0, int x1, int y1, int w, int h) {
+    return (x0 <= 0 ? SurfaceCache::kLeft : 0u) | (y0 <= 0 ? SurfaceCache::kTop : 0u) |
+           (x1 >= w ? SurfaceCache::kRight : 0u) | (y1 >= h ? SurfaceCache::kBottom : 0u);
+}
+
+// Paints the box [x0, x1) × [y0, y1) of `copy` through `cr` (on it; null: the whole copy, no clip),
+// padded past `sides`. A box that reaches only padded sides, or only unpadded ones, is cairo's
+// padded or unpadded paint of it. One that reaches both (a corner of a copy padded on some sides)
+// is painted padded, and the pixels along the unpadded sides it reaches, as deep as a sample past
+// them goes, are taken from the box painted unpadded (into `spare`, a copy-sized surface made
+// when first needed): so each pixel is cairo's own, padded or not, as its nearest side says.
+bool paintBoxPadded(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy,
+                    unsigned sides, int x0, int y0, int x1, int y1, bool clipped, cairo_surface_t*& spare) {
+    const int w = cairo_image_surface_get_width(copy), h = cairo_image_surface_get_height(copy);
+    const unsigned reached = sidesReached(x0, y0, x1, y1, w, h);
+    const unsigned pads = reached & sides, soft = reached & ~sides;
+    auto paintInto = [&](cairo_t* c, bool pad) {
+        cairo_save(c);
+        if (clipped) {
+            cairo_rectangle(c, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(c);
+        }
+        const bool ok = paintFiltered(c, image, imageToCopy, pad);
+        cairo_restore(c);
+        return ok;
+    };
+    if (pads == 0 || soft == 0) return paintInto(cr, pads != 0);
+    if (!paintInto(cr, true)) return false;
+    if (!spare) spare = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(spare) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_t* sc = cairo_create(spare);
+    const bool ok = paintInto(sc, false);
+    cairo_destroy(sc);
+    if (!ok) return false;
+    cairo_surface_flush(spare);
+    cairo_surface_flush(copy);
+    // A sample reaches past an edge from the copy's pixels within half a scale of it (copy pixel
+    // i samples at (i + 0.5) / scale - 0.5): those, and one more.
+    const int rx = int(std::ceil(std::fabs(imageToCopy.xx) / 2)) + 1, ry = int(std::ceil(std::fabs(imageToCopy.yy) / 2)) + 1;
+    const std::uint8_t* from = cairo_image_surface_get_data(spare);
+    std::uint8_t* to = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    auto take = [&](int ax0, int ay0, int ax1, int ay1) {
+        ax0 = std::max(ax0, x0), ay0 = std::max(ay0, y0), ax1 = std::min(ax1, x1), ay1 = std::min(ay1, y1);
+        for (int y = ay0; y < ay1; ++y)
+            if (ax1 > ax0)
+                std::memcpy(to + std::ptrdiff_t(y) * stride + 4 * ax0, from + std::ptrdiff_t(y) * stride + 4 * ax0,
+                            4 * std::size_t(ax1 - ax0));
+    };
+    if (soft & SurfaceCache::kLeft) take(0, 0, rx, h);
+    if (soft & SurfaceCache::kRight) take(w - rx, 0, w, h);
+    if (soft & SurfaceCache::kTop) take(0, 0, w, ry);
+    if (soft & SurfaceCache::kBottom) take(0, h - ry, w, h);
+    cairo_surface_mark_dirty_rectangle(copy, x0, y0, x1 - x0, y1 - y0);
+    return true;
 }
 
 }  // namespace
@@ -178,9 +240,10 @@ bool paintFiltered(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& im
 namespace {
 
 // Paints the tiles of `copy` that meet [x0, x1) × [y0, y1) through `cr` (on `copy`), each alone:
-// by hand where the scaler takes the case, through cairo where it does not.
+// by hand where the scaler takes the case, through cairo where it does not (and where a tile is
+// padded: the scaler samples past the image as transparent only).
 bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0,
-                int y0, int x1, int y1) {
+                int y0, int x1, int y1, unsigned sides) {
     constexpr int t = SurfaceCache::kTile;
     const int w = cairo_image_surface_get_width(copy), h = cairo_image_surface_get_height(copy);
     x0 = std::max(0, x0), y0 = std::max(0, y0), x1 = std::min(w, x1), y1 = std::min(h, y1);
@@ -189,49 +252,90 @@ bool paintTiles(cairo_t* cr, cairo_surface_t* image, cairo_surface_t* copy, cons
         cairo_surface_flush(image);
         cairo_surface_flush(copy);
     }
+    cairo_surface_t* spare = nullptr;
     bool ok = true;
     for (int ty = y0 / t * t; ty < y1; ty += t)
         for (int tx = x0 / t * t; tx < x1; tx += t) {
             const int tw = std::min(t, w - tx), th = std::min(t, h - ty);
             painted += std::uint64_t(tw) * std::uint64_t(th);
-            if (byHand && bilinear::paintBox(image, copy, imageToCopy, tx, ty, tx + tw, ty + th)) {
+            const bool padded = (sidesReached(tx, ty, tx + tw, ty + th, w, h) & sides) != 0;
+            if (byHand && !padded && bilinear::paintBox(image, copy, imageToCopy, tx, ty, tx + tw, ty + th)) {
                 cairo_surface_mark_dirty_rectangle(copy, tx, ty, tw, th);
                 continue;
             }
-            cairo_save(cr);
-            cairo_rectangle(cr, tx, ty, tw, th);
-            cairo_clip(cr);
-            ok = paintFiltered(cr, image, imageToCopy) && ok;
-            cairo_restore(cr);
+            ok = paintBoxPadded(cr, image, copy, imageToCopy, sides, tx, ty, tx + tw, ty + th, true, spare) && ok;
         }
+    if (spare) cairo_surface_destroy(spare);
     return ok;
 }
 
 }  // namespace
 
-cairo_surface_t* SurfaceCache::tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy) {
+cairo_surface_t* SurfaceCache::bordered(cairo_surface_t* image, unsigned sides) {
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w + 2, h + 2);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS || w < 1 || h < 1) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    cairo_surface_flush(image);
+    cairo_surface_flush(out);
+    const std::uint8_t* src = cairo_image_surface_get_data(image);
+    std::uint8_t* dst = cairo_image_surface_get_data(out);
+    const int ss = cairo_image_surface_get_stride(image), ds = cairo_image_surface_get_stride(out);
+    const bool rgb = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24;
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * ss);
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y + 1) * ds);
+        if (rgb)
+            for (int x = 0; x < w; ++x) row[x + 1] = in[x] | 0xFF000000u;
+        else
+            std::memcpy(row + 1, in, 4 * std::size_t(w));
+        row[0] = sides & kLeft ? row[1] : 0;
+        row[w + 1] = sides & kRight ? row[w] : 0;
+    }
+    std::memcpy(dst, dst + ds, 4 * std::size_t(w + 2));
+    if (!(sides & kTop)) std::memset(dst, 0, 4 * std::size_t(w + 2));
+    std::memcpy(dst + std::ptrdiff_t(h + 1) * ds, dst + std::ptrdiff_t(h) * ds, 4 * std::size_t(w + 2));
+    if (!(sides & kBottom)) std::memset(dst + std::ptrdiff_t(h + 1) * ds, 0, 4 * std::size_t(w + 2));
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+void SurfaceCache::setPaddedSource(cairo_t* cr, cairo_surface_t* image, unsigned sides, cairo_surface_t*& keep) {
+    sides &= kAllSides;
+    if (sides != 0 && sides != kAllSides && !keep) keep = bordered(image, sides);
+    if (sides != 0 && sides != kAllSides && keep) cairo_set_source_surface(cr, keep, -1, -1);
+    else cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    // Padded all round: cairo pads itself. (A border that could not be made: unpadded.)
+    if (sides == kAllSides) cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+}
+
+cairo_surface_t* SurfaceCache::tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy,
+                                         unsigned sides) {
     cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(made) == CAIRO_STATUS_SUCCESS && refilter(image, made, imageToCopy, 0, 0, width, height))
+    if (cairo_surface_status(made) == CAIRO_STATUS_SUCCESS && refilter(image, made, imageToCopy, 0, 0, width, height, sides))
         return made;
     cairo_surface_destroy(made);
     return nullptr;
 }
 
 bool SurfaceCache::refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
-                            int x1, int y1) {
+                            int x1, int y1, unsigned sides) {
     if (x1 <= x0 || y1 <= y0) return true;
     cairo_t* cr = cairo_create(copy);
-    const bool ok = paintTiles(cr, image, copy, imageToCopy, x0, y0, x1, y1);
+    const bool ok = paintTiles(cr, image, copy, imageToCopy, x0, y0, x1, y1, sides);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
     return ok && cairo_surface_status(copy) == CAIRO_STATUS_SUCCESS;
 }
 
 cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
-                                           const cairo_matrix_t& imageToCopy) {
+                                           const cairo_matrix_t& imageToCopy, unsigned sides) {
     cairo_surface_t* made = cairo_image_surface_create(format, width, height);
     painted += std::uint64_t(std::max(0, width)) * std::uint64_t(std::max(0, height));
-    if (bilinear::byHand(image, format, imageToCopy) &&
+    if (sides == 0 && bilinear::byHand(image, format, imageToCopy) &&
         cairo_surface_status(made) == CAIRO_STATUS_SUCCESS) {
         cairo_surface_flush(image);
         if (bilinear::paintBox(image, made, imageToCopy, 0, 0, width, height)) {
@@ -240,7 +344,9 @@ cairo_surface_t* SurfaceCache::filteredCopy(cairo_surface_t* image, cairo_format
         }
     }
     cairo_t* cr = cairo_create(made);
-    const bool ok = paintFiltered(cr, image, imageToCopy);
+    cairo_surface_t* spare = nullptr;
+    const bool ok = paintBoxPadded(cr, image, made, imageToCopy, sides, 0, 0, width, height, false, spare);
+    if (spare) cairo_surface_destroy(spare);
     cairo_destroy(cr);
     if (!ok || cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);

@@ -48,20 +48,36 @@ public:
     // Drops everything derived from `image` but the entries of `kind` under `keys`.
     static void forgetAllBut(cairo_surface_t* image, Kind kind, std::initializer_list<std::uint64_t> keys);
 
+    // The sides of an image (its own left, top, right, bottom: image pixels, y down) past which a
+    // filter samples its edge pixels repeated (padded), as CAIRO_EXTEND_PAD does; past the others
+    // it samples transparency, as CAIRO_EXTEND_NONE does (a sprite's edge fades out). An image
+    // whose edges are the frame's pads those sides, so its outermost pixels keep their colour.
+    enum Side : unsigned { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8, kAllSides = 15 };
+    // `image` with a pixel's border round it: on the sides in `sides` its edge pixels repeated, on
+    // the others transparent. Filtered with CAIRO_EXTEND_NONE one pixel to the left and up, it
+    // samples as `image` padded on `sides` alone (a bilinear sample never reaches further past an
+    // edge than a pixel where the draw's box covers the frame). A new surface, or null.
+    static cairo_surface_t* bordered(cairo_surface_t* image, unsigned sides);
+    // Sets `image`, or its border (made, and handed to `keep`, when null), as `cr`'s source
+    // through the current matrix, bilinear, sampled past its edges as `sides` say.
+    static void setPaddedSource(cairo_t* cr, cairo_surface_t* image, unsigned sides, cairo_surface_t*& keep);
+
     // A new width × height surface of `format` holding `image` painted bilinearly through
-    // `imageToCopy` (image pixels to copy pixels); null when cairo cannot make it.
+    // `imageToCopy` (image pixels to copy pixels), padded past `sides`; null when cairo cannot
+    // make it.
     static cairo_surface_t* filteredCopy(cairo_surface_t* image, cairo_format_t format, int width, int height,
-                                         const cairo_matrix_t& imageToCopy);
+                                         const cairo_matrix_t& imageToCopy, unsigned sides = 0);
     // The same copy made tile by tile (kTile × kTile copy pixels, each painted through a clip of
     // its own), so that a part of it can be painted again alone to the same pixels (refilter):
     // cairo fits its fixed-point transform to the middle of what it paints, so a box painted
     // alone comes out as the whole copy's pixels only to within a level.
-    static cairo_surface_t* tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy);
-    // Paints again the tiles of `copy` (made by tiledCopy through the same matrix) that meet the
+    static cairo_surface_t* tiledCopy(cairo_surface_t* image, int width, int height, const cairo_matrix_t& imageToCopy,
+                                      unsigned sides = 0);
+    // Paints again the tiles of `copy` (made by tiledCopy through the same matrix and sides) that meet the
     // copy's pixel box [x0, x1) × [y0, y1), after `image` changed under them: they come out as a
     // tiled copy made now would have them. False when cairo cannot draw it.
     static bool refilter(cairo_surface_t* image, cairo_surface_t* copy, const cairo_matrix_t& imageToCopy, int x0, int y0,
-                         int x1, int y1);
+                         int x1, int y1, unsigned sides = 0);
     static constexpr int kTile = 64;
     // Copy pixels painted by filteredCopy, tiledCopy and refilter since the program started
     // (tests and benchmarks: what a frame spent on copies).

@@ -124,7 +124,8 @@ void SceneAhead::makeCopiesAhead(Scene* hidden, Scene* shown, cairo_surface_t* w
         if (work == 0) return;
         if (count(listed, li.surface) != 1 || count(showing, li.surface) != 0) continue;
         const std::size_t before = work;
-        const bool more = makeCopyAheadInPart(li.surface, li.source, li.matrix, work, work == kWorkPerFrame);
+        const PixelBox frame{0, 0, cairo_image_surface_get_width(window), cairo_image_surface_get_height(window)};
+        const bool more = makeCopyAheadInPart(li.surface, li.source, li.matrix, frame, work, work == kWorkPerFrame);
         if (work < before) {
             worked = true;
             if (!more) ++copiesMade_;
