@@ -98,11 +98,12 @@ TEST_F(SceneAheadTest, TheHiddenSceneIsDecodedAndCopiedAheadSoItsFirstWindowFram
 }
 
 // The window's pixels where they differ from the backdrop's copy at 1440 x 1920 made tile by
-// tile (what a copy made in parts is), as "x, y" of the first, or empty.
+// tile (what a copy made in parts is), as "x, y" of the first, or empty. The backdrop fills the
+// window: its copy is padded past every side.
 std::string firstDifference(cairo_surface_t* window, cairo_surface_t* image) {
     cairo_matrix_t scale;
     cairo_matrix_init_scale(&scale, 1440.0 / 768, 1920.0 / 1024);
-    cairo_surface_t* copy = SurfaceCache::tiledCopy(image, 1440, 1920, scale);
+    cairo_surface_t* copy = SurfaceCache::tiledCopy(image, 1440, 1920, scale, SurfaceCache::kAllSides);
     cairo_surface_flush(window);
     std::string at;
     const unsigned char* w = cairo_image_surface_get_data(window);
