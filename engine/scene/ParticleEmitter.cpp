@@ -62,25 +62,25 @@ std::optional<ParticleConfig> readDescription(const std::string& plistFile) {
     std::error_code ec;
     const auto bytes = path.empty() ? 0 : std::filesystem::file_size(path, ec);
     if (path.empty() || ec) {
-        engineErrorOnce("missing particle description: " + plistFile + " (using the built-in effect)");
+        engineErrorOnce("missing particle description: " + plistFile + " (the built-in effect is used in its place)");
         return std::nullopt;
     }
     if ((long long)bytes > kMaxDescriptionBytes) {
         engineErrorOnce("particle description too large: " + plistFile + " (" + std::to_string(bytes) +
-                        " bytes, at most " + std::to_string(kMaxDescriptionBytes) + "; using the built-in effect)");
+                        " bytes, at most " + std::to_string(kMaxDescriptionBytes) + "; the built-in effect is used in its place)");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     std::string text(std::size_t(bytes), '\0');
     // At most the size it had: a file growing meanwhile is read no further.
     if (!in.read(text.data(), std::streamsize(text.size())) && !in.eof()) {
-        engineErrorOnce("missing particle description: " + plistFile + " (using the built-in effect)");
+        engineErrorOnce("missing particle description: " + plistFile + " (the built-in effect is used in its place)");
         return std::nullopt;
     }
     text.resize(std::size_t(in.gcount()));
     std::string why;
     std::optional<ParticleConfig> config = ParticleConfig::parse(text, &why);
-    if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (using the built-in effect)");
+    if (!config) engineErrorOnce("malformed particle description " + plistFile + ": " + why + " (the built-in effect is used in its place)");
     return config;
 }
 
