@@ -4,6 +4,7 @@
 // shows a dark one-pixel frame around the picture (about 14 % darker at 1080 × 1440, 24 % at
 // 1440 × 1920). The shot's stretch of the design-size frame to the window pads its edges: the
 // window frame's edges must come out as the stretch's do, relative to the lines next to them.
+#include "tests/support/FrameDifference.h"
 #include "tests/support/GameTestSupport.h"
 
 #include <sstream>
@@ -47,17 +48,6 @@ Edges edgesOf(cairo_surface_t* s) {
             {lineMean(s, true, 1), lineMean(s, true, h - 2), lineMean(s, false, 1), lineMean(s, false, w - 2)}};
 }
 
-// The last design-size frame stretched to the window's size, as a shot is.
-cairo_surface_t* stretchedShot(int w, int h) {
-    Renderer::instance().renderFrame(false);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(out);
-    Renderer::instance().present(cr, w, h);
-    cairo_destroy(cr);
-    cairo_surface_flush(out);
-    return out;
-}
-
 // The window frame's edges against the stretch's: each outermost line steps from the line next
 // to it as the stretch's does (the image's own gradient), within a level a channel on average.
 void expectEdgesAsStretched(const std::string& what, cairo_surface_t* window, cairo_surface_t* shot) {
@@ -83,7 +73,7 @@ void checkScreen(const std::string& what, const Size& size, const std::function<
     for (int frame : {1, 4}) {
         h->stepFrames(frame == 1 ? 1 : 3);
         Renderer::instance().setWindowTarget(nullptr);
-        cairo_surface_t* shot = stretchedShot(size.w, size.h);
+        cairo_surface_t* shot = frametest::stretchedShot(size.w, size.h);
         expectEdgesAsStretched(at + ", window frame " + std::to_string(frame), target, shot);
         cairo_surface_destroy(shot);
         Renderer::instance().setWindowTarget(target);

@@ -19,17 +19,6 @@ namespace {
 using engine::Renderer;
 using frametest::differenceOf;
 
-// The design-size frame stretched to w × h, as the window used to show it.
-cairo_surface_t* stretched(int w, int h) {
-    Renderer::instance().renderFrame(false);
-    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(out);
-    Renderer::instance().present(cr, w, h);
-    cairo_destroy(cr);
-    cairo_surface_flush(out);
-    return out;
-}
-
 // The frame the window draws into its own w × h pixels.
 cairo_surface_t* drawnAtWindowSize(int w, int h) {
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
@@ -44,7 +33,7 @@ cairo_surface_t* drawnAtWindowSize(int w, int h) {
 // so both filter every scaled image).
 void expectClose(const std::string& screen, int w, int h) {
     cairo_surface_t* window = drawnAtWindowSize(w, h);
-    cairo_surface_t* before = stretched(w, h);
+    cairo_surface_t* before = frametest::stretchedShot(w, h);
     const frametest::Difference d = differenceOf(window, before);
     // One bilinear pass per image against one over the finished frame: the two differ by a few
     // levels (0.4 on average) and by more along sharp edges (text, outlines: about 1 % of
@@ -96,7 +85,7 @@ TEST_F(SpaPlayTest, TheSteamerHeldPuffsWhereTheShotHasItInALargeWindowFrame) {
     for (auto [w, hgt] : {std::pair{1080, 1440}, std::pair{1440, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
         cairo_surface_t* window = drawnAtWindowSize(w, hgt);
-        cairo_surface_t* shot = stretched(w, hgt);
+        cairo_surface_t* shot = frametest::stretchedShot(w, hgt);
         // Where the puffs are, in window pixels (y down), with room for their size.
         const double k = w / 768.0;
         const int bx = std::max(0, int(x0 * k) - 40), by = std::max(0, int((1024 - y1) * k) - 40);

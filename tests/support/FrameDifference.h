@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/render/Renderer.h"
+
 namespace frametest {
 
 struct Difference {
@@ -49,6 +51,18 @@ inline cairo_surface_t* copyOf(cairo_surface_t* s) {
                 size_t(cairo_image_surface_get_stride(s)) * size_t(h));
     cairo_surface_mark_dirty(c);
     return c;
+}
+
+// The design-size frame drawn now and stretched to w × h, as a shot of that size is (and as the
+// window once showed it): the reference a window frame at that size is compared with.
+inline cairo_surface_t* stretchedShot(int w, int h) {
+    engine::Renderer::instance().renderFrame(false);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(out);
+    engine::Renderer::instance().present(cr, w, h);
+    cairo_destroy(cr);
+    cairo_surface_flush(out);
+    return out;
 }
 
 }  // namespace frametest
